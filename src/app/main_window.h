@@ -1,0 +1,148 @@
+#pragma once
+
+#include "chart_state.h"
+#include "platform/canvas.h"
+#include "platform/toolkit.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace kvarelon {
+
+class TDialog1;
+class TDialog2;
+class TDialog3;
+class TDialog4;
+class TfmBior;
+
+// The client area below the menu: the picture, with the bottom panel over its last 27 rows.
+class TChartSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit TChartSurface(TfmBior& window);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TfmBior& window_;
+};
+
+// Placement of the main window: outer size and position on the screen.
+struct TWindowPlacement {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// 800 x 540, limited by the screen less 20 x 40, centred with truncating division.
+TWindowPlacement InitialPlacement(QSize screen);
+
+// The cell size that fits a window of the given outer size: (width - 30) div 40 by
+// (height - 73) div 16. A dimension too small for a non-negative cell keeps its previous
+// value, so the unsigned fields never wrap round.
+void FitCellsToWindow(TChartState& state, QSize outer);
+
+// The main window "Кварелон": menu, picture and bottom panel.
+class TfmBior : public QMainWindow {
+    Q_OBJECT
+public:
+    TfmBior(TChartState& state, TToolkit& toolkit);
+    ~TfmBior() override;
+
+    // The dialogs are created after the main window, once for the whole run.
+    void AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dialog3,
+                       TDialog4& dialog4);
+
+    TChartState& State() { return state_; }
+    TToolkit& Toolkit() { return toolkit_; }
+
+    // Draws the whole picture from the state on the canvas (the window's or an image's).
+    void PaintPicture(TCanvas& canvas);
+    // Asks for the picture to be drawn anew from the state.
+    void RedrawChart();
+
+    QSize OuterSize() const;
+    QSize ClientSize() const;
+
+    // Handlers named after the control and the event.
+    void FormCreate();
+    void FormPaint(TCanvas& canvas);
+    void FormResize();
+    // Returns false when the window must stay open.
+    bool FormClose();
+
+    void Button1Click();
+    void Button2Click();
+
+    void OpenFileClick();
+    void SaveFileClick();
+    void SaveFileAsClick();
+    void N26Click();
+
+    void N17Click();
+    void N18Click();
+    void N6Click();
+    void N7Click();
+    void N8Click();
+    void N9Click();
+    void N10Click();
+    void N11Click();
+    void N12Click();
+    void N14Click();
+    void N15Click();
+    void N16Click();
+    void N20Click();
+    void N25Click();
+    void CellPresetClick(int presetIndex);
+    void N30Click();
+    void N27Click();
+
+    void BMP1Click();
+    void JPEG1Click();
+
+    // The open dialog shared by the list files and the picture export, and the save dialog.
+    TFileDialog openD;
+    TFileDialog SaveD;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildPanel();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                     void (TfmBior::*handler)());
+    void UpdateSaveItems();
+    void PickColor(TColor TChartState::*field);
+    void LoadListFile();
+    bool SaveChangesCheck();
+    bool WriteList();
+    bool ExportPicture(bool jpeg);
+
+    TChartState& state_;
+    TToolkit& toolkit_;
+    TCanvasSettings canvasSettings_;
+    TChartSurface* surface_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    QLabel* lbFFF_ = nullptr;
+    QAction* saveFile_ = nullptr;
+    QAction* saveFileAs_ = nullptr;
+    TColor colorDialogColor_ = clBlack; // the colour last confirmed in the colour dialog
+    TDialog1* dialog1_ = nullptr;
+    TDialog2* dialog2_ = nullptr;
+    TDialog3* dialog3_ = nullptr;
+    TDialog4* dialog4_ = nullptr;
+
+    friend class TChartSurface;
+};
+
+} // namespace kvarelon

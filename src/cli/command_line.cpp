@@ -1,0 +1,10 @@
+#include "command_line.h"
+
+namespace kvarelon {
+
+std::optional<int> RunCommandLine(int, char**)
+{
+    return std::nullopt;
+}
+
+} // namespace kvarelon
