@@ -1,0 +1,49 @@
+#include "birth_checks.h"
+
+namespace kvarelon {
+
+QString CheckBiorhythmBirth(std::uint16_t day, std::uint16_t month, std::uint16_t hour)
+{
+    if (day < 1 || day > 31)
+        return QStringLiteral("неверно задано число даты рождения");
+    if (day > 29 && month == 2)
+        return QStringLiteral("неверно задано число даты рождения -\rв феврале не бывает "
+                              "столько дней...");
+    if (month < 1 || month > 12)
+        return QStringLiteral("неверно задан месяц рождения");
+    if (hour > 24)
+        return QStringLiteral("неверно задано время рождения");
+    return {};
+}
+
+namespace {
+
+// ordinal: "1-го" or "2-го".
+QString CheckPerson(std::uint16_t day, std::uint16_t month, std::uint16_t hour,
+                    const QString& ordinal)
+{
+    if (day < 1 || day > 31)
+        return QStringLiteral("неверно задано число\rдаты рождения %1 человека").arg(ordinal);
+    if (day > 29 && month == 2)
+        return QStringLiteral("неверно задано\rчисло даты рождения %1 человека -\rв феврале не "
+                              "бывает столько дней...")
+            .arg(ordinal);
+    if (month < 1 || month > 12)
+        return QStringLiteral("неверно задан месяц\rдаты рождения %1 человека").arg(ordinal);
+    if (hour > 24)
+        return QStringLiteral("неверно задано время\rрождения %1 человека").arg(ordinal);
+    return {};
+}
+
+} // namespace
+
+QString CheckCompatibilityBirths(std::uint16_t day1, std::uint16_t month1, std::uint16_t hour1,
+                                 std::uint16_t day2, std::uint16_t month2, std::uint16_t hour2)
+{
+    const QString first = CheckPerson(day1, month1, hour1, QStringLiteral("1-го"));
+    if (!first.isEmpty())
+        return first;
+    return CheckPerson(day2, month2, hour2, QStringLiteral("2-го"));
+}
+
+} // namespace kvarelon

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kvarelon {
+
+// The input checks of the chart requests, in their fixed order. Each returns the message of
+// the first check that fails (carriage returns start new lines) or an empty text.
+QString CheckBiorhythmBirth(std::uint16_t day, std::uint16_t month, std::uint16_t hour);
+QString CheckCompatibilityBirths(std::uint16_t day1, std::uint16_t month1, std::uint16_t hour1,
+                                 std::uint16_t day2, std::uint16_t month2, std::uint16_t hour2);
+
+} // namespace kvarelon
