@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/toolkit.h"
+
+#include <QDialog>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kvarelon {
+
+// A toolkit for tests: a screen and a clock of the test's choosing, message boxes recorded
+// instead of shown, and modal, file and colour dialogs answered from queues filled in advance.
+class TFakeToolkit : public TToolkit {
+public:
+    QSize Screen{1024, 768};
+    QDate Today{2026, 12, 15};
+
+    std::vector<QString> Messages;
+
+    // Each modal dialog shown takes the next callback, which fills fields and clicks buttons
+    // of the dialog as a user would. With no callback left the dialog is simply closed.
+    std::deque<std::function<void(QDialog&)>> ModalAnswers;
+    int ModalCount = 0;
+
+    // The next file dialog answers with a path, or cancels with std::nullopt. The settings the
+    // dialog was shown with are kept.
+    std::deque<std::optional<QString>> FileAnswers;
+    std::vector<TFileDialog> FileDialogsShown;
+
+    // The next colour dialog confirms a colour, or cancels with std::nullopt. The colour each
+    // one opened with is kept.
+    std::deque<std::optional<TColor>> ColorAnswers;
+    std::vector<TColor> ColorDialogsOpenedWith;
+
+    QSize ScreenSize() const override { return Screen; }
+    QDate CurrentDate() const override { return Today; }
+
+    void ShowMessage(QWidget*, const QString& text) override { Messages.push_back(text); }
+
+    int ShowModal(QDialog& dialog) override
+    {
+        ++ModalCount;
+        dialog.setResult(0);
+        if (!ModalAnswers.empty()) {
+            auto answer = std::move(ModalAnswers.front());
+            ModalAnswers.pop_front();
+            answer(dialog);
+        }
+        dialog.hide();
+        return dialog.result();
+    }
+
+    bool ExecuteFileDialog(QWidget*, TFileDialog& dialog) override
+    {
+        FileDialogsShown.push_back(dialog);
+        if (FileAnswers.empty())
+            return false;
+        const std::optional<QString> answer = FileAnswers.front();
+        FileAnswers.pop_front();
+        if (!answer)
+            return false;
+        dialog.FileName = *answer;
+        return true;
+    }
+
+    bool ExecuteColorDialog(QWidget*, TColor& colour) override
+    {
+        ColorDialogsOpenedWith.push_back(colour);
+        if (ColorAnswers.empty())
+            return false;
+        const std::optional<TColor> answer = ColorAnswers.front();
+        ColorAnswers.pop_front();
+        if (!answer)
+            return false;
+        colour = *answer;
+        return true;
+    }
+};
+
+} // namespace kvarelon
