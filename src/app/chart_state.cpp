@@ -4,13 +4,11 @@
 
 namespace kvarelon {
 
-std::int64_t RoundHalfEven(double value)
-{
+std::int64_t RoundHalfEven(double value) {
     return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
-std::uint16_t TableTopFor(TChartMode mode, std::uint16_t cellHeight, std::uint16_t current)
-{
+std::uint16_t TableTopFor(TChartMode mode, std::uint16_t cellHeight, std::uint16_t current) {
     // The factors are applied as exact tenths so that 15 x 2.7 is the half 40.5, not a hair
     // below it as the binary double 2.7 would make it.
     switch (mode) {

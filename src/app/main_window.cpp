@@ -22,8 +22,7 @@ constexpr TColor WindowFontColor = Rgb(128, 128, 0); // olive
 
 } // namespace
 
-TWindowPlacement InitialPlacement(QSize screen)
-{
+TWindowPlacement InitialPlacement(QSize screen) {
     TWindowPlacement placement;
     placement.Width = 800;
     placement.Height = 540;
@@ -36,8 +35,7 @@ TWindowPlacement InitialPlacement(QSize screen)
     return placement;
 }
 
-void FitCellsToWindow(TChartState& state, QSize outer)
-{
+void FitCellsToWindow(TChartState& state, QSize outer) {
     const int width = (outer.width() - 30) / 40;
     const int height = (outer.height() - 73) / 16;
     if (width >= 0)
@@ -46,30 +44,26 @@ void FitCellsToWindow(TChartState& state, QSize outer)
         state.CellHeight = static_cast<std::uint16_t>(height);
 }
 
-TChartSurface::TChartSurface(TfmBior& window) : QWidget(&window), window_(window)
-{
+TChartSurface::TChartSurface(TfmBior& window) : QWidget(&window), window_(window) {
     setObjectName(QStringLiteral("ChartSurface"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TChartSurface::paintEvent(QPaintEvent*)
-{
+void TChartSurface::paintEvent(QPaintEvent*) {
     TQtCanvas canvas(*this);
     canvas.SetSettings(window_.canvasSettings_);
     window_.FormPaint(canvas);
     window_.canvasSettings_ = canvas.Settings();
 }
 
-void TChartSurface::resizeEvent(QResizeEvent*)
-{
+void TChartSurface::resizeEvent(QResizeEvent*) {
     if (window_.panel_)
         window_.panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
     window_.FormResize();
 }
 
 TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
-    : QMainWindow(nullptr), state_(state), toolkit_(toolkit)
-{
+    : QMainWindow(nullptr), state_(state), toolkit_(toolkit) {
     setObjectName(QStringLiteral("fmBior"));
     setWindowTitle(QStringLiteral("Кварелон"));
     setWindowIcon(MakeAppIcon());
@@ -80,9 +74,9 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 
     openD.Kind = TFileDialog::TKind::Open;
     openD.DefaultExt = QStringLiteral("*.*");
-    openD.Filter = QStringLiteral(
-        "Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm|"
-        "Графические файлы (*.bmp)|*.bmp|Графические файлы (*.jpg)|*.jpg");
+    openD.Filter =
+        QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm|"
+                       "Графические файлы (*.bmp)|*.bmp|Графические файлы (*.jpg)|*.jpg");
     openD.FilterIndex = 2;
     openD.CreatePrompt = true;
     openD.Title = QStringLiteral("Выберите файл  \"имя - дата рождения\"");
@@ -100,8 +94,7 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 TfmBior::~TfmBior() = default;
 
 void TfmBior::AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dialog3,
-                            TDialog4& dialog4)
-{
+                            TDialog4& dialog4) {
     dialog1_ = &dialog1;
     dialog2_ = &dialog2;
     dialog3_ = &dialog3;
@@ -109,8 +102,7 @@ void TfmBior::AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dial
 }
 
 QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,
-                          void (TfmBior::*handler)())
-{
+                          void (TfmBior::*handler)()) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     if (handler)
@@ -118,8 +110,7 @@ QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,
     return item;
 }
 
-void TfmBior::BuildMenu()
-{
+void TfmBior::BuildMenu() {
     QMenuBar* mm1 = menuBar();
     mm1->setObjectName(QStringLiteral("mm1"));
 
@@ -159,11 +150,12 @@ void TfmBior::BuildMenu()
     AddItem(size, "N25", QStringLiteral("По размеру экрана"), &TfmBior::N25Click);
     static constexpr const char* presetNames[] = {"N15201", "N30402", "N20301", "N40502",
                                                   "N25381", "N20302", "N30401", "N40501"};
-    static constexpr const char* presetCaptions[] = {
-        "клетка 12x18", "клетка 14x21", "клетка 16x24", "клетка 18x27",
-        "клетка 20x30", "клетка 24x36", "клетка 30x45", "клетка 40x60"};
+    static constexpr const char* presetCaptions[] = {"клетка 12x18", "клетка 14x21", "клетка 16x24",
+                                                     "клетка 18x27", "клетка 20x30", "клетка 24x36",
+                                                     "клетка 30x45", "клетка 40x60"};
     for (int i = 0; i < 8; ++i) {
-        QAction* item = AddItem(size, presetNames[i], QString::fromUtf8(presetCaptions[i]), nullptr);
+        QAction* item =
+            AddItem(size, presetNames[i], QString::fromUtf8(presetCaptions[i]), nullptr);
         connect(item, &QAction::triggered, this, [this, i] { CellPresetClick(i); });
     }
     QAction* keep = AddItem(size, "N30", QStringLiteral("Оставить текущий"), &TfmBior::N30Click);
@@ -183,8 +175,7 @@ void TfmBior::BuildMenu()
     AddItem(about, "N34", QStringLiteral("Цвета картинки"), nullptr);
 }
 
-void TfmBior::BuildPanel()
-{
+void TfmBior::BuildPanel() {
     panel_ = new QWidget(surface_);
     panel_->setObjectName(QStringLiteral("Panel1"));
     panel_->setAutoFillBackground(true);
@@ -214,8 +205,7 @@ void TfmBior::BuildPanel()
     lbFFF_->adjustSize();
 }
 
-void TfmBior::FormCreate()
-{
+void TfmBior::FormCreate() {
     state_.Year = static_cast<std::uint16_t>(toolkit_.CurrentDate().year());
 
     const TWindowPlacement placement = InitialPlacement(toolkit_.ScreenSize());
@@ -238,59 +228,49 @@ void TfmBior::FormCreate()
     state_.TableTop = static_cast<std::uint16_t>(RoundHalfEven(state_.CellHeight * 2.5));
 }
 
-void TfmBior::PaintPicture(TCanvas& canvas)
-{
+void TfmBior::PaintPicture(TCanvas& canvas) {
     kvarelon::RedrawChart(state_, canvas, OuterSize());
 }
 
-void TfmBior::FormPaint(TCanvas& canvas)
-{
+void TfmBior::FormPaint(TCanvas& canvas) {
     PaintPicture(canvas);
 }
 
-void TfmBior::RedrawChart()
-{
+void TfmBior::RedrawChart() {
     if (surface_)
         surface_->update();
 }
 
-void TfmBior::FormResize()
-{
+void TfmBior::FormResize() {
     if (state_.FixedSize == 0)
         FitCellsToWindow(state_, OuterSize());
     RedrawChart();
 }
 
-QSize TfmBior::OuterSize() const
-{
+QSize TfmBior::OuterSize() const {
     return kvarelon::OuterSize(*this);
 }
 
-QSize TfmBior::ClientSize() const
-{
+QSize TfmBior::ClientSize() const {
     return surface_->size();
 }
 
-void TfmBior::closeEvent(QCloseEvent* event)
-{
+void TfmBior::closeEvent(QCloseEvent* event) {
     if (FormClose())
         event->accept();
     else
         event->ignore();
 }
 
-void TfmBior::N26Click()
-{
+void TfmBior::N26Click() {
     close();
 }
 
-void TfmBior::N17Click()
-{
+void TfmBior::N17Click() {
     button1_->click();
 }
 
-void TfmBior::N18Click()
-{
+void TfmBior::N18Click() {
     button2_->click();
 }
 

@@ -57,8 +57,7 @@ public:
     ~TfmBior() override;
 
     // The dialogs are created after the main window, once for the whole run.
-    void AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dialog3,
-                       TDialog4& dialog4);
+    void AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dialog3, TDialog4& dialog4);
 
     TChartState& State() { return state_; }
     TToolkit& Toolkit() { return toolkit_; }

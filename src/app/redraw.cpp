@@ -4,13 +4,11 @@
 
 namespace kvarelon {
 
-int BackdropStripeHeight(int outerHeight)
-{
+int BackdropStripeHeight(int outerHeight) {
     return (outerHeight - 60) / 20;
 }
 
-void DrawBackdrop(TCanvas& canvas, QSize outerSize)
-{
+void DrawBackdrop(TCanvas& canvas, QSize outerSize) {
     const int stripe = BackdropStripeHeight(outerSize.height());
     for (int i = 0; i <= 25; ++i) {
         canvas.SetBrushColor(Rgb(170 - 5 * i, 186, 255 - 8 * i));
@@ -20,16 +18,15 @@ void DrawBackdrop(TCanvas& canvas, QSize outerSize)
     }
 }
 
-void RedrawChart(TChartState& state, TCanvas& canvas, QSize outerSize)
-{
+void RedrawChart(TChartState& state, TCanvas& canvas, QSize outerSize) {
     switch (state.ChartMode) {
     case TChartMode::cmNone:
         DrawBackdrop(canvas, outerSize);
         break;
     case TChartMode::cmBiorhythm:
         state.TableTop = TableTopFor(state.ChartMode, state.CellHeight, state.TableTop);
-        DrawBiorhythmChart(state, canvas, state.Year, state.BioYear, state.BioMonth,
-                           state.BioDay, state.BioHour);
+        DrawBiorhythmChart(state, canvas, state.Year, state.BioYear, state.BioMonth, state.BioDay,
+                           state.BioHour);
         break;
     case TChartMode::cmCompatibility:
         state.TableTop = TableTopFor(state.ChartMode, state.CellHeight, state.TableTop);

@@ -40,8 +40,7 @@ public:
 
     void SetPenColor(TColor colour) { settings_.PenColor = colour; }
     void SetPenWidth(int width) { settings_.PenWidth = width; }
-    void SetBrushColor(TColor colour)
-    {
+    void SetBrushColor(TColor colour) {
         settings_.BrushColor = colour;
         settings_.BrushStyle = TBrushStyle::Solid;
     }
@@ -55,13 +54,11 @@ public:
     int PenY() const { return penY_; }
 
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
-    void MoveTo(int x, int y)
-    {
+    void MoveTo(int x, int y) {
         penX_ = x;
         penY_ = y;
     }
-    void LineTo(int x, int y)
-    {
+    void LineTo(int x, int y) {
         DrawLine(penX_, penY_, x, y);
         penX_ = x;
         penY_ = y;
@@ -84,6 +81,8 @@ private:
 };
 
 // Pixel height of a font given in points, on a 96 dpi screen, rounded to nearest.
-constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
+constexpr int PointsToPixels(int points) {
+    return (points * 96 + 36) / 72;
+}
 
 } // namespace kvarelon

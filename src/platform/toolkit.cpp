@@ -15,8 +15,7 @@ namespace {
 constexpr QMargins ClassicFrame{8, 31, 8, 8};
 
 // "Description|pattern|..." into Qt's "Description (pattern)" entries.
-QStringList QtFilters(const QString& filter)
-{
+QStringList QtFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -33,36 +32,30 @@ QStringList QtFilters(const QString& filter)
 
 } // namespace
 
-QString MessageText(const QString& text)
-{
+QString MessageText(const QString& text) {
     return QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-QSize TQtToolkit::ScreenSize() const
-{
+QSize TQtToolkit::ScreenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(800, 600);
 }
 
-QDate TQtToolkit::CurrentDate() const
-{
+QDate TQtToolkit::CurrentDate() const {
     return QDate::currentDate();
 }
 
-void TQtToolkit::ShowMessage(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                    MessageText(text), QMessageBox::Ok, parent);
+void TQtToolkit::ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), MessageText(text),
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 
-int TQtToolkit::ShowModal(QDialog& dialog)
-{
+int TQtToolkit::ShowModal(QDialog& dialog) {
     return dialog.exec();
 }
 
-bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings)
-{
+bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings) {
     QFileDialog dialog(parent, settings.Title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     const bool open = settings.Kind == TFileDialog::TKind::Open;
@@ -94,18 +87,16 @@ bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings)
     return true;
 }
 
-bool TQtToolkit::ExecuteColorDialog(QWidget* parent, TColor& colour)
-{
-    const QColor chosen = QColorDialog::getColor(
-        QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)), parent);
+bool TQtToolkit::ExecuteColorDialog(QWidget* parent, TColor& colour) {
+    const QColor chosen =
+        QColorDialog::getColor(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)), parent);
     if (!chosen.isValid())
         return false;
     colour = Rgb(chosen.red(), chosen.green(), chosen.blue());
     return true;
 }
 
-QMargins WindowFrame(const QWidget& window)
-{
+QMargins WindowFrame(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
@@ -115,20 +106,17 @@ QMargins WindowFrame(const QWidget& window)
     return margins;
 }
 
-QSize OuterSize(const QWidget& window)
-{
+QSize OuterSize(const QWidget& window) {
     const QMargins frame = WindowFrame(window);
     return window.size().grownBy(frame);
 }
 
-void SetOuterSize(QWidget& window, QSize outer)
-{
+void SetOuterSize(QWidget& window, QSize outer) {
     const QMargins frame = WindowFrame(window);
     window.resize(outer.shrunkBy(frame).expandedTo(QSize(1, 1)));
 }
 
-void SetOuterPosition(QWidget& window, int left, int top)
-{
+void SetOuterPosition(QWidget& window, int left, int top) {
     // QWidget::move places the frame's top-left corner.
     window.move(left, top);
 }

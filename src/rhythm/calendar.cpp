@@ -4,23 +4,19 @@
 
 namespace kvarelon {
 
-bool IsLeapYear(std::uint16_t year)
-{
+bool IsLeapYear(std::uint16_t year) {
     return year % 4 == 0;
 }
 
-void SetFebruaryLength(TMonthDays& monthDays, std::uint16_t year)
-{
+void SetFebruaryLength(TMonthDays& monthDays, std::uint16_t year) {
     monthDays[2] = IsLeapYear(year) ? 29 : 28;
 }
 
-std::uint16_t DaysInYear(std::uint16_t year)
-{
+std::uint16_t DaysInYear(std::uint16_t year) {
     return IsLeapYear(year) ? 366 : 365;
 }
 
-double DaysToYearStart(const TMonthDays& monthDays, const TBirthData& birth, std::uint16_t year)
-{
+double DaysToYearStart(const TMonthDays& monthDays, const TBirthData& birth, std::uint16_t year) {
     // Summed in this order, one double at a time, so that every chart sees the same bits.
     double elapsed = 1.0 - birth.Hour / 24.0;
     elapsed = elapsed + monthDays[birth.Month] - birth.Day;
@@ -31,8 +27,7 @@ double DaysToYearStart(const TMonthDays& monthDays, const TBirthData& birth, std
     return elapsed;
 }
 
-double DaysFromYearStart(const TMonthDays& monthDays, std::uint16_t year, const TBirthData& birth)
-{
+double DaysFromYearStart(const TMonthDays& monthDays, std::uint16_t year, const TBirthData& birth) {
     double lead = birth.Hour / 24.0 + birth.Day - 1;
     for (int month = 1; month <= static_cast<int>(birth.Month) - 1; ++month)
         lead += monthDays[month];
@@ -41,8 +36,7 @@ double DaysFromYearStart(const TMonthDays& monthDays, std::uint16_t year, const 
     return lead;
 }
 
-TCrossing FirstCrossing(bool bornBefore, double days, double period)
-{
+TCrossing FirstCrossing(bool bornBefore, double days, double period) {
     double u = bornBefore ? (std::trunc(days / period) + 1.0) * period - days
                           : days - std::trunc(days / period) * period;
     if (u > period / 2.0)
@@ -51,8 +45,7 @@ TCrossing FirstCrossing(bool bornBefore, double days, double period)
 }
 
 void StepHalfPeriod(const TMonthDays& monthDays, std::uint8_t& month, double& dayPos,
-                    double period)
-{
+                    double period) {
     dayPos = dayPos + period / 2.0;
     if (dayPos > monthDays[month]) {
         dayPos = dayPos - monthDays[month];
@@ -60,8 +53,7 @@ void StepHalfPeriod(const TMonthDays& monthDays, std::uint8_t& month, double& da
     }
 }
 
-TRhythmWalk WalkRhythm(const TMonthDays& monthDays, bool bornBefore, double days, double period)
-{
+TRhythmWalk WalkRhythm(const TMonthDays& monthDays, bool bornBefore, double days, double period) {
     const TCrossing first = FirstCrossing(bornBefore, days, period);
     TRhythmWalk walk;
     walk.FirstDayPos = first.DayPos;
@@ -78,8 +70,7 @@ TRhythmWalk WalkRhythm(const TMonthDays& monthDays, bool bornBefore, double days
     return walk;
 }
 
-TYearRhythms RhythmsInYear(TMonthDays& monthDays, const TBirthData& birth, std::uint16_t year)
-{
+TYearRhythms RhythmsInYear(TMonthDays& monthDays, const TBirthData& birth, std::uint16_t year) {
     TYearRhythms result;
     SetFebruaryLength(monthDays, birth.Year);
     result.BornBefore = year > birth.Year;

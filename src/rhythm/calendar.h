@@ -39,7 +39,7 @@ double DaysToYearStart(const TMonthDays& monthDays, const TBirthData& birth, std
 double DaysFromYearStart(const TMonthDays& monthDays, std::uint16_t year, const TBirthData& birth);
 
 struct TCrossing {
-    double DayPos = 0.0;        // days into January, at most half a period
+    double DayPos = 0.0;       // days into January, at most half a period
     std::uint8_t Crossing = 1; // WholePeriodPoint or HalfPeriodPoint
 };
 

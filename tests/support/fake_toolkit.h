@@ -41,8 +41,7 @@ public:
 
     void ShowMessage(QWidget*, const QString& text) override { Messages.push_back(text); }
 
-    int ShowModal(QDialog& dialog) override
-    {
+    int ShowModal(QDialog& dialog) override {
         ++ModalCount;
         dialog.setResult(0);
         if (!ModalAnswers.empty()) {
@@ -54,8 +53,7 @@ public:
         return dialog.result();
     }
 
-    bool ExecuteFileDialog(QWidget*, TFileDialog& dialog) override
-    {
+    bool ExecuteFileDialog(QWidget*, TFileDialog& dialog) override {
         FileDialogsShown.push_back(dialog);
         if (FileAnswers.empty())
             return false;
@@ -67,8 +65,7 @@ public:
         return true;
     }
 
-    bool ExecuteColorDialog(QWidget*, TColor& colour) override
-    {
+    bool ExecuteColorDialog(QWidget*, TColor& colour) override {
         ColorDialogsOpenedWith.push_back(colour);
         if (ColorAnswers.empty())
             return false;

@@ -1,0 +1,170 @@
+#include "app/main_window.h"
+#include "support/fake_toolkit.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace kvarelon {
+namespace {
+
+TEST(InitialPlacement, LimitedByTheScreenAndCentred) {
+    struct Case {
+        QSize Screen;
+        TWindowPlacement Expected;
+    };
+    const Case cases[] = {
+        {{1024, 768}, {112, 114, 800, 540}},
+        {{800, 540}, {10, 20, 780, 500}},
+        {{801, 581}, {10, 20, 781, 540}},
+        {{1920, 1080}, {560, 270, 800, 540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Screen.width() << "x" << c.Screen.height());
+        const TWindowPlacement placement = InitialPlacement(c.Screen);
+        EXPECT_EQ(placement.Width, c.Expected.Width);
+        EXPECT_EQ(placement.Height, c.Expected.Height);
+        EXPECT_EQ(placement.Left, c.Expected.Left);
+        EXPECT_EQ(placement.Top, c.Expected.Top);
+    }
+}
+
+TEST(FitCellsToWindow, OuterSizeGivesTheCells) {
+    struct Case {
+        QSize Outer;
+        std::uint16_t Width;
+        std::uint16_t Height;
+    };
+    const Case cases[] = {
+        {{830, 553}, 20, 30},
+        {{829, 552}, 19, 29},
+        {{70, 73}, 1, 0},
+        {{69, 72}, 0, 0},
+        // Too low for a non-negative cell height: the previous height stays.
+        {{830, 57}, 20, 7},
+        {{0, 0}, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Outer.width() << "x" << c.Outer.height());
+        TChartState state;
+        state.CellWidth = 5;
+        state.CellHeight = 7;
+        FitCellsToWindow(state, c.Outer);
+        EXPECT_EQ(state.CellWidth, c.Width);
+        EXPECT_EQ(state.CellHeight, c.Height);
+    }
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    TFakeToolkit toolkit;
+    TChartState state;
+};
+
+TEST_F(MainWindowTest, FormCreateSetsTheDefaults) {
+    toolkit.Screen = QSize(800, 540);
+    toolkit.Today = QDate(2031, 5, 6);
+    state.CellWidth = 1;
+    state.TableTop = 3;
+    state.Name1 = QStringLiteral("x");
+    state.MonthDays[2] = 29;
+    state.ChartMode = TChartMode::cmBiorhythm;
+    state.PhysColor = 0;
+    TfmBior window(state, toolkit);
+
+    EXPECT_EQ(state.Year, 2031);
+    EXPECT_EQ(window.OuterSize(), QSize(780, 500));
+    EXPECT_EQ(window.pos(), QPoint(10, 20));
+    EXPECT_EQ(state.CellWidth, 20);
+    EXPECT_EQ(state.CellHeight, 30);
+    EXPECT_EQ(state.TableTop, 75);
+    EXPECT_EQ(state.FixedSize, 1);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+    EXPECT_EQ(state.MonthDays[2], 0);
+    EXPECT_EQ(state.MonthDays[4], 30);
+    EXPECT_EQ(state.PhysColor, Rgb(255, 128, 0));
+    EXPECT_TRUE(state.Name1.isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Кварелон"));
+    EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("SaveFile"))->isEnabled());
+    EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("SaveFileAs"))->isEnabled());
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("OpenFile"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, MenuTreeAndPanel) {
+    TfmBior window(state, toolkit);
+    struct Item {
+        const char* Menu;
+        const char* Name;
+        const char* Caption;
+    };
+    const Item items[] = {
+        {"NFile", "OpenFile", "Открыть"},
+        {"NFile", "SaveFileAs", "Сохранить как..."},
+        {"NFile", "N26", "Выход"},
+        {"N3", "N17", "Расчет биоритмов"},
+        {"N3", "N18", "Расчет совместимости"},
+        {"N4", "N11", "Ножка \"флажка\""},
+        {"N4", "N13", "Имя и день рожд."},
+        {"N1", "N25", "По размеру экрана"},
+        {"N1", "N15201", "клетка 12x18"},
+        {"N1", "N40501", "клетка 40x60"},
+        {"N1", "N30", "Оставить текущий"},
+        {"N5", "BMP1", "в формат BMP"},
+        {"N5", "JPEG1", "в формат JPEG"},
+        {"N21", "N34", "Цвета картинки"},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.Name);
+        const QMenu* menu = window.findChild<QMenu*>(QString::fromLatin1(item.Menu));
+        ASSERT_NE(menu, nullptr);
+        const QAction* action = window.findChild<QAction*>(QString::fromLatin1(item.Name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.Caption));
+        EXPECT_TRUE(menu->actions().contains(action));
+    }
+    const QStringList menuTitles = [&] {
+        QStringList titles;
+        for (const QAction* action : window.menuBar()->actions())
+            titles << action->text();
+        return titles;
+    }();
+    EXPECT_EQ(menuTitles,
+              (QStringList{"Файл", "Вычисл", "Цвета", "Размер", "Вывод", "О программе"}));
+
+    const auto* button1 = window.findChild<QPushButton*>(QStringLiteral("Button1"));
+    const auto* button2 = window.findChild<QPushButton*>(QStringLiteral("Button2"));
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("lbFFF"));
+    ASSERT_TRUE(button1 && button2 && label);
+    EXPECT_EQ(button1->text(), QStringLiteral("Биор."));
+    EXPECT_EQ(button1->geometry(), QRect(8, 2, 65, 23));
+    EXPECT_EQ(button2->text(), QStringLiteral("Совм."));
+    EXPECT_EQ(button2->geometry(), QRect(78, 2, 65, 23));
+    EXPECT_EQ(label->text(), QStringLiteral("список: не выбран."));
+}
+
+TEST_F(MainWindowTest, ResizeRefitsCellsOnlyWhenNotFixed) {
+    TfmBior window(state, toolkit);
+    SetOuterSize(window, QSize(830, 553));
+    window.FormResize();
+    EXPECT_EQ(state.CellWidth, 20); // fixed: unchanged
+    state.FixedSize = 0;
+    SetOuterSize(window, QSize(829, 552));
+    window.FormResize();
+    EXPECT_EQ(state.CellWidth, 19);
+    EXPECT_EQ(state.CellHeight, 29);
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindow) {
+    TfmBior window(state, toolkit);
+    window.show();
+    ASSERT_TRUE(window.isVisible());
+    window.findChild<QAction*>(QStringLiteral("N26"))->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+} // namespace kvarelon
