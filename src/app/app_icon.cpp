@@ -9,8 +9,7 @@
 
 namespace kvarelon {
 
-QIcon MakeAppIcon()
-{
+QIcon MakeAppIcon() {
     QIcon icon;
     for (const int size : {16, 32, 64}) {
         QPixmap pixmap(size, size);

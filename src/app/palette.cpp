@@ -2,8 +2,7 @@
 
 namespace kvarelon {
 
-void ApplyPalette(TChartState& state, TPalette palette)
-{
+void ApplyPalette(TChartState& state, TPalette palette) {
     const bool dark = palette == TPalette::Dark;
     state.BackColor = FromHex(dark ? 0x444444 : 0xDDDDDD);
     state.TableColor = FromHex(dark ? 0x000000 : 0xFFFFFF);
