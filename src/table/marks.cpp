@@ -1,1 +1,150 @@
-// Filled in by the work in progress on this part.
+#include "marks.h"
+
+#include "mark_sizes.h"
+
+#include <cmath>
+
+namespace kvarelon {
+
+namespace {
+
+// Round((numerator) / 3): a third never ends in an exact half.
+int RoundThird(int numerator) {
+    return static_cast<int>(RoundHalfEven(numerator / 3.0));
+}
+
+TColor RhythmColor(const TChartState& state, int rhythm) {
+    switch (rhythm) {
+    case 1:
+        return state.PhysColor;
+    case 2:
+        return state.EmoColor;
+    default:
+        return state.IntelColor;
+    }
+}
+
+} // namespace
+
+TFlagSizes FlagSizes(int cellHeight) {
+    TFlagSizes sizes;
+    sizes.Pad = cellHeight <= 21 ? 2 : cellHeight <= 24 ? 3 : 4;
+    sizes.StrokeWidth = cellHeight <= 24 ? 1 : 2;
+    sizes.Inset = sizes.StrokeWidth;
+    sizes.StickWidth = cellHeight <= 22 ? 1 : 2;
+    sizes.BoxHeight = RoundThird(cellHeight - 1);
+    return sizes;
+}
+
+int FlagBoxTop(int rhythm, int cellHeight) {
+    switch (rhythm) {
+    case 1:
+        return 1;
+    case 2:
+        return 1 + RoundThird(cellHeight - 1);
+    default:
+        return cellHeight - RoundThird(cellHeight - 1);
+    }
+}
+
+TBand BarBand(int rhythm, int cellHeight) {
+    // Held as plain integers: a row lower than 4 pixels gives bands of a pixel or less instead
+    // of wrapping round to a band hundreds of pixels high.
+    const int oneThird = RoundThird(cellHeight - 4) + 2;
+    const int twoThirds = RoundThird(2 * (cellHeight - 4)) + 2;
+    switch (rhythm) {
+    case 1:
+        return {2, oneThird};
+    case 2:
+        return {oneThird, twoThirds};
+    default:
+        return {twoThirds, cellHeight - 2};
+    }
+}
+
+void DrawFlag(const TChartState& state, TCanvas& canvas, std::uint8_t rhythm, std::uint8_t crossing,
+              std::uint8_t month, double dayPos) {
+    const int cw = state.CellWidth;
+    const int ch = state.CellHeight;
+    const double wholeDays = std::trunc(dayPos);
+    const int stickX = state.TableLeft + static_cast<int>(wholeDays) * cw +
+                       static_cast<int>(std::trunc((dayPos - wholeDays) * cw));
+    const int rowTop = state.TableTop + (month - 1) * ch;
+    const TFlagSizes sizes = FlagSizes(ch);
+
+    const TColor colour = RhythmColor(state, rhythm);
+    canvas.SetBrushColor(colour);
+    canvas.SetPenColor(colour);
+    const int boxTop = rowTop + FlagBoxTop(rhythm, ch);
+    const int boxBottom = boxTop + sizes.BoxHeight;
+    const int boxLeft = stickX - sizes.Pad - cw / 2;
+    const int boxRight = stickX + sizes.Pad + cw / 2;
+    canvas.SetPenWidth(1);
+    canvas.Rectangle(boxLeft, boxTop, boxRight, boxBottom);
+
+    // A minus sign on each side of the stick; one of them becomes a plus: on the right when the
+    // rhythm passes from its minus half into its plus half, on the left for the opposite.
+    canvas.SetPenWidth(sizes.StrokeWidth);
+    canvas.SetPenColor(clWhite);
+    const int midY = (boxTop + boxBottom) / 2;
+    canvas.MoveTo(boxLeft + sizes.Pad, midY);
+    canvas.LineTo(stickX - sizes.Pad, midY);
+    canvas.MoveTo(stickX + sizes.Pad, midY);
+    canvas.LineTo(boxRight - sizes.Pad, midY);
+    const int plusX = crossing == 1 ? (boxRight + stickX) / 2 : (boxLeft + stickX) / 2;
+    canvas.MoveTo(plusX, boxTop + sizes.Inset);
+    canvas.LineTo(plusX, boxBottom - sizes.Inset);
+
+    canvas.SetPenWidth(sizes.StickWidth);
+    canvas.SetPenColor(state.FlagStickColor);
+    canvas.MoveTo(stickX, rowTop + 1);
+    canvas.LineTo(stickX, rowTop + ch - 1);
+}
+
+void DrawPhaseBar(const TChartState& state, TCanvas& canvas, std::uint8_t month,
+                  std::uint8_t direction, std::uint8_t rhythm, double dayPos, double length) {
+    const int cw = state.CellWidth;
+    const int ch = state.CellHeight;
+    const int tl = state.TableLeft;
+    const int startX = tl + static_cast<int>(std::trunc(cw * dayPos));
+    const int rowTop = state.TableTop + (month - 1) * ch;
+
+    canvas.SetPenWidth(1);
+    const TColor colour = RhythmColor(state, rhythm);
+    canvas.SetPenColor(colour);
+    canvas.SetBrushColor(colour);
+
+    const TBand band = BarBand(rhythm, ch);
+    const auto bar = [&](int row, int x1, int x2) {
+        canvas.Rectangle(x1, row + band.Top, x2, row + band.Bottom);
+    };
+    const auto x = [&](double days) { return tl + static_cast<int>(std::trunc(days * cw)); };
+
+    // The rest of a bar that crosses the month's start or end goes into the neighbouring row,
+    // but never before January or after December.
+    if (direction == 1) {
+        if (dayPos - length >= 0.0) {
+            bar(rowTop, x(dayPos - length), startX - 1);
+        } else {
+            bar(rowTop, tl, startX);
+            if (month >= 2) {
+                const double rest = length - dayPos;
+                const int monthEnd = tl + state.MonthDays[month - 1] * cw;
+                bar(rowTop - ch, monthEnd - static_cast<int>(std::trunc(cw * rest)), monthEnd - 1);
+            }
+        }
+    } else {
+        const int days = state.MonthDays[month];
+        if (dayPos + length <= days) {
+            bar(rowTop, startX + 1, x(dayPos + length));
+        } else {
+            bar(rowTop, startX + 1, tl + days * cw - 1);
+            if (month <= 11) {
+                const double rest = dayPos + length - days;
+                bar(rowTop + ch, tl, tl + static_cast<int>(std::trunc(cw * rest)) - 1);
+            }
+        }
+    }
+}
+
+} // namespace kvarelon
