@@ -1,0 +1,1 @@
+kvarelon_test(image_writers_test SOURCES image_writers_test.cpp LIBS kvarelon::platform GUI)
