@@ -3,53 +3,57 @@
 #include "canvas.h"
 
 #include <QFontDatabase>
-#include <QStringList>
+
+#include <algorithm>
+#include <array>
 
 namespace kvarelon {
 
 namespace {
 
-const char* const MsSansSerifFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+// A face the drawing asks for and the installed face drawn in its place.
+struct TFaceSubstitute {
+    QLatin1StringView Requested;
+    QLatin1StringView Installed;
+    bool AlwaysBold; // the stand-in is only heavy enough in its bold weight
+};
 
-QString MsSansSerifFamily()
-{
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(MsSansSerifFile));
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id)
-                                             : QStringList{};
-        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.constFirst();
-    }();
-    return family;
+constexpr std::array<TFaceSubstitute, 3> FaceSubstitutes{{
+    {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans"), false},
+    {QLatin1StringView("Impact"), QLatin1StringView("Roboto Condensed"), true},
+    {QLatin1StringView("MS Sans Serif"), QLatin1StringView("MS Sans Serif"), false},
+}};
+
+// The look-alike of the classic dialog face shipped by fonts-wine. Fontconfig does not index
+// the folder, so the face is registered with the application when it is first needed.
+constexpr QLatin1StringView MsSansSerifFile("/usr/share/wine/fonts/ms_sans_serif.ttf");
+
+const TFaceSubstitute* FindSubstitute(const QString& name) {
+    const auto found = std::find_if(
+        FaceSubstitutes.begin(), FaceSubstitutes.end(), [&name](const TFaceSubstitute& face) {
+            return name.compare(face.Requested, Qt::CaseInsensitive) == 0;
+        });
+    return found == FaceSubstitutes.end() ? nullptr : &*found;
 }
 
 } // namespace
 
-void RegisterFontSubstitutes()
-{
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Impact"), QStringLiteral("Roboto Condensed"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), MsSansSerifFamily());
+void RegisterFontSubstitutes() {
+    if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+        QFontDatabase::addApplicationFont(MsSansSerifFile);
+    for (const TFaceSubstitute& face : FaceSubstitutes) {
+        if (face.Requested != face.Installed)
+            QFont::insertSubstitution(face.Requested, face.Installed);
+    }
 }
 
-QFont MakeFont(const QString& name, int points, bool bold)
-{
+QFont MakeFont(const QString& name, int points, bool bold) {
     RegisterFontSubstitutes();
-    QString family = name;
-    bool heavy = bold;
-    if (name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) {
-        family = QStringLiteral("Liberation Sans");
-    } else if (name.compare(QLatin1String("Impact"), Qt::CaseInsensitive) == 0) {
-        // A condensed heavy face: the closest free look-alike, always bold.
-        family = QStringLiteral("Roboto Condensed");
-        heavy = true;
-    } else if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
-        family = MsSansSerifFamily();
-    }
-    QFont font(family);
+    const TFaceSubstitute* substitute = FindSubstitute(name);
+    QFont font(substitute != nullptr ? QString(substitute->Installed) : name);
     font.setPixelSize(std::max(1, PointsToPixels(points)));
-    font.setBold(heavy);
+    font.setBold(bold || (substitute != nullptr && substitute->AlwaysBold));
     font.setHintingPreference(QFont::PreferFullHinting);
-    font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }
 
