@@ -485,18 +485,26 @@ TEST(QtCanvasSettings, WidgetAndImageGetTheSamePixels) {
 }
 
 TEST(QtCanvasSettings, InfoBackgroundIsThePaletteTooltipColour) {
+    struct TPaletteCase {
+        QColor ToolTipBase;
+        TColor Expected;
+    };
+    const TPaletteCase cases[] = {
+        {QColor(0x12, 0x34, 0x56), FromHex(0x123456)},
+        // A palette without a tooltip colour of its own.
+        {QColor(), DefaultInfoBackground},
+    };
     const QPalette original = QGuiApplication::palette();
-    QPalette palette = original;
-    palette.setColor(QPalette::ToolTipBase, QColor(0x12, 0x34, 0x56));
-    QGuiApplication::setPalette(palette);
-    QImage image = WhiteImage(4, 4);
-    TColor colour = 0;
-    {
-        TQtCanvas canvas(image);
-        colour = canvas.InfoBackground();
+    for (const TPaletteCase& entry : cases) {
+        SCOPED_TRACE(entry.ToolTipBase.name().toStdString());
+        QPalette palette = original;
+        palette.setColor(QPalette::ToolTipBase, entry.ToolTipBase);
+        QGuiApplication::setPalette(palette);
+        QImage image = WhiteImage(4, 4);
+        const TColor colour = TQtCanvas(image).InfoBackground();
+        QGuiApplication::setPalette(original);
+        EXPECT_EQ(colour, entry.Expected);
     }
-    QGuiApplication::setPalette(original);
-    EXPECT_EQ(colour, FromHex(0x123456));
 }
 
 } // namespace
