@@ -1,8 +1,11 @@
 #pragma once
 
+#include "list/birth_entry.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace kvarelon {
@@ -14,29 +17,46 @@ namespace kvarelon {
 // In sorted mode adding inserts an entry at its place in the list's order (case-insensitive,
 // digits before letters, Cyrillic and Latin letters alphabetical, by ICU collation);
 // replacing an entry never moves it. Switching sorted mode on re-sorts the whole list.
+//
+// The order compares the entries as the user reads them, by the Russian collation of ICU
+// with letter case ignored ("Арка" and "арка" rank alike, "ё" next to "е"); texts that it
+// ranks alike follow in the order of their bytes, so the order never depends on the order in
+// which the entries came. Spaces and punctuation count, before digits.
 class TBirthList {
 public:
     TBirthList();
     ~TBirthList();
+    TBirthList(const TBirthList&) = delete;
+    TBirthList& operator=(const TBirthList&) = delete;
 
     int Count() const;
     const QByteArray& At(int index) const;
     // The entry as the user reads it.
     QString DisplayText(int index) const;
+    // All entries, index 0 first: the order a save writes.
+    const std::vector<QByteArray>& Entries() const;
 
     void Add(const QByteArray& entry);
-    // Adds many entries at once, O(N log N) in sorted mode.
+    // Adds many entries at once, O(N log N) in sorted mode. The entries already in the list
+    // keep their relative order; each new one goes where Add would have put it.
     void AddMany(std::vector<QByteArray> entries);
     void Replace(int index, const QByteArray& entry);
     void Delete(int index);
     void Clear();
 
     bool Sorted() const;
+    // Switching on a list that is not in sorted mode re-sorts it; switching on again, or off,
+    // moves nothing.
     void SetSorted(bool on);
+
+    // One of the chooser's sort commands: every entry gets its sort text, the sorted mode is
+    // switched off and on (re-sorting the list by those texts), and every entry gets its text
+    // back, byte for byte. The sorted mode stays on afterwards.
+    void SortBy(TSortKey key);
 
 private:
     struct TImpl;
-    TImpl* impl_;
+    std::unique_ptr<TImpl> impl_;
 };
 
 } // namespace kvarelon

@@ -1,0 +1,121 @@
+#include "birth_entry.h"
+
+namespace kvarelon {
+namespace {
+
+// Windows-1251 bytes of the two letters of an entry's frame.
+constexpr char LetterGe = '\xE3';  // "г" after the year
+constexpr char LetterChe = '\xF7'; // "ч" after the hour
+
+QByteArray DigitsPadded(const QByteArray& field, qsizetype width) {
+    QByteArray digits;
+    for (const char ch : field) {
+        if (ch >= '0' && ch <= '9')
+            digits.append(ch);
+    }
+    if (digits.size() < width)
+        digits.prepend(QByteArray(width - digits.size(), '0'));
+    return digits;
+}
+
+bool IsDigitAt(const QByteArray& line, int position) {
+    const char ch = line[position - 1];
+    return ch >= '0' && ch <= '9';
+}
+
+bool IsPointOrCommaAt(const QByteArray& line, int position) {
+    const char ch = line[position - 1];
+    return ch == '.' || ch == ',';
+}
+
+// Bytes first to first + length - 1 (from 1) of text, as far as the text reaches.
+QByteArray Cut(const QByteArray& text, qsizetype first, qsizetype length) {
+    return text.mid(first - 1, length);
+}
+
+// A key field of exactly its width. The fields of entries that the reader accepts or that
+// MakeBirthEntry builds always reach that far; for a shorter text the missing bytes are
+// spaces, so that every key has its full width and the entry comes back exactly.
+QByteArray KeyField(const QByteArray& entry, qsizetype first, qsizetype width) {
+    QByteArray field = Cut(entry, first, width);
+    if (field.size() < width)
+        field.append(QByteArray(width - field.size(), ' '));
+    return field;
+}
+
+constexpr qsizetype BirthdayKeyLength = 4; // MMDD
+constexpr qsizetype AgeKeyLength = 10;     // YYYYMMDDHH
+
+} // namespace
+
+QByteArray MakeBirthEntry(const QByteArray& day, const QByteArray& month, const QByteArray& year,
+                          const QByteArray& hour, const QByteArray& name) {
+    QByteArray entry;
+    entry.reserve(DatePrefixLength + name.size() + 8);
+    entry += DigitsPadded(day, 2);
+    entry += '.';
+    entry += DigitsPadded(month, 2);
+    entry += '.';
+    entry += DigitsPadded(year, 4);
+    entry += LetterGe;
+    entry += ", ";
+    entry += DigitsPadded(hour, 2);
+    entry += LetterChe;
+    entry += ". ";
+    entry += name;
+    return entry;
+}
+
+bool IsAcceptedListLine(const QByteArray& line) {
+    if (line.size() < 17)
+        return false;
+    for (const std::uint8_t position : EntryDigitPositions) {
+        if (!IsDigitAt(line, position))
+            return false;
+    }
+    return line[2] == '.' && line[5] == '.' && IsPointOrCommaAt(line, 12) &&
+           IsPointOrCommaAt(line, 17);
+}
+
+TEntryFields CutEntryFields(const QByteArray& entry) {
+    TEntryFields fields;
+    fields.Day = Cut(entry, 1, 2);
+    fields.Month = Cut(entry, 4, 2);
+    fields.Year = Cut(entry, 7, 4);
+    fields.Hour = Cut(entry, 14, 2);
+    fields.HasName = entry.size() > DatePrefixLength;
+    fields.Name = entry.mid(DatePrefixLength);
+    return fields;
+}
+
+QByteArray SortText(TSortKey key, const QByteArray& entry) {
+    switch (key) {
+    case TSortKey::ByName:
+        // The date prefix moves behind the name; a text without a name stays as it is.
+        if (entry.size() <= DatePrefixLength)
+            return entry;
+        return entry.mid(DatePrefixLength) + entry.left(DatePrefixLength);
+    case TSortKey::ByBirthday:
+        return KeyField(entry, 4, 2) + KeyField(entry, 1, 2) + entry;
+    case TSortKey::ByAge:
+        return KeyField(entry, 7, 4) + KeyField(entry, 4, 2) + KeyField(entry, 1, 2) +
+               KeyField(entry, 14, 2) + entry;
+    }
+    return entry;
+}
+
+QByteArray RestoredText(TSortKey key, const QByteArray& sortText) {
+    switch (key) {
+    case TSortKey::ByName:
+        if (sortText.size() <= DatePrefixLength)
+            return sortText;
+        return sortText.right(DatePrefixLength) + sortText.left(sortText.size() - DatePrefixLength);
+    case TSortKey::ByBirthday:
+        return sortText.mid(BirthdayKeyLength);
+    case TSortKey::ByAge:
+        return sortText.mid(AgeKeyLength);
+    }
+    return sortText;
+}
+
+} // namespace kvarelon

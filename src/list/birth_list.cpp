@@ -1,0 +1,169 @@
+#include "birth_list.h"
+
+#include "platform/cp1251.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
+namespace kvarelon {
+
+struct TBirthList::TImpl {
+    std::vector<QByteArray> Entries;
+    bool Sorted = false;
+    QCollator Collator{QLocale(QLocale::Russian, QLocale::Russia)};
+
+    TImpl() { Collator.setCaseSensitivity(Qt::CaseInsensitive); }
+
+    // Position at which entry goes in a list in sorted order: after every entry that ranks
+    // before it or alike with the same bytes, by binary search (at most log2(N) comparisons).
+    std::size_t InsertPosition(const QByteArray& entry) const {
+        const QString text = DecodeCp1251(entry);
+        std::size_t low = 0;
+        std::size_t high = Entries.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            const QByteArray& other = Entries[middle];
+            const int order = Collator.compare(text, DecodeCp1251(other));
+            if (order < 0 || (order == 0 && entry < other))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    }
+
+    std::vector<QCollatorSortKey> SortKeys(const std::vector<QByteArray>& entries) const {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(entries.size());
+        for (const QByteArray& entry : entries)
+            keys.push_back(Collator.sortKey(DecodeCp1251(entry)));
+        return keys;
+    }
+
+    // Sorts all entries, building each entry's collation key once.
+    void SortAll() {
+        const std::vector<QCollatorSortKey> keys = SortKeys(Entries);
+        std::vector<std::size_t> order(Entries.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int byKey = keys[a].compare(keys[b]);
+            return byKey < 0 || (byKey == 0 && Entries[a] < Entries[b]);
+        });
+        Rearrange(order);
+    }
+
+    // Appends entries and merges them, sorted, into the list: the entries already there keep
+    // their relative order, as if each new entry had been inserted on its own.
+    void MergeSorted(std::vector<QByteArray> added) {
+        const std::size_t oldCount = Entries.size();
+        Entries.insert(Entries.end(), std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+        const std::vector<QCollatorSortKey> keys = SortKeys(Entries);
+        const auto before = [&](std::size_t a, std::size_t b) {
+            const int byKey = keys[a].compare(keys[b]);
+            return byKey < 0 || (byKey == 0 && Entries[a] < Entries[b]);
+        };
+        std::vector<std::size_t> oldOrder(oldCount);
+        std::iota(oldOrder.begin(), oldOrder.end(), std::size_t{0});
+        std::vector<std::size_t> newOrder(Entries.size() - oldCount);
+        std::iota(newOrder.begin(), newOrder.end(), oldCount);
+        std::sort(newOrder.begin(), newOrder.end(), before);
+        std::vector<std::size_t> order;
+        order.reserve(Entries.size());
+        // An added entry goes after old entries that do not rank after it, as Add puts it.
+        std::merge(oldOrder.begin(), oldOrder.end(), newOrder.begin(), newOrder.end(),
+                   std::back_inserter(order), before);
+        Rearrange(order);
+    }
+
+    // Entries := the entries at the indexes of order, in that order.
+    void Rearrange(const std::vector<std::size_t>& order) {
+        std::vector<QByteArray> arranged;
+        arranged.reserve(order.size());
+        for (const std::size_t index : order)
+            arranged.push_back(std::move(Entries[index]));
+        Entries = std::move(arranged);
+    }
+};
+
+TBirthList::TBirthList() : impl_(std::make_unique<TImpl>()) {}
+
+TBirthList::~TBirthList() = default;
+
+int TBirthList::Count() const {
+    return static_cast<int>(impl_->Entries.size());
+}
+
+const QByteArray& TBirthList::At(int index) const {
+    Q_ASSERT(index >= 0 && index < Count());
+    return impl_->Entries[static_cast<std::size_t>(index)];
+}
+
+QString TBirthList::DisplayText(int index) const {
+    return DecodeCp1251(At(index));
+}
+
+const std::vector<QByteArray>& TBirthList::Entries() const {
+    return impl_->Entries;
+}
+
+void TBirthList::Add(const QByteArray& entry) {
+    auto& entries = impl_->Entries;
+    if (!impl_->Sorted) {
+        entries.push_back(entry);
+        return;
+    }
+    const std::size_t position = impl_->InsertPosition(entry);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position), entry);
+}
+
+void TBirthList::AddMany(std::vector<QByteArray> entries) {
+    if (!impl_->Sorted) {
+        impl_->Entries.insert(impl_->Entries.end(), std::make_move_iterator(entries.begin()),
+                              std::make_move_iterator(entries.end()));
+        return;
+    }
+    impl_->MergeSorted(std::move(entries));
+}
+
+void TBirthList::Replace(int index, const QByteArray& entry) {
+    Q_ASSERT(index >= 0 && index < Count());
+    impl_->Entries[static_cast<std::size_t>(index)] = entry;
+}
+
+void TBirthList::Delete(int index) {
+    Q_ASSERT(index >= 0 && index < Count());
+    impl_->Entries.erase(impl_->Entries.begin() + index);
+}
+
+void TBirthList::Clear() {
+    impl_->Entries.clear();
+}
+
+bool TBirthList::Sorted() const {
+    return impl_->Sorted;
+}
+
+void TBirthList::SetSorted(bool on) {
+    if (on == impl_->Sorted)
+        return;
+    impl_->Sorted = on;
+    if (on)
+        impl_->SortAll();
+}
+
+void TBirthList::SortBy(TSortKey key) {
+    for (int i = 0; i < Count(); ++i)
+        Replace(i, SortText(key, At(i)));
+    SetSorted(false);
+    SetSorted(true);
+    for (int i = 0; i < Count(); ++i)
+        Replace(i, RestoredText(key, At(i)));
+}
+
+} // namespace kvarelon

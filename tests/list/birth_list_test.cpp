@@ -1,0 +1,211 @@
+#include "list/birth_list.h"
+
+#include "list_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace kvarelon {
+namespace {
+
+std::vector<QByteArray> Entries(const TBirthList& list) {
+    return list.Entries();
+}
+
+void AddAll(TBirthList& list, const std::vector<QByteArray>& entries) {
+    for (const QByteArray& entry : entries)
+        list.Add(entry);
+}
+
+TEST(BirthList, AppendsWhileNotSortedAndReplacesInPlace) {
+    TBirthList list;
+    EXPECT_FALSE(list.Sorted());
+    AddAll(list, W({"в", "а", "б", "а"}));
+    EXPECT_EQ(Entries(list), W({"в", "а", "б", "а"}));
+    list.Replace(0, W("я"));
+    list.Delete(2);
+    EXPECT_EQ(Entries(list), W({"я", "а", "а"}));
+    EXPECT_EQ(list.DisplayText(0), QString::fromUtf8("я"));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(BirthList, SortedOrderIgnoresCaseAndPutsDigitsBeforeLetters) {
+    TBirthList list;
+    AddAll(list, W({"ж", "Zeta", "б", "арка", "10", "ёж", "alpha", "2", "Арка", "еж", "Ж", "1"}));
+    list.SetSorted(true);
+    // Digits compare as text; Cyrillic comes before Latin; "ё" sorts next to "е"; texts that
+    // differ only in case follow in byte order (capital Cyrillic letters first).
+    EXPECT_EQ(Entries(list),
+              W({"1", "10", "2", "Арка", "арка", "б", "еж", "ёж", "Ж", "ж", "alpha", "Zeta"}));
+}
+
+TEST(BirthList, SortedModeInsertsInOrderAndReplaceNeverMoves) {
+    TBirthList list;
+    list.SetSorted(true);
+    AddAll(list, W({"05.03.1980г, 10ч. В", "01.01.1990г, 08ч. А", "12.12.1975г, 23ч. Б"}));
+    EXPECT_EQ(Entries(list),
+              W({"01.01.1990г, 08ч. А", "05.03.1980г, 10ч. В", "12.12.1975г, 23ч. Б"}));
+    list.Replace(0, W("99.99.9999г, 99ч. Я"));
+    EXPECT_EQ(list.At(0), W("99.99.9999г, 99ч. Я"));
+    list.Add(W("07.07.2000г, 00ч. Г"));
+    EXPECT_EQ(list.At(2), W("07.07.2000г, 00ч. Г"));
+}
+
+TEST(BirthList, SwitchingSortedModeOffAndOnReSorts) {
+    TBirthList list;
+    list.SetSorted(true);
+    AddAll(list, W({"б", "а"}));
+    list.SetSorted(false);
+    AddAll(list, W({"в", "0"}));
+    EXPECT_EQ(Entries(list), W({"а", "б", "в", "0"}));
+    list.SetSorted(true);
+    EXPECT_EQ(Entries(list), W({"0", "а", "б", "в"}));
+}
+
+// Entries with names of mixed case, shared names and dates, and bytes of the whole upper half.
+std::vector<QByteArray> GeneratedEntries(int count, unsigned seed) {
+    const std::vector<QByteArray> names = W({"Анна", "анна", "Ёлка", "елка", "Иван", "Олег", "Zoe",
+                                             "zoe", "Яна", "", "Б", "Арка Б", "Арка"});
+    std::mt19937 random(seed);
+    std::vector<QByteArray> entries;
+    for (int i = 0; i < count; ++i) {
+        QByteArray name = names[random() % names.size()];
+        if (random() % 4 == 0)
+            name.append(static_cast<char>(0x80 + random() % 128));
+        entries.push_back(MakeBirthEntry(
+            QByteArray::number(random() % 32), QByteArray::number(random() % 13),
+            QByteArray::number(1900 + random() % 120), QByteArray::number(random() % 25), name));
+    }
+    return entries;
+}
+
+TEST(BirthList, AddManyInSortedModeEqualsAddingOneByOne) {
+    const std::vector<QByteArray> first = GeneratedEntries(300, 1);
+    const std::vector<QByteArray> second = GeneratedEntries(300, 2);
+
+    TBirthList oneByOne;
+    oneByOne.SetSorted(true);
+    AddAll(oneByOne, first);
+    AddAll(oneByOne, second);
+
+    TBirthList many;
+    many.SetSorted(true);
+    many.AddMany(first);
+    many.AddMany(second);
+    EXPECT_EQ(Entries(many), Entries(oneByOne));
+
+    TBirthList sortedAfterwards;
+    sortedAfterwards.AddMany(second);
+    sortedAfterwards.AddMany(first);
+    sortedAfterwards.SetSorted(true);
+    EXPECT_EQ(Entries(sortedAfterwards), Entries(oneByOne));
+
+    std::vector<QByteArray> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    std::vector<QByteArray> kept = Entries(many);
+    std::sort(all.begin(), all.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, all);
+}
+
+struct TSortCase {
+    const char* Name;
+    TSortKey Key;
+    std::vector<const char*> Before;
+    std::vector<const char*> After;
+};
+
+void PrintTo(const TSortCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SortByTable : public testing::TestWithParam<TSortCase> {};
+
+TEST_P(SortByTable, OrdersByTheKeyAndRestoresEveryText) {
+    const TSortCase& c = GetParam();
+    TBirthList list;
+    for (const char* entry : c.Before)
+        list.Add(W(entry));
+    list.SortBy(c.Key);
+    std::vector<QByteArray> expected;
+    for (const char* entry : c.After)
+        expected.push_back(W(entry));
+    EXPECT_EQ(Entries(list), expected);
+    EXPECT_TRUE(list.Sorted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SortByTable,
+    testing::Values(
+        TSortCase{"ByNameIgnoresCase",
+                  TSortKey::ByName,
+                  {"05.03.1980г, 10ч. берег", "01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка"},
+                  {"01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка", "05.03.1980г, 10ч. берег"}},
+        TSortCase{"ByNamePutsEntriesWithoutANameFirst",
+                  TSortKey::ByName,
+                  {"05.03.1980г, 10ч. Б", "02.03.1980г, 10ч.", "01.03.1980г, 10ч. ",
+                   "09.01.1980г, 10ч. 7"},
+                  {"01.03.1980г, 10ч. ", "02.03.1980г, 10ч.", "09.01.1980г, 10ч. 7",
+                   "05.03.1980г, 10ч. Б"}},
+        TSortCase{"ByNameSameNameByDatePrefixAsText",
+                  TSortKey::ByName,
+                  {"05.03.1980г, 10ч. Ива", "01.12.1999г, 10ч. Ива", "05.03.1980г, 09ч. Ива",
+                   "05.02.2001г, 23ч. Ива"},
+                  {"01.12.1999г, 10ч. Ива", "05.02.2001г, 23ч. Ива", "05.03.1980г, 09ч. Ива",
+                   "05.03.1980г, 10ч. Ива"}},
+        TSortCase{"ByBirthdayMonthThenDay",
+                  TSortKey::ByBirthday,
+                  {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
+                  {"28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А"}},
+        TSortCase{"ByAgeOldestFirst",
+                  TSortKey::ByAge,
+                  {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
+                  {"05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"}},
+        TSortCase{"ByAgeHourThenName",
+                  TSortKey::ByAge,
+                  {"05.03.1980г, 10ч. Яна", "05.03.1980г, 09ч. Яна", "05.03.1980г, 10ч. анна"},
+                  {"05.03.1980г, 09ч. Яна", "05.03.1980г, 10ч. анна", "05.03.1980г, 10ч. Яна"}},
+        TSortCase{"EmptyList", TSortKey::ByAge, {}, {}}));
+
+TEST(BirthList, EverySortKeepsEveryTextByteForByte) {
+    // Entries that do not follow the layout, of every length, holding arbitrary bytes
+    // (0x98 included) must come back exactly as well.
+    std::vector<QByteArray> entries = GeneratedEntries(200, 3);
+    for (int length = 0; length < 25; ++length) {
+        QByteArray odd;
+        for (int i = 0; i < length; ++i)
+            odd.append(static_cast<char>(0x80 + (length * 7 + i * 13) % 128));
+        entries.push_back(odd);
+    }
+    entries.push_back(W("123.01.2000г, 07ч. Б"));
+    std::vector<QByteArray> expected = entries;
+    std::sort(expected.begin(), expected.end());
+
+    TBirthList list;
+    list.AddMany(entries);
+    for (const TSortKey key :
+         {TSortKey::ByName, TSortKey::ByBirthday, TSortKey::ByAge, TSortKey::ByName}) {
+        list.SortBy(key);
+        std::vector<QByteArray> kept = Entries(list);
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, expected) << "after key " << int(key);
+    }
+}
+
+TEST(BirthList, AfterASortNewEntriesGoByTheWholeText) {
+    TBirthList list;
+    AddAll(list, W({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"}));
+    list.SortBy(TSortKey::ByAge);
+    // Loading a file replaces the entries; sorted mode, left on, orders them by the date
+    // prefix read as text, that is by day of month first.
+    list.Clear();
+    list.AddMany(W({"28.02.1990г, 08ч. Б", "05.03.1980г, 10ч. А", "12.01.2000г, 00ч. В"}));
+    EXPECT_EQ(Entries(list),
+              W({"05.03.1980г, 10ч. А", "12.01.2000г, 00ч. В", "28.02.1990г, 08ч. Б"}));
+}
+
+} // namespace
+} // namespace kvarelon
