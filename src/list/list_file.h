@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace kvarelon {
+
+class TBirthList;
+
+// Why a list file could not be read, written or created.
+enum class TFileProblem : std::uint8_t {
+    None,
+    NotFound, // the file, or the folder that should hold it, does not exist
+    IsFolder,
+    NoPermission,
+    InputOutput, // the system reported an error while reading, writing or renaming
+};
+
+struct TFileStatus {
+    TFileProblem Problem = TFileProblem::None;
+    QString Reason; // in Russian, for a message that names the file; empty when all went well
+
+    bool Ok() const { return Problem == TFileProblem::None; }
+};
+
+// The lines of a list file (*.brm) that the reader accepts, as bytes, in file order.
+struct TListFileContents {
+    std::vector<QByteArray> Lines;
+    bool LinesDropped = false; // at least one line, empty ones included, was not accepted
+};
+
+// Splits the bytes of a list file into lines and keeps the accepted ones (IsAcceptedListLine).
+// A line ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) ends the
+// file; a last line without a line end counts as a line (also when only a dropped CR stands
+// after the last line end); an empty line is not accepted.
+TListFileContents ParseListFile(const QByteArray& bytes);
+
+struct TListReadResult {
+    TFileStatus Status;
+    TListFileContents Contents; // empty unless Status.Ok()
+};
+
+// Reads a whole list file. The result holds either every accepted line or an error with its
+// reason, never a part of the file.
+TListReadResult ReadListFile(const QString& path);
+// The same from an open device, read to its end.
+TListReadResult ReadListDevice(QIODevice& device);
+
+// Reads a list file and, only when it was read to its end, replaces the list's entries by its
+// accepted lines (in sorted mode in the list's order). On an error the list is left as it
+// was. linesDropped reports whether any line was not accepted.
+TFileStatus LoadListInto(const QString& path, TBirthList& list, bool& linesDropped);
+
+// Writes every entry followed by CR LF (an empty list gives 0 bytes). The file is replaced
+// only once all its bytes have been written; on a failure the previous file stays as it was.
+TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries);
+
+// Creates an empty list file where no file exists yet; an existing file is left untouched.
+TFileStatus CreateEmptyListFile(const QString& path);
+
+} // namespace kvarelon

@@ -1,0 +1,322 @@
+#include "list/list_file.h"
+
+#include "list/birth_list.h"
+#include "list_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+namespace kvarelon {
+namespace {
+
+const QByteArray Klyon = W("05.03.1980г, 10ч. Клён");
+const QByteArray Sosna = W("05.03.0980г, 00ч. Сосна");
+const QByteArray Bad = W("5.3.1980г, 10ч. Клён");
+
+struct TParseCase {
+    const char* Name;
+    QByteArray Bytes;
+    std::vector<QByteArray> Lines;
+    bool Dropped;
+};
+
+void PrintTo(const TParseCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class ParseListFileTable : public testing::TestWithParam<TParseCase> {};
+
+TEST_P(ParseListFileTable, KeepsTheAcceptedLinesInFileOrder) {
+    const TParseCase& c = GetParam();
+    const TListFileContents contents = ParseListFile(c.Bytes);
+    EXPECT_EQ(contents.Lines, c.Lines);
+    EXPECT_EQ(contents.LinesDropped, c.Dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParseListFileTable,
+    testing::Values(
+        TParseCase{"EmptyFile", "", {}, false},
+        TParseCase{"CrLf", Klyon + "\r\n" + Sosna + "\r\n", {Klyon, Sosna}, false},
+        TParseCase{"Lf", Klyon + "\n" + Sosna + "\n", {Klyon, Sosna}, false},
+        TParseCase{"LastLineWithoutLineEnd", Klyon + "\r\n" + Sosna, {Klyon, Sosna}, false},
+        TParseCase{"LoneCrIsDropped", "05.03.19\r80" + Klyon.mid(10) + "\r\r\n", {Klyon}, false},
+        TParseCase{"LoneCrBetweenTwoTextsJoinsThem",
+                   Klyon + "\r" + Sosna + "\r\n",
+                   {Klyon + Sosna},
+                   false},
+        TParseCase{
+            "EmptyLineInTheMiddle", Klyon + "\r\n\r\n" + Sosna + "\r\n", {Klyon, Sosna}, true},
+        TParseCase{"EmptyLastLine", Klyon + "\r\n\r\n", {Klyon}, true},
+        TParseCase{"OnlyALineEnd", "\r\n", {}, true},
+        TParseCase{"CrAfterTheLastLineEndIsAnEmptyLine", Klyon + "\n\r", {Klyon}, true},
+        TParseCase{"DroppedLines",
+                   Bad + "\r\n" + Klyon + "\r\n" + W("05-03-1980г, 10ч. Клён"),
+                   {Klyon},
+                   true},
+        TParseCase{"CtrlZEndsTheFile",
+                   Klyon + "\r\n" + Sosna + "\x1A" + Bad + "\r\n",
+                   {Klyon, Sosna},
+                   false},
+        TParseCase{"CtrlZAfterALineEnd", Klyon + "\r\n\x1A\r\n\r\n", {Klyon}, false},
+        TParseCase{"CtrlZFirst", QByteArray("\x1A") + Klyon, {}, false},
+        TParseCase{"NoTrimming", Klyon + "  \r\n", {Klyon + "  "}, false}));
+
+// A temporary folder for the files of one test, removed afterwards.
+class ListFileTest : public testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+
+    QString WriteBytes(const QString& name, const QByteArray& bytes) const {
+        QFile file(PathOf(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return file.fileName();
+    }
+
+    static QByteArray ReadBytes(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ListFileTest, ReadsAFileOfOneEntry) {
+    const TListReadResult result = ReadListFile(WriteBytes("one.brm", Klyon + "\r\n"));
+    ASSERT_TRUE(result.Status.Ok()) << result.Status.Reason.toStdString();
+    EXPECT_EQ(result.Contents.Lines, std::vector<QByteArray>{Klyon});
+    EXPECT_FALSE(result.Contents.LinesDropped);
+}
+
+TEST_F(ListFileTest, WritesEachEntryFollowedByCrLf) {
+    const QString path = PathOf("two.brm");
+    ASSERT_TRUE(WriteListFile(path, {Klyon, Sosna}).Ok());
+    EXPECT_EQ(ReadBytes(path), Klyon + "\r\n" + Sosna + "\r\n");
+
+    // A shorter list replaces the whole file; an empty one leaves 0 bytes.
+    ASSERT_TRUE(WriteListFile(path, {Sosna}).Ok());
+    EXPECT_EQ(ReadBytes(path), Sosna + "\r\n");
+    ASSERT_TRUE(WriteListFile(path, {}).Ok());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ReadBytes(path), QByteArray());
+}
+
+TEST_F(ListFileTest, AFileReadAndWrittenBackIsByteForByteTheSame) {
+    // Names holding every byte of the upper half, 0x98 included, one name per entry.
+    QByteArray original;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        original += Klyon.left(DatePrefixLength);
+        original += static_cast<char>(b);
+        original += W(" имя\r\n");
+    }
+    original += W("31.12.2000г. 24ч,") + "\x98\x98\r\n"; // no space, point and comma swapped
+
+    TBirthList list;
+    bool dropped = true;
+    ASSERT_TRUE(LoadListInto(WriteBytes("all.brm", original), list, dropped).Ok());
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(list.Count(), 129);
+    const QString copy = PathOf("copy.brm");
+    ASSERT_TRUE(WriteListFile(copy, list.Entries()).Ok());
+    EXPECT_EQ(ReadBytes(copy), original);
+}
+
+TEST_F(ListFileTest, LoadingReplacesTheListAndFollowsItsSortedMode) {
+    TBirthList list;
+    list.Add(W("01.01.2001г, 01ч. Старый"));
+    list.SetSorted(true);
+    bool dropped = false;
+    const QString path = WriteBytes("list.brm", Sosna + "\r\n" + Bad + "\r\n" + Klyon + "\r\n");
+    ASSERT_TRUE(LoadListInto(path, list, dropped).Ok());
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(list.Entries(), (std::vector<QByteArray>{Sosna, Klyon}));
+}
+
+// A device that delivers some bytes and then fails, like a disk failing part-way.
+class TFailingDevice : public QIODevice {
+public:
+    explicit TFailingDevice(QByteArray first) : first_(std::move(first)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (first_.isEmpty()) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 count = std::min<qint64>(maxSize, first_.size());
+        std::copy_n(first_.constData(), count, data);
+        first_.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray first_;
+};
+
+TEST(ReadListDevice, AnErrorPartWayGivesNoLinesAtAll) {
+    TFailingDevice device(Klyon + "\r\n" + Sosna + "\r\n");
+    const TListReadResult result = ReadListDevice(device);
+    EXPECT_EQ(result.Status.Problem, TFileProblem::InputOutput);
+    EXPECT_TRUE(result.Status.Reason.contains(QStringLiteral("Input/output error")));
+    EXPECT_TRUE(result.Contents.Lines.empty());
+}
+
+// The list and the flag a failed load must leave as they were.
+struct TListBefore {
+    TBirthList List;
+    bool Dropped = true;
+
+    TListBefore() {
+        List.AddMany({Klyon, Sosna});
+        List.SetSorted(true); // "0980" goes before "1980"
+    }
+    void ExpectUnchanged() const {
+        EXPECT_EQ(List.Entries(), (std::vector<QByteArray>{Sosna, Klyon}));
+        EXPECT_TRUE(List.Sorted());
+        EXPECT_TRUE(Dropped);
+    }
+};
+
+TEST_F(ListFileTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
+    struct TCase {
+        const char* Name;
+        QString Path;
+        TFileProblem Problem;
+    };
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.brm"));
+    const TCase cases[] = {
+        {"a folder", PathOf("folder.brm"), TFileProblem::IsFolder},
+        {"a missing file", PathOf("missing.brm"), TFileProblem::NotFound},
+        // The kernel refuses to read a process's memory at address 0: an input/output error
+        // on a file that opened fine.
+        {"an input/output error", QStringLiteral("/proc/self/mem"), TFileProblem::InputOutput},
+    };
+    for (const TCase& c : cases) {
+        TListBefore before;
+        const TFileStatus status = LoadListInto(c.Path, before.List, before.Dropped);
+        EXPECT_EQ(status.Problem, c.Problem) << c.Name;
+        EXPECT_FALSE(status.Reason.isEmpty()) << c.Name;
+        before.ExpectUnchanged();
+    }
+}
+
+// Tests run as root, whom no permission stops: checks of permissions run in a child process
+// that gives up root first. The child's exit code is 0 when its check held.
+void BecomeUnprivileged() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::cerr << "cannot give up root";
+        std::_Exit(3);
+    }
+}
+
+// A folder that others may enter and read but not write.
+void OpenFolderForReading(const QString& path) {
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                QFileDevice::ExeGroup));
+}
+
+TEST_F(ListFileTest, AFileWithoutReadPermissionLeavesTheListAsItWas) {
+    OpenFolderForReading(dir_.path());
+    const QString path = WriteBytes("closed.brm", Klyon + "\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged();
+            TListBefore before;
+            const TFileStatus status = LoadListInto(path, before.List, before.Dropped);
+            before.ExpectUnchanged();
+            const bool held = status.Problem == TFileProblem::NoPermission &&
+                              before.List.Count() == 2 && !testing::Test::HasFailure();
+            std::cerr << status.Reason.toStdString();
+            std::exit(held ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ListFileTest, AFailedSaveKeepsThePreviousFile) {
+    OpenFolderForReading(dir_.path());
+    const QString path = WriteBytes("kept.brm", Klyon + "\r\n");
+    // The file itself is open to everybody; only the folder is closed to writing, so the
+    // save cannot put its temporary file beside it. Writing into the file directly would
+    // have succeeded and, failing half-way, destroyed it.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged();
+            const TFileStatus status = WriteListFile(path, {Sosna, Sosna});
+            std::cerr << status.Reason.toStdString();
+            std::exit(status.Problem == TFileProblem::NoPermission ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes(path), Klyon + "\r\n");
+}
+
+TEST_F(ListFileTest, ASaveThatCannotPlaceItsTemporaryFileKeepsThePreviousFile) {
+    // The temporary file's name is the target's plus a suffix; with the target's name at the
+    // system's limit of 255 bytes it cannot be created.
+    const QString name = QString(251, QLatin1Char('n')) + ".brm";
+    const QString path = WriteBytes(name, Klyon + "\r\n");
+    ASSERT_EQ(ReadBytes(path), Klyon + "\r\n");
+    const TFileStatus status = WriteListFile(path, {Sosna});
+    EXPECT_EQ(status.Problem, TFileProblem::InputOutput);
+    EXPECT_FALSE(status.Reason.isEmpty());
+    EXPECT_EQ(ReadBytes(path), Klyon + "\r\n");
+}
+
+TEST_F(ListFileTest, WritingFailsOnAFolderOrAMissingFolder) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.brm"));
+    EXPECT_EQ(WriteListFile(PathOf("folder.brm"), {Klyon}).Problem, TFileProblem::IsFolder);
+    EXPECT_EQ(WriteListFile(PathOf("no/such.brm"), {Klyon}).Problem, TFileProblem::NotFound);
+}
+
+TEST_F(ListFileTest, CreatesAMissingFileEmptyAndLeavesAnExistingOne) {
+    const QString fresh = PathOf("new.brm");
+    ASSERT_TRUE(CreateEmptyListFile(fresh).Ok());
+    EXPECT_EQ(ReadBytes(fresh), QByteArray());
+    const TListReadResult result = ReadListFile(fresh);
+    EXPECT_TRUE(result.Status.Ok());
+    EXPECT_TRUE(result.Contents.Lines.empty());
+    EXPECT_FALSE(result.Contents.LinesDropped);
+
+    const QString existing = WriteBytes("old.brm", Klyon + "\r\n");
+    ASSERT_TRUE(CreateEmptyListFile(existing).Ok());
+    EXPECT_EQ(ReadBytes(existing), Klyon + "\r\n");
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.brm"));
+    EXPECT_EQ(CreateEmptyListFile(PathOf("folder.brm")).Problem, TFileProblem::IsFolder);
+    EXPECT_EQ(CreateEmptyListFile(PathOf("no/such.brm")).Problem, TFileProblem::NotFound);
+}
+
+TEST_F(ListFileTest, CreatingInAFolderClosedToWritingFails) {
+    OpenFolderForReading(dir_.path());
+    const QString path = PathOf("new.brm");
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged();
+            const TFileStatus status = CreateEmptyListFile(path);
+            std::cerr << status.Reason.toStdString();
+            std::exit(status.Problem == TFileProblem::NoPermission ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
+} // namespace kvarelon
