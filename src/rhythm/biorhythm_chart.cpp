@@ -1,11 +1,60 @@
+#include "biorhythm_flags.h"
 #include "charts.h"
+#include "table/mark_style.h"
+#include "table/marks.h"
+#include "table/year_table.h"
+
+#include <array>
 
 namespace kvarelon {
 
-// Drawn by the charts work in progress.
-void DrawBiorhythmChart(TChartState&, TCanvas&, std::uint16_t, std::uint16_t, std::uint16_t,
-                        std::uint16_t, std::uint16_t)
-{
+namespace {
+
+// Three lines above the right end of the table, each a square of the rhythm's colour standing
+// in the five leading spaces of its name. The frame keeps the pen width the last flag left.
+void DrawBiorhythmLegend(const TChartState& state, TCanvas& canvas) {
+    static const std::array<QString, RhythmCount> texts{QStringLiteral("     -физич."),
+                                                        QStringLiteral("     -эмоц."),
+                                                        QStringLiteral("     -интел.")};
+    const int cw = state.CellWidth;
+    const int ch = state.CellHeight;
+    const int x = state.TableLeft + 30 * cw + 4;
+    canvas.SetFontName(QStringLiteral("Arial"));
+    canvas.SetFontColor(state.LabelColor);
+    canvas.SetFontBold(false);
+    canvas.SetFontSize(ch / 3 + 2);
+    int y = state.TableTop - 3 * canvas.TextHeight(QStringLiteral("ф"));
+
+    const int width = canvas.TextWidth(texts[0]);
+    const int height = canvas.TextHeight(texts[0]);
+    canvas.SetBrushColor(state.TableColor);
+    canvas.SetPenColor(Rgb(170, 170, 170));
+    canvas.Rectangle(x - 2, y, x + width + 2, y + 3 * height - 6);
+
+    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
+        const QString& text = texts[static_cast<std::size_t>(rhythm - 1)];
+        canvas.SetBrushStyle(TBrushStyle::Clear);
+        canvas.TextOut(x, y, text);
+        const TColor colour = RhythmColor(state, rhythm);
+        canvas.SetBrushColor(colour);
+        canvas.SetPenColor(colour);
+        canvas.Rectangle(x + 4, y + 4, x + ch / 2 + 3, y + ch / 3 + 5);
+        y += canvas.TextHeight(text) - 4;
+    }
+}
+
+} // namespace
+
+void DrawBiorhythmChart(TChartState& state, TCanvas& canvas, std::uint16_t year,
+                        std::uint16_t birthYear, std::uint16_t birthMonth, std::uint16_t birthDay,
+                        std::uint16_t birthHour) {
+    const std::vector<TFlagMark> flags =
+        BiorhythmFlags(state.MonthDays, {birthYear, birthMonth, birthDay, birthHour}, year);
+    DrawYearTable(state, canvas, year);
+    // Later flags cover earlier ones: all physical flags first, the intellectual ones last.
+    for (const TFlagMark& flag : flags)
+        DrawFlag(state, canvas, flag.Rhythm, flag.Crossing, flag.Month, flag.DayPos);
+    DrawBiorhythmLegend(state, canvas);
 }
 
 } // namespace kvarelon

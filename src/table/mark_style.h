@@ -1,6 +1,12 @@
 #pragma once
 
+#include "app/chart_state.h"
+
 namespace kvarelon {
+
+// The colour of rhythm 1 physical, 2 emotional or 3 intellectual: its flags, bars and legend
+// squares.
+TColor RhythmColor(const TChartState& state, int rhythm);
 
 // Sizes of a critical-day flag in pixels for a cell height in pixels.
 struct TFlagSizes {

@@ -1,6 +1,6 @@
 #include "marks.h"
 
-#include "mark_sizes.h"
+#include "mark_style.h"
 
 #include <cmath>
 
@@ -13,6 +13,8 @@ int RoundThird(int numerator) {
     return static_cast<int>(RoundHalfEven(numerator / 3.0));
 }
 
+} // namespace
+
 TColor RhythmColor(const TChartState& state, int rhythm) {
     switch (rhythm) {
     case 1:
@@ -23,8 +25,6 @@ TColor RhythmColor(const TChartState& state, int rhythm) {
         return state.IntelColor;
     }
 }
-
-} // namespace
 
 TFlagSizes FlagSizes(int cellHeight) {
     TFlagSizes sizes;

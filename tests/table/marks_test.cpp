@@ -1,6 +1,6 @@
 #include "platform/recording_canvas.h"
 #include "rhythm/calendar.h"
-#include "table/mark_sizes.h"
+#include "table/mark_style.h"
 #include "table/marks.h"
 
 #include <gtest/gtest.h>
