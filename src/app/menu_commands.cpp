@@ -1,22 +1,104 @@
 #include "main_window.h"
 
+#include "palette.h"
+#include "picture_size.h"
+
 namespace kvarelon {
 
-// Palettes, colour pickers and picture sizes come with the look-and-output work.
-void TfmBior::N6Click() {}
-void TfmBior::N7Click() {}
-void TfmBior::N8Click() {}
-void TfmBior::N9Click() {}
-void TfmBior::N10Click() {}
-void TfmBior::N11Click() {}
-void TfmBior::N12Click() {}
-void TfmBior::N14Click() {}
-void TfmBior::N15Click() {}
-void TfmBior::N16Click() {}
-void TfmBior::N20Click() {}
-void TfmBior::N25Click() {}
-void TfmBior::CellPresetClick(int) {}
-void TfmBior::N30Click() {}
-void TfmBior::N27Click() {}
+void TfmBior::N6Click() {
+    ApplyPalette(state_, TPalette::Normal);
+    RedrawChart();
+}
+
+void TfmBior::N7Click() {
+    ApplyPalette(state_, TPalette::Dark);
+    RedrawChart();
+}
+
+// The colour dialog opens showing the colour last confirmed in it by any of the pickers
+// (black before the first confirmation), not the element's own colour. Cancelling leaves the
+// element as it was.
+void TfmBior::PickColor(TColor TChartState::*field) {
+    TColor colour = colorDialogColor_;
+    if (toolkit_.ExecuteColorDialog(this, colour)) {
+        colorDialogColor_ = colour;
+        state_.*field = colour;
+    }
+    RedrawChart();
+}
+
+void TfmBior::N8Click() {
+    PickColor(&TChartState::TableColor);
+}
+
+void TfmBior::N9Click() {
+    PickColor(&TChartState::BackColor);
+}
+
+void TfmBior::N10Click() {
+    PickColor(&TChartState::GridColor);
+}
+
+void TfmBior::N11Click() {
+    PickColor(&TChartState::FlagStickColor);
+}
+
+void TfmBior::N12Click() {
+    PickColor(&TChartState::LabelColor);
+}
+
+void TfmBior::N14Click() {
+    PickColor(&TChartState::PhysColor);
+}
+
+void TfmBior::N15Click() {
+    PickColor(&TChartState::EmoColor);
+}
+
+void TfmBior::N16Click() {
+    PickColor(&TChartState::IntelColor);
+}
+
+void TfmBior::N20Click() {
+    state_.FixedSize = 0;
+    FitCellsToWindow(state_, OuterSize());
+    RedrawChart();
+}
+
+// The window keeps its size and place, so a picture larger than the window is clipped.
+void TfmBior::N25Click() {
+    const QSize cells = ScreenFitCells(toolkit_.ScreenSize());
+    state_.FixedSize = 1;
+    state_.CellWidth = static_cast<std::uint16_t>(cells.width());
+    state_.CellHeight = static_cast<std::uint16_t>(cells.height());
+    RedrawChart();
+}
+
+// presetIndex 0 to 7 in menu order. The window takes the preset's outer size even where the
+// screen is smaller, and is centred with left and top not below 0.
+void TfmBior::CellPresetClick(int presetIndex) {
+    if (presetIndex < 0 || presetIndex >= static_cast<int>(CellPresets.size()))
+        return;
+    const TCellPreset& preset = CellPresets[static_cast<std::size_t>(presetIndex)];
+    state_.FixedSize = 1;
+    state_.CellWidth = preset.CellWidth;
+    state_.CellHeight = preset.CellHeight;
+    if (preset.WindowSize) {
+        SetOuterSize(*this, *preset.WindowSize);
+        const QPoint position = CentredPosition(toolkit_.ScreenSize(), *preset.WindowSize);
+        SetOuterPosition(*this, position.x(), position.y());
+    }
+    RedrawChart();
+}
+
+// Freezes the current cell size; the picture does not change, so nothing is redrawn.
+void TfmBior::N30Click() {
+    state_.FixedSize = 1;
+}
+
+void TfmBior::N27Click() {
+    toolkit_.ShowMessage(this, QStringLiteral("Кварелон: биоритмы и совместимость. "
+                                              "Авторы: команда разработчиков Кварелона."));
+}
 
 } // namespace kvarelon

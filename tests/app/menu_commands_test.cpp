@@ -1,0 +1,270 @@
+#include "app/main_window.h"
+#include "app/picture_size.h"
+#include "support/fake_toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace kvarelon {
+namespace {
+
+using TColorField = TColor TChartState::*;
+
+// The nine colours in declaration order.
+constexpr std::array<TColorField, 9> ColorFields{
+    &TChartState::FlagStickColor, &TChartState::BackColor,  &TChartState::TableColor,
+    &TChartState::GridColor,      &TChartState::LabelColor, &TChartState::NameColor,
+    &TChartState::PhysColor,      &TChartState::EmoColor,   &TChartState::IntelColor,
+};
+
+std::array<TColor, 9> ColorsOf(const TChartState& state) {
+    std::array<TColor, 9> colours{};
+    for (std::size_t i = 0; i < ColorFields.size(); ++i)
+        colours[i] = state.*ColorFields[i];
+    return colours;
+}
+
+class MenuCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { window_ = std::make_unique<TfmBior>(state_, toolkit_); }
+
+    void Click(const char* itemName) {
+        QAction* item = window_->findChild<QAction*>(QString::fromLatin1(itemName));
+        ASSERT_NE(item, nullptr) << itemName;
+        item->trigger();
+    }
+
+    // Lets the window lay itself out and deliver the resize events that a size change posts.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
+
+    void ShowWithOuterSize(QSize outer) {
+        window_->show();
+        Settle();
+        SetOuterSize(*window_, outer);
+        Settle();
+        ASSERT_EQ(window_->OuterSize(), outer);
+    }
+
+    TFakeToolkit toolkit_;
+    TChartState state_;
+    std::unique_ptr<TfmBior> window_;
+};
+
+TEST_F(MenuCommandsTest, PalettesSetAllNineColours) {
+    const struct {
+        const char* item;
+        std::array<std::uint32_t, 9> hex; // #RRGGBB in declaration order of the fields
+    } cases[] = {
+        {"N7",
+         {0x737373, 0x444444, 0x000000, 0x535353, 0x00FFFF, 0x800080, 0xFF3000, 0x2010FF,
+          0x008811}},
+        {"N6",
+         {0xC0C0C0, 0xDDDDDD, 0xFFFFFF, 0x808080, 0x000000, 0x800080, 0xFF8000, 0x5050FF,
+          0x00BB00}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.item);
+        for (TColorField field : ColorFields)
+            state_.*field = Rgb(1, 2, 3);
+        Click(row.item);
+        for (std::size_t i = 0; i < ColorFields.size(); ++i)
+            EXPECT_EQ(state_.*ColorFields[i], FromHex(row.hex[i])) << "colour " << i;
+    }
+    EXPECT_TRUE(toolkit_.ColorDialogsOpenedWith.empty());
+}
+
+// Each picker in turn: confirming sets its element only, and the dialog opens with the colour
+// confirmed last by any picker (black at first); cancelling then changes nothing at all.
+TEST_F(MenuCommandsTest, ColourPickersSetTheirElementOnConfirmAndNothingOnCancel) {
+    const struct {
+        const char* item;
+        TColorField field;
+    } cases[] = {
+        {"N8", &TChartState::TableColor},  {"N9", &TChartState::BackColor},
+        {"N10", &TChartState::GridColor},  {"N11", &TChartState::FlagStickColor},
+        {"N12", &TChartState::LabelColor}, {"N14", &TChartState::PhysColor},
+        {"N15", &TChartState::EmoColor},   {"N16", &TChartState::IntelColor},
+    };
+    TColor lastConfirmed = clBlack;
+    int step = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.item);
+        const TColor chosen = Rgb(10 + step, 100 + step, 200 - step);
+        ++step;
+
+        std::array<TColor, 9> expected = ColorsOf(state_);
+        toolkit_.ColorAnswers.push_back(chosen);
+        Click(row.item);
+        ASSERT_FALSE(toolkit_.ColorDialogsOpenedWith.empty());
+        EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.back(), lastConfirmed);
+        for (std::size_t i = 0; i < ColorFields.size(); ++i) {
+            if (ColorFields[i] == row.field)
+                expected[i] = chosen;
+        }
+        EXPECT_EQ(ColorsOf(state_), expected);
+        lastConfirmed = chosen;
+
+        toolkit_.ColorAnswers.push_back(std::nullopt);
+        Click(row.item);
+        EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.back(), lastConfirmed);
+        EXPECT_EQ(ColorsOf(state_), expected);
+    }
+    EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.size(), 16u);
+}
+
+TEST_F(MenuCommandsTest, FirstColourDialogCancelledLeavesTheElement) {
+    const TColor before = state_.PhysColor;
+    toolkit_.ColorAnswers.push_back(std::nullopt);
+    Click("N14");
+    EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.at(0), clBlack);
+    EXPECT_EQ(state_.PhysColor, before);
+}
+
+TEST_F(MenuCommandsTest, PresetsSetCellsWindowSizeAndCentredPosition) {
+    struct TCase {
+        const char* item;
+        int cellWidth;
+        int cellHeight;
+        QSize window;
+    };
+    const TCase cases[] = {
+        {"N15201", 12, 18, {490, 352}},  {"N30402", 14, 21, {555, 395}},
+        {"N20301", 16, 24, {645, 442}},  {"N40502", 18, 27, {710, 488}},
+        {"N25381", 20, 30, {800, 540}},  {"N20302", 24, 36, {930, 625}},
+        {"N30401", 30, 45, {1160, 764}},
+    };
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(640, 480)}) {
+        toolkit_.Screen = screen;
+        for (const TCase& row : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << row.item << " on " << screen.width() << "x" << screen.height());
+            state_.FixedSize = 0;
+            Click(row.item);
+            EXPECT_EQ(state_.FixedSize, 1);
+            EXPECT_EQ(state_.CellWidth, row.cellWidth);
+            EXPECT_EQ(state_.CellHeight, row.cellHeight);
+            EXPECT_EQ(window_->OuterSize(), row.window) << "not limited by the screen";
+            EXPECT_EQ(window_->pos(),
+                      QPoint(std::max(0, (screen.width() - row.window.width()) / 2),
+                             std::max(0, (screen.height() - row.window.height()) / 2)));
+        }
+    }
+}
+
+TEST_F(MenuCommandsTest, LargestCellOnA1024By768ScreenAndTheWindowBeyondIt) {
+    toolkit_.Screen = QSize(1024, 768);
+    window_->show();
+    Click("N30401");
+    Settle();
+    EXPECT_EQ(window_->OuterSize(), QSize(1160, 764));
+    EXPECT_EQ(window_->pos(), QPoint(0, 2));
+}
+
+TEST_F(MenuCommandsTest, CellPreset40x60KeepsTheWindow) {
+    toolkit_.Screen = QSize(1024, 768);
+    SetOuterSize(*window_, QSize(700, 500));
+    window_->move(33, 44);
+    state_.FixedSize = 0;
+    Click("N40501");
+    EXPECT_EQ(state_.FixedSize, 1);
+    EXPECT_EQ(state_.CellWidth, 40);
+    EXPECT_EQ(state_.CellHeight, 60);
+    EXPECT_EQ(window_->OuterSize(), QSize(700, 500));
+    EXPECT_EQ(window_->pos(), QPoint(33, 44));
+}
+
+TEST_F(MenuCommandsTest, ScreenSizeGivesTheCellsAndKeepsTheWindow) {
+    const struct {
+        QSize screen;
+        int cellWidth;
+        int cellHeight;
+    } cases[] = {
+        {{1024, 768}, 24, 38},
+        {{1920, 1080}, 45, 54},
+        {{800, 600}, 19, 30},
+    };
+    SetOuterSize(*window_, QSize(700, 500));
+    window_->move(33, 44);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.screen.width());
+        toolkit_.Screen = row.screen;
+        state_.FixedSize = 0;
+        Click("N25");
+        EXPECT_EQ(state_.FixedSize, 1);
+        EXPECT_EQ(state_.CellWidth, row.cellWidth);
+        EXPECT_EQ(state_.CellHeight, row.cellHeight);
+        EXPECT_EQ(window_->OuterSize(), QSize(700, 500));
+        EXPECT_EQ(window_->pos(), QPoint(33, 44));
+    }
+}
+
+TEST_F(MenuCommandsTest, WindowSizeFollowsResizesUntilKeepCurrent) {
+    ShowWithOuterSize(QSize(830, 553));
+    EXPECT_EQ(state_.CellWidth, 20); // start-up cells, which a fixed size keeps
+    Click("N20");
+    EXPECT_EQ(state_.FixedSize, 0);
+    EXPECT_EQ(state_.CellWidth, 20);
+    EXPECT_EQ(state_.CellHeight, 30);
+
+    SetOuterSize(*window_, QSize(950, 633));
+    Settle();
+    EXPECT_EQ(state_.CellWidth, 23);  // (950 - 30) div 40
+    EXPECT_EQ(state_.CellHeight, 35); // (633 - 73) div 16
+
+    Click("N30");
+    EXPECT_EQ(state_.FixedSize, 1);
+    EXPECT_EQ(state_.CellWidth, 23);
+    EXPECT_EQ(state_.CellHeight, 35);
+
+    SetOuterSize(*window_, QSize(600, 400));
+    Settle();
+    EXPECT_EQ(window_->OuterSize(), QSize(600, 400));
+    EXPECT_EQ(state_.CellWidth, 23);
+    EXPECT_EQ(state_.CellHeight, 35);
+}
+
+TEST_F(MenuCommandsTest, InertItemsChangeNothing) {
+    state_.CellWidth = 17;
+    state_.FixedSize = 0;
+    const std::array<TColor, 9> colours = ColorsOf(state_);
+    const QSize outer = window_->OuterSize();
+    const QPoint position = window_->pos();
+    for (const char* item : {"N13", "N28", "N33", "N34"}) {
+        SCOPED_TRACE(item);
+        Click(item);
+        EXPECT_EQ(ColorsOf(state_), colours);
+        EXPECT_EQ(state_.CellWidth, 17);
+        EXPECT_EQ(state_.CellHeight, 30);
+        EXPECT_EQ(state_.FixedSize, 0);
+        EXPECT_EQ(state_.ChartMode, TChartMode::cmNone);
+        EXPECT_EQ(window_->OuterSize(), outer);
+        EXPECT_EQ(window_->pos(), position);
+    }
+    EXPECT_TRUE(toolkit_.Messages.empty());
+    EXPECT_TRUE(toolkit_.ColorDialogsOpenedWith.empty());
+    EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
+    EXPECT_EQ(toolkit_.ModalCount, 0);
+}
+
+TEST_F(MenuCommandsTest, AboutShowsOneLineOfAuthorship) {
+    Click("N27");
+    ASSERT_EQ(toolkit_.Messages.size(), 1u);
+    const QString& text = toolkit_.Messages.front();
+    EXPECT_TRUE(text.contains(QStringLiteral("Кварелон")));
+    EXPECT_TRUE(text.contains(QStringLiteral("команд")));
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+    EXPECT_FALSE(text.contains(QLatin1Char('\n')));
+}
+
+} // namespace
+} // namespace kvarelon
