@@ -1,9 +1,98 @@
 #include "main_window.h"
 
+#include "picture_size.h"
+#include "platform/image_writers.h"
+#include "platform/qt_canvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
 namespace kvarelon {
 
-// Export to BMP and JPEG comes with the look-and-output work.
-void TfmBior::BMP1Click() {}
-void TfmBior::JPEG1Click() {}
+namespace {
+
+constexpr int BmpFilterIndex = 3;  // "Графические файлы (*.bmp)"
+constexpr int JpegFilterIndex = 4; // "Графические файлы (*.jpg)"
+constexpr int ListFilterIndex = 2; // the list files, which the dialog serves otherwise
+
+// A name typed without an extension gets the format's own.
+QString WithDefaultExtension(const QString& path, const QString& extension) {
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + extension;
+}
+
+} // namespace
+
+void TfmBior::BMP1Click() {
+    ExportPicture(false);
+}
+
+void TfmBior::JPEG1Click() {
+    ExportPicture(true);
+}
+
+// The picture is drawn from the state into an image as wide as the client area and 31 rows
+// less high, by the same path as the window's paint, so other windows covering ours or a
+// window partly off the screen never get into the file, and neither does the bottom panel.
+// Returns true when a file was written.
+bool TfmBior::ExportPicture(bool jpeg) {
+    const QSize client = ClientSize();
+    const QSize pictureSize(client.width(), client.height() - ExportTrimmedRows);
+    if (pictureSize.width() <= 0 || pictureSize.height() <= 0) {
+        toolkit_.ShowMessage(this, QStringLiteral("нет картинки для сохранения:\rокно слишком "
+                                                  "мало"));
+        return false;
+    }
+
+    RedrawChart();
+    QImage picture(pictureSize, QImage::Format_RGB32);
+    // What no drawing covers shows the window's background, as on the screen.
+    picture.fill(palette().color(QPalette::Window));
+    {
+        TQtCanvas canvas(picture);
+        canvas.SetSettings(canvasSettings_);
+        PaintPicture(canvas);
+        canvasSettings_ = canvas.Settings();
+    }
+
+    // The JPEG is compressed before the file is asked for, the bitmap is encoded after.
+    TEncodedImage jpegFile;
+    if (jpeg) {
+        jpegFile = EncodeJpeg(picture);
+        if (!jpegFile.Ok()) {
+            toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена:\r") + jpegFile.Error);
+            return false;
+        }
+    }
+
+    const QString previousTitle = openD.Title;
+    openD.FilterIndex = jpeg ? JpegFilterIndex : BmpFilterIndex;
+    openD.FileName.clear();
+    openD.Title = jpeg ? QStringLiteral("JPG-файл для записи картинки:")
+                       : QStringLiteral("BMP-файл для записи картинки:");
+    const bool chosen = toolkit_.ExecuteFileDialog(this, openD);
+    const QString chosenPath = openD.FileName;
+    openD.Title = previousTitle;
+    openD.FilterIndex = ListFilterIndex;
+    if (!chosen)
+        return false;
+
+    const QString path =
+        WithDefaultExtension(chosenPath, jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+    const TEncodedImage file = jpeg ? jpegFile : EncodeBmp(picture);
+    QString failure = file.Error;
+    if (failure.isEmpty())
+        failure = WriteImageFile(path, file.Bytes);
+    if (!failure.isEmpty()) {
+        toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена в файл\r%1:\r%2")
+                                       .arg(QDir::toNativeSeparators(path), failure));
+        return false;
+    }
+    toolkit_.ShowMessage(this, jpeg ? QStringLiteral("картинка сохранена в jpg-формате!")
+                                    : QStringLiteral("картинка сохранена в bmp-формате!"));
+    return true;
+}
 
 } // namespace kvarelon

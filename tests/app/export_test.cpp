@@ -1,0 +1,332 @@
+#include "app/main_window.h"
+#include "platform/image_writers.h"
+#include "platform/qt_canvas.h"
+#include "support/fake_toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace kvarelon {
+namespace {
+
+const QString ListTitle = QStringLiteral("Выберите файл  \"имя - дата рождения\"");
+const QString BmpSaved = QStringLiteral("картинка сохранена в bmp-формате!");
+const QString JpegSaved = QStringLiteral("картинка сохранена в jpg-формате!");
+
+std::uint32_t Le32(const QByteArray& bytes, int offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// What cjpeg, run in this same environment, writes for the picture's pixels.
+QByteArray CjpegOutput(const QImage& picture, const QString& folder) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray ppm = QByteArray("P6\n") + QByteArray::number(rgb.width()) + ' ' +
+                     QByteArray::number(rgb.height()) + "\n255\n";
+    for (int y = 0; y < rgb.height(); ++y)
+        ppm.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    const QString input = folder + QStringLiteral("/reference.ppm");
+    QFile file(input);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ppm);
+    file.close();
+    QProcess cjpeg;
+    cjpeg.start(QStringLiteral("cjpeg"), {QStringLiteral("-dct"), QStringLiteral("float"),
+                                          QStringLiteral("-quality"), QStringLiteral("90"), input});
+    EXPECT_TRUE(cjpeg.waitForFinished(30000)) << cjpeg.errorString().toStdString();
+    EXPECT_EQ(cjpeg.exitCode(), 0) << cjpeg.readAllStandardError().toStdString();
+    return cjpeg.readAllStandardOutput();
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        window_ = std::make_unique<TfmBior>(state_, toolkit_);
+        window_->show();
+        SetOuterSize(*window_, QSize(800, 540));
+        Settle();
+        surface_ = window_->findChild<QWidget*>(QStringLiteral("ChartSurface"));
+        ASSERT_NE(surface_, nullptr);
+    }
+
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
+
+    void Click(const char* itemName) {
+        QAction* item = window_->findChild<QAction*>(QString::fromLatin1(itemName));
+        ASSERT_NE(item, nullptr) << itemName;
+        item->trigger();
+    }
+
+    QString PathOf(const QString& name) const { return folder_.filePath(name); }
+
+    // The picture drawn from the state as the export should draw it: as wide as the client
+    // area and 31 rows less high.
+    QImage ExpectedPicture() {
+        const QSize client = window_->ClientSize();
+        QImage picture(client.width(), client.height() - 31, QImage::Format_RGB32);
+        picture.fill(window_->palette().color(QPalette::Window));
+        TQtCanvas canvas(picture);
+        window_->PaintPicture(canvas);
+        return picture;
+    }
+
+    void SetBiorhythmChart() {
+        state_.ChartMode = TChartMode::cmBiorhythm;
+        state_.Year = 2009;
+        state_.BioYear = 1980;
+        state_.BioMonth = 3;
+        state_.BioDay = 15;
+        state_.BioHour = 10;
+        state_.BioName = QStringLiteral("Клён");
+        state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+    }
+
+    void SetCompatibilityChart() {
+        state_.ChartMode = TChartMode::cmCompatibility;
+        state_.Year = 2009;
+        state_.Year1 = 1980;
+        state_.Month1 = 3;
+        state_.Day1 = 15;
+        state_.Hour1 = 10;
+        state_.Year2 = 1985;
+        state_.Month2 = 7;
+        state_.Day2 = 2;
+        state_.Hour2 = 12;
+        state_.Caption1 = QStringLiteral("Клён  15.3.1980г__10ч");
+        state_.Caption2 = QStringLiteral("Ива  2.7.1985г__12ч");
+    }
+
+    QTemporaryDir folder_;
+    TFakeToolkit toolkit_;
+    TChartState state_;
+    std::unique_ptr<TfmBior> window_;
+    QWidget* surface_ = nullptr;
+};
+
+TEST_F(ExportTest, DialogSettingsDuringTheExportAndRestoredAfterConfirmOrCancel) {
+    const struct {
+        const char* item;
+        int filterIndex;
+        QString title;
+        bool confirm;
+        QString message;
+    } cases[] = {
+        {"BMP1", 3, QStringLiteral("BMP-файл для записи картинки:"), true, BmpSaved},
+        {"BMP1", 3, QStringLiteral("BMP-файл для записи картинки:"), false, {}},
+        {"JPEG1", 4, QStringLiteral("JPG-файл для записи картинки:"), true, JpegSaved},
+        {"JPEG1", 4, QStringLiteral("JPG-файл для записи картинки:"), false, {}},
+    };
+    int index = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.item << (row.confirm ? " confirmed" : " cancelled"));
+        const QString path = PathOf(QStringLiteral("picture%1.img").arg(index++));
+        window_->openD.Title = ListTitle;
+        window_->openD.FilterIndex = 1;
+        window_->openD.FileName = QStringLiteral("people.brm");
+        toolkit_.Messages.clear();
+        toolkit_.FileAnswers.push_back(row.confirm ? std::optional<QString>(path) : std::nullopt);
+
+        Click(row.item);
+
+        ASSERT_FALSE(toolkit_.FileDialogsShown.empty());
+        const TFileDialog& shown = toolkit_.FileDialogsShown.back();
+        EXPECT_EQ(shown.FilterIndex, row.filterIndex);
+        EXPECT_TRUE(shown.FileName.isEmpty());
+        EXPECT_EQ(shown.Title, row.title);
+        EXPECT_EQ(window_->openD.Title, ListTitle);
+        EXPECT_EQ(window_->openD.FilterIndex, 2);
+        EXPECT_EQ(QFile::exists(path), row.confirm);
+        if (row.confirm)
+            EXPECT_EQ(toolkit_.Messages, std::vector<QString>{row.message});
+        else
+            EXPECT_TRUE(toolkit_.Messages.empty());
+    }
+}
+
+// In every mode the file holds the picture drawn from the state, pixel for pixel.
+TEST_F(ExportTest, BmpHeaderAndPixelsAreThePictureDrawnFromTheState) {
+    const struct {
+        const char* name;
+        TChartMode mode;
+    } cases[] = {
+        {"backdrop", TChartMode::cmNone},
+        {"biorhythm", TChartMode::cmBiorhythm},
+        {"compatibility", TChartMode::cmCompatibility},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.mode == TChartMode::cmBiorhythm)
+            SetBiorhythmChart();
+        else if (row.mode == TChartMode::cmCompatibility)
+            SetCompatibilityChart();
+        const QString path = PathOf(QString::fromLatin1(row.name) + QStringLiteral(".bmp"));
+        toolkit_.FileAnswers.push_back(path);
+        Click("BMP1");
+
+        const QByteArray bytes = ReadAll(path);
+        const QSize client = window_->ClientSize();
+        const int width = client.width();
+        const int height = client.height() - 31;
+        const int rowSize = (width * 3 + 3) / 4 * 4;
+        ASSERT_EQ(bytes.size(), 54 + rowSize * height);
+        EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+        EXPECT_EQ(Le32(bytes, 2), static_cast<std::uint32_t>(bytes.size()));
+        EXPECT_EQ(Le32(bytes, 18), static_cast<std::uint32_t>(width));
+        EXPECT_EQ(Le32(bytes, 22), static_cast<std::uint32_t>(height));
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[28]), 24);
+        EXPECT_EQ(Le32(bytes, 30), 0u);
+
+        const QImage written = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(written, ExpectedPicture());
+    }
+}
+
+TEST_F(ExportTest, BackdropExportsAsStripes) {
+    const QString path = PathOf(QStringLiteral("backdrop.bmp"));
+    toolkit_.FileAnswers.push_back(path);
+    Click("BMP1");
+    const QImage written = QImage(path);
+    ASSERT_FALSE(written.isNull());
+
+    const int stripe = (window_->OuterSize().height() - 60) / 20; // 24 for 540
+    ASSERT_EQ(stripe, 24);
+    for (int i = 0; (i + 1) * stripe <= written.height(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(written.pixel(10, i * stripe + stripe / 2), qRgb(170 - 5 * i, 186, 255 - 8 * i));
+        EXPECT_EQ(written.pixel(10, i * stripe), qRgb(175 - 5 * i, 190, 255 - 8 * i));
+        EXPECT_EQ(written.pixel(0, i * stripe + 5), qRgb(175 - 5 * i, 190, 255 - 8 * i));
+    }
+}
+
+// The window on the screen shows the picture over its whole client area with the bottom panel
+// over the last 27 rows; the file holds the rows above the last 31 and nothing of the panel.
+TEST_F(ExportTest, FileHoldsTheTopOfTheClientAreaWithoutTheBottomPanel) {
+    QWidget* panel = window_->findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    const QImage screen = surface_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.size(), window_->ClientSize());
+    EXPECT_EQ(panel->geometry().top(), screen.height() - 27);
+
+    const QString path = PathOf(QStringLiteral("window.bmp"));
+    toolkit_.FileAnswers.push_back(path);
+    Click("BMP1");
+    const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(written.size(), QSize(screen.width(), screen.height() - 31));
+    EXPECT_EQ(written, screen.copy(0, 0, screen.width(), screen.height() - 31));
+    // The panel really is on the screen image, in a colour the backdrop never has there.
+    EXPECT_EQ(screen.pixel(300, screen.height() - 2),
+              panel->palette().color(QPalette::Window).rgb());
+}
+
+TEST_F(ExportTest, JpegIsWhatCjpegWritesForThePicture) {
+    SetBiorhythmChart();
+    const QString path = PathOf(QStringLiteral("chart.jpg"));
+    toolkit_.FileAnswers.push_back(path);
+    Click("JPEG1");
+    EXPECT_EQ(toolkit_.Messages, std::vector<QString>{JpegSaved});
+
+    const QByteArray written = ReadAll(path);
+    const QByteArray reference = CjpegOutput(ExpectedPicture(), folder_.path());
+    ASSERT_FALSE(reference.isEmpty());
+    EXPECT_TRUE(written == reference)
+        << "ours " << written.size() << " bytes, cjpeg's " << reference.size() << " bytes";
+    EXPECT_TRUE(written.startsWith(QByteArray("\xFF\xD8\xFF\xE0", 4)));
+    EXPECT_EQ(written.mid(6, 5), QByteArray("JFIF\0", 5));
+}
+
+TEST_F(ExportTest, NameWithoutExtensionGetsTheFormatsOwn) {
+    const struct {
+        const char* item;
+        const char* typed;
+        const char* written;
+        const char* format;
+    } cases[] = {
+        {"BMP1", "plain", "plain.bmp", "BMP"},
+        {"JPEG1", "photo", "photo.jpg", "JPEG"},
+        {"BMP1", "named.dat", "named.dat", "BMP"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed);
+        toolkit_.FileAnswers.push_back(PathOf(QString::fromLatin1(row.typed)));
+        Click(row.item);
+        const QString written = PathOf(QString::fromLatin1(row.written));
+        EXPECT_FALSE(QImage::fromData(ReadAll(written), row.format).isNull()) << row.written;
+        if (QString::fromLatin1(row.typed) != QString::fromLatin1(row.written)) {
+            EXPECT_FALSE(QFile::exists(PathOf(QString::fromLatin1(row.typed))));
+        }
+    }
+}
+
+TEST_F(ExportTest, UnwritableFileBringsTheReasonAndNoSuccessMessage) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("taken.bmp")));
+    const struct {
+        const char* item;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"BMP1", PathOf(QStringLiteral("taken.bmp")), QStringLiteral("папка")},
+        {"JPEG1", PathOf(QStringLiteral("taken.bmp")), QStringLiteral("папка")},
+        {"BMP1", PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
+        {"JPEG1", PathOf(QStringLiteral("missing/picture.jpg")), QStringLiteral("нет папки")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << row.item << " " << row.path.toStdString());
+        toolkit_.Messages.clear();
+        toolkit_.FileAnswers.push_back(row.path);
+        Click(row.item);
+        ASSERT_EQ(toolkit_.Messages.size(), 1u);
+        const QString& message = toolkit_.Messages.front();
+        EXPECT_TRUE(message.contains(row.reason)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(row.path))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("-формате!")));
+        EXPECT_EQ(window_->openD.Title, ListTitle);
+        EXPECT_EQ(window_->openD.FilterIndex, 2);
+    }
+    EXPECT_TRUE(QDir(PathOf(QStringLiteral("taken.bmp"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("missing"))));
+}
+
+TEST_F(ExportTest, ClientAreaWithoutPictureRowsWritesNothing) {
+    window_->resize(400, window_->height() - window_->ClientSize().height() + 31);
+    Settle();
+    ASSERT_LE(window_->ClientSize().height(), 31);
+    for (const char* item : {"BMP1", "JPEG1"}) {
+        SCOPED_TRACE(item);
+        toolkit_.Messages.clear();
+        Click(item);
+        ASSERT_EQ(toolkit_.Messages.size(), 1u);
+        EXPECT_TRUE(toolkit_.Messages.front().contains(QStringLiteral("нет картинки")));
+    }
+    EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
+    EXPECT_EQ(window_->openD.Title, ListTitle);
+    EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+} // namespace
+} // namespace kvarelon
