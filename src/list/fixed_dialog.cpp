@@ -1,0 +1,70 @@
+#include "fixed_dialog.h"
+
+#include "platform/fonts.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kvarelon {
+
+TFixedDialog::TFixedDialog(const QString& objectName, const QString& caption, QSize clientSize)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setFixedSize(clientSize);
+    setSizeGripEnabled(false);
+    setFont(DialogFont());
+}
+
+QFont TFixedDialog::DialogFont(int pixelHeight, bool bold) {
+    QFont font = MakeFont(QStringLiteral("MS Sans Serif"), 11, bold);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QLabel* TFixedDialog::AddLabel(const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QFrame* TFixedDialog::AddBevel(const char* name, QRect place) {
+    auto* bevel = new QFrame(this);
+    bevel->setObjectName(QString::fromLatin1(name));
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(place);
+    bevel->lower();
+    return bevel;
+}
+
+QPushButton* TFixedDialog::AddButton(const char* name, const QString& text, QRect place) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    return button;
+}
+
+void TFixedDialog::SetDefaultButton(QPushButton* button) {
+    button->setDefault(true);
+}
+
+void TFixedDialog::SetCancelButton(QPushButton* button) {
+    cancelButton_ = button;
+}
+
+void TFixedDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cancelButton_ != nullptr && cancelButton_->isEnabled())
+            cancelButton_->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kvarelon

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kvarelon {
+
+// The look shared by the program's dialogs: a fixed-size frame with the given caption and
+// client size, centred on the screen when shown, the dialog face ("MS Sans Serif", 15 pixels
+// high), and controls placed at fixed client coordinates.
+//
+// Escape clicks the dialog's cancel button, so its click handler runs; closing the window by
+// its close box only hides the dialog and runs no handler.
+class TFixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    TFixedDialog(const QString& objectName, const QString& caption, QSize clientSize);
+
+    // The dialog face at the given pixel height.
+    static QFont DialogFont(int pixelHeight = 15, bool bold = false);
+
+protected:
+    // place: left, top, width and height in pixels of the client area.
+    QLabel* AddLabel(const char* name, const QString& text, QRect place);
+    // A sunken frame drawn beneath the controls around a group of them.
+    QFrame* AddBevel(const char* name, QRect place);
+    QPushButton* AddButton(const char* name, const QString& text, QRect place);
+    // The button that Enter presses when the focus is not on another button.
+    void SetDefaultButton(QPushButton* button);
+    // The button that Escape presses.
+    void SetCancelButton(QPushButton* button);
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPushButton* cancelButton_ = nullptr;
+};
+
+} // namespace kvarelon
