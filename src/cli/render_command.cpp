@@ -1,0 +1,357 @@
+#include "render_command.h"
+
+#include "app/chart_state.h"
+#include "app/palette.h"
+#include "app/picture_size.h"
+#include "app/redraw.h"
+#include "cli_values.h"
+#include "list/birth_checks.h"
+#include "platform/fonts.h"
+#include "platform/image_writers.h"
+#include "platform/qt_canvas.h"
+#include "rhythm/calendar.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QRegularExpression>
+
+#include <memory>
+#include <optional>
+
+namespace kvarelon {
+
+namespace {
+
+constexpr int StatusNotWritten = 1;
+
+// Largest cell side accepted, in pixels; 200 x 200 cells make a picture of 8014 x 3183.
+constexpr int LargestCell = 200;
+
+const QString Prefix = QStringLiteral("kvarelon render: ");
+
+enum class TChartKind { Biorhythm, Compatibility };
+
+struct TPerson {
+    TBirthData Birth;
+    QString Name;
+};
+
+struct TRenderRequest {
+    TChartKind Kind = TChartKind::Biorhythm;
+    TPerson First;
+    TPerson Second;
+    std::uint16_t Year = 0;
+    int CellWidth = 20;
+    int CellHeight = 30;
+    TPalette Palette = TPalette::Normal;
+    QString OutputPath;
+    TImageFormat Format = TImageFormat::Png;
+};
+
+struct TPersonOptions {
+    QCommandLineOption Birth;
+    QCommandLineOption Hour;
+    QCommandLineOption Name;
+};
+
+// suffix "" for the one person of the biorhythm chart, "1" or "2" for the compatibility chart.
+TPersonOptions PersonOptions(const QString& suffix) {
+    const QString whose =
+        suffix.isEmpty() ? QString() : QStringLiteral(" %1-го человека").arg(suffix);
+    return {
+        QCommandLineOption(QStringLiteral("birth") + suffix,
+                           QStringLiteral("Дата рождения%1, ДД.ММ.ГГГГ (обязательно).").arg(whose),
+                           QStringLiteral("DD.MM.YYYY")),
+        QCommandLineOption(
+            QStringLiteral("hour") + suffix,
+            QStringLiteral("Час рождения%1, от 0 до 24 (по умолчанию 12).").arg(whose),
+            QStringLiteral("H")),
+        QCommandLineOption(QStringLiteral("name") + suffix,
+                           QStringLiteral("Имя%1 для подписи на картинке.").arg(whose),
+                           QStringLiteral("NAME")),
+    };
+}
+
+std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPersonOptions& options,
+                                  TPerson& person) {
+    if (std::optional<QString> error =
+            ReadBirthOptions(parser, options.Birth, options.Hour, person.Birth))
+        return error;
+    person.Name = parser.value(options.Name);
+    return std::nullopt;
+}
+
+// "WxH" in pixels; the picture of a window with such cells must have at least one row.
+std::optional<QString> ReadCellOption(const QCommandLineParser& parser,
+                                      const QCommandLineOption& option, TRenderRequest& request) {
+    if (!parser.isSet(option))
+        return std::nullopt;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,4})[xX](\\d{1,4})$"));
+    const QString value = parser.value(option);
+    const QRegularExpressionMatch match = pattern.match(value.trimmed());
+    if (!match.hasMatch()) {
+        return QStringLiteral("неверный размер клетки «%1» в --cell: нужно ШИРИНАxВЫСОТА, "
+                              "например 20x30")
+            .arg(value);
+    }
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    const QSize picture = ExportedPictureSize(OuterSizeForCells(width, height));
+    if (width < 1 || width > LargestCell || height > LargestCell || picture.width() <= 0 ||
+        picture.height() <= 0) {
+        return QStringLiteral("размер клетки «%1» вне допустимого: ширина от 1 до %2, высота "
+                              "от 2 до %2")
+            .arg(value)
+            .arg(LargestCell);
+    }
+    request.CellWidth = width;
+    request.CellHeight = height;
+    return std::nullopt;
+}
+
+std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
+                                         const QCommandLineOption& option,
+                                         TRenderRequest& request) {
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QString value = parser.value(option);
+    if (value == QLatin1String("normal"))
+        request.Palette = TPalette::Normal;
+    else if (value == QLatin1String("dark"))
+        request.Palette = TPalette::Dark;
+    else
+        return QStringLiteral("неизвестная палитра «%1»: нужно normal или dark").arg(value);
+    return std::nullopt;
+}
+
+std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
+                                        const QCommandLineOption& option, TRenderRequest& request) {
+    if (!parser.isSet(option))
+        return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
+    request.OutputPath = parser.value(option);
+    const std::optional<TImageFormat> format = ImageFormatForPath(request.OutputPath);
+    if (!format) {
+        return QStringLiteral("неизвестный формат файла «%1»: нужно расширение .bmp, .jpg, "
+                              ".jpeg или .png")
+            .arg(request.OutputPath);
+    }
+    request.Format = *format;
+    return std::nullopt;
+}
+
+const QString Usage = QStringLiteral(
+    "Использование: kvarelon render bio --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
+    "                       [--year YYYY] [--cell WxH] [--palette normal|dark] --output FILE\n"
+    "       kvarelon render compat --birth1 DD.MM.YYYY [--hour1 H] [--name1 NAME]\n"
+    "                       --birth2 DD.MM.YYYY [--hour2 H] [--name2 NAME] [--year YYYY]\n"
+    "                       [--cell WxH] [--palette normal|dark] --output FILE\n");
+
+QString RenderHelp(const QList<QCommandLineOption>& options) {
+    QString text =
+        Usage + QStringLiteral("\n"
+                               "Рисует график биоритмов одного человека (bio) или график "
+                               "совместимости\n"
+                               "двух людей (compat) на год в файл картинки, без окна и без "
+                               "дисплея.\n"
+                               "Картинка такая же, какую записывает меню \"Вывод\" окна с "
+                               "выбранным размером\n"
+                               "клетки: для 20x30 это 784 x 450 точек.\n");
+    if (!options.isEmpty())
+        text += QStringLiteral("\nПараметры:\n") + OptionsHelp(options);
+    text += QStringLiteral("\n"
+                           "Формат файла выбирается по расширению: .bmp (24 бита на точку), "
+                           ".jpg или .jpeg\n"
+                           "(качество 90), .png. Даты проверяются так же, как в окне ввода; "
+                           "ошибки\n"
+                           "выводятся в поток ошибок, код выхода 2. Если файл не удалось "
+                           "записать, код 1.\n");
+    return text;
+}
+
+// Draws the chart as the window would show it and writes it; returns the exit status.
+int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& err) {
+    TChartState state;
+    ApplyPalette(state, request.Palette);
+    state.Year = request.Year;
+    state.CellWidth = static_cast<std::uint16_t>(request.CellWidth);
+    state.CellHeight = static_cast<std::uint16_t>(request.CellHeight);
+    const TBirthData& first = request.First.Birth;
+    const TBirthData& second = request.Second.Birth;
+    if (request.Kind == TChartKind::Biorhythm) {
+        state.ChartMode = TChartMode::cmBiorhythm;
+        state.BioYear = first.Year;
+        state.BioMonth = first.Month;
+        state.BioDay = first.Day;
+        state.BioHour = first.Hour;
+        state.BioName = request.First.Name;
+        state.BioCaption =
+            BirthCaption(request.First.Name, first.Day, first.Month, first.Year, first.Hour);
+    } else {
+        state.ChartMode = TChartMode::cmCompatibility;
+        state.Year1 = first.Year;
+        state.Year2 = second.Year;
+        state.Month1 = first.Month;
+        state.Month2 = second.Month;
+        state.Day1 = first.Day;
+        state.Day2 = second.Day;
+        state.Hour1 = first.Hour;
+        state.Hour2 = second.Hour;
+        state.Name1 = request.First.Name;
+        state.Name2 = request.Second.Name;
+        state.Caption1 =
+            BirthCaption(request.First.Name, first.Day, first.Month, first.Year, first.Hour);
+        state.Caption2 =
+            BirthCaption(request.Second.Name, second.Day, second.Month, second.Year, second.Hour);
+    }
+
+    // A main window of this outer size on a classic frame, exported from the menu.
+    const QSize outer = OuterSizeForCells(request.CellWidth, request.CellHeight);
+    QImage picture(ExportedPictureSize(outer), QImage::Format_RGB32);
+    picture.fill(QGuiApplication::palette().color(QPalette::Window));
+    {
+        TQtCanvas canvas(picture);
+        RedrawChart(state, canvas, outer);
+    }
+
+    const TEncodedImage file = EncodeImage(picture, request.Format);
+    QString failure = file.Error;
+    if (failure.isEmpty())
+        failure = WriteImageFile(request.OutputPath, file.Bytes);
+    if (!failure.isEmpty()) {
+        err << Prefix
+            << QStringLiteral("картинка не сохранена в файл %1: %2\n")
+                   .arg(request.OutputPath, failure);
+        return StatusNotWritten;
+    }
+    out << QStringLiteral("картинка %1 x %2 сохранена в %3\n")
+               .arg(picture.width())
+               .arg(picture.height())
+               .arg(request.OutputPath);
+    return StatusOk;
+}
+
+bool AsksForHelp(const QString& argument) {
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+           argument == QLatin1String("-help") || argument == QLatin1String("help");
+}
+
+} // namespace
+
+QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month,
+                     std::uint16_t year, std::uint16_t hour) {
+    return name + QStringLiteral("  ") + QString::number(day) + QLatin1Char('.') +
+           QString::number(month) + QLatin1Char('.') + QString::number(year) +
+           QStringLiteral("г__") + QString::number(hour) + QStringLiteral("ч");
+}
+
+int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                     std::uint16_t currentYear) {
+    const QString kind = arguments.value(2);
+    if (AsksForHelp(kind)) {
+        out << RenderHelp({});
+        return StatusOk;
+    }
+    TRenderRequest request;
+    if (kind == QLatin1String("bio")) {
+        request.Kind = TChartKind::Biorhythm;
+    } else if (kind == QLatin1String("compat")) {
+        request.Kind = TChartKind::Compatibility;
+    } else {
+        err << Prefix
+            << (kind.isEmpty()
+                    ? QStringLiteral("не задан вид графика: bio или compat")
+                    : QStringLiteral("неизвестный вид графика «%1»: нужно bio или compat")
+                          .arg(kind))
+            << QStringLiteral(" (справка: kvarelon render --help)\n");
+        return StatusBadInput;
+    }
+    const bool bio = request.Kind == TChartKind::Biorhythm;
+    request.Year = currentYear;
+
+    const TPersonOptions first = PersonOptions(bio ? QString() : QStringLiteral("1"));
+    const TPersonOptions second = PersonOptions(QStringLiteral("2"));
+    const QCommandLineOption yearOption(QStringLiteral("year"),
+                                        QStringLiteral("Год графика (по умолчанию текущий)."),
+                                        QStringLiteral("YYYY"));
+    const QCommandLineOption cellOption(
+        QStringLiteral("cell"),
+        QStringLiteral("Размер клетки в точках, ШИРИНАxВЫСОТА (по умолчанию 20x30)."),
+        QStringLiteral("WxH"));
+    const QCommandLineOption paletteOption(
+        QStringLiteral("palette"), QStringLiteral("Палитра: normal (по умолчанию) или dark."),
+        QStringLiteral("normal|dark"));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"),
+        QStringLiteral("Файл картинки (обязательно); формат по расширению."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Показать эту справку."));
+    QList<QCommandLineOption> options{first.Birth, first.Hour, first.Name};
+    if (!bio)
+        options << second.Birth << second.Hour << second.Name;
+    options << yearOption << cellOption << paletteOption << outputOption << helpOption;
+
+    QCommandLineParser parser;
+    const QStringList parserArguments =
+        QStringList{arguments.value(0) + QStringLiteral(" render ") + kind} + arguments.mid(3);
+    if (const std::optional<QString> error = ParseSubcommand(parser, options, parserArguments)) {
+        err << Prefix << *error << QStringLiteral(" (справка: kvarelon render --help)\n");
+        return StatusBadInput;
+    }
+    if (parser.isSet(helpOption)) {
+        out << RenderHelp(options);
+        return StatusOk;
+    }
+
+    std::optional<QString> error = ReadPerson(parser, first, request.First);
+    if (!error && !bio)
+        error = ReadPerson(parser, second, request.Second);
+    if (!error)
+        error = ReadYearOption(parser, yearOption, request.Year);
+    if (!error)
+        error = ReadCellOption(parser, cellOption, request);
+    if (!error)
+        error = ReadPaletteOption(parser, paletteOption, request);
+    if (!error)
+        error = ReadOutputOption(parser, outputOption, request);
+    if (!error) {
+        const TBirthData& one = request.First.Birth;
+        const TBirthData& two = request.Second.Birth;
+        const QString check = bio ? CheckBiorhythmBirth(one.Day, one.Month, one.Hour)
+                                  : CheckCompatibilityBirths(one.Day, one.Month, one.Hour, two.Day,
+                                                             two.Month, two.Hour);
+        if (!check.isEmpty())
+            error = MessageLines(check);
+    }
+    if (error) {
+        err << Prefix << *error << '\n';
+        return StatusBadInput;
+    }
+    return RenderToFile(request, out, err);
+}
+
+int RunRenderCommand(const QStringList& arguments) {
+    const auto currentYear = static_cast<std::uint16_t>(QDate::currentDate().year());
+
+    // Text needs a GUI application; the picture is drawn without a display.
+    std::unique_ptr<QGuiApplication> application;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char programName[] = "kvarelon";
+        static char* argv[] = {programName, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        err << Prefix << QStringLiteral("нужно графическое приложение Qt, а создано консольное\n");
+        return StatusNotWritten;
+    }
+    RegisterFontSubstitutes();
+    return RunRenderCommand(arguments, out, err, currentYear);
+}
+
+} // namespace kvarelon

@@ -1,0 +1,223 @@
+#include "cli/render_command.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kvarelon {
+namespace {
+
+class RenderTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return folder_.filePath(name); }
+
+    // Runs "kvarelon render ..." in this process with 2026 as the current year.
+    int Render(const QStringList& options) {
+        output_.clear();
+        errors_.clear();
+        QTextStream out(&output_);
+        QTextStream err(&errors_);
+        return RunRenderCommand(QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} +
+                                    options,
+                                out, err, 2026);
+    }
+
+    QTemporaryDir folder_;
+    QString output_;
+    QString errors_;
+};
+
+QStringList Bio(const QStringList& more) {
+    return QStringList{QStringLiteral("bio"),        QStringLiteral("--birth"),
+                       QStringLiteral("15.03.1980"), QStringLiteral("--hour"),
+                       QStringLiteral("10"),         QStringLiteral("--name"),
+                       QStringLiteral("Клён")} +
+           more;
+}
+
+QStringList Compat(const QStringList& more) {
+    return QStringList{
+               QStringLiteral("compat"),   QStringLiteral("--birth1"), QStringLiteral("15.03.1980"),
+               QStringLiteral("--name1"),  QStringLiteral("Клён"),     QStringLiteral("--birth2"),
+               QStringLiteral("2.7.1985"), QStringLiteral("--hour2"),  QStringLiteral("0")} +
+           more;
+}
+
+// The picture is what the export of a main window of the preset's outer size writes on a
+// classic frame: 16 pixels narrower, 59 + 31 rows lower; without a preset the window is
+// 40 cells + 30 by 16 rows + 73.
+TEST_F(RenderTest, WritesEachFormatAtTheSizeOfTheExportedPicture) {
+    const struct {
+        QStringList arguments;
+        const char* file;
+        QSize size;
+        const char* format;
+    } cases[] = {
+        {Bio({}), "bio.bmp", {784, 450}, "bmp"},
+        {Bio({}), "bio.jpg", {784, 450}, "jpeg"},
+        {Bio({}), "bio.JPEG", {784, 450}, "jpeg"},
+        {Bio({}), "bio.png", {784, 450}, "png"},
+        {Bio({"--cell", "12x18"}), "small.png", {474, 262}, "png"},
+        {Bio({"--cell", "30x45", "--palette", "dark"}), "large.bmp", {1144, 674}, "bmp"},
+        {Bio({"--cell", "40x60", "--year", "2009"}), "largest.png", {1614, 943}, "png"},
+        {Bio({"--cell", "21x31"}), "odd.jpg", {854, 479}, "jpeg"},
+        {Compat({}), "compat.bmp", {784, 450}, "bmp"},
+        {Compat({"--cell", "16x24", "--year", "2009"}), "compat.jpg", {629, 352}, "jpeg"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        const QString path = PathOf(QString::fromLatin1(row.file));
+        EXPECT_EQ(Render(row.arguments + QStringList{QStringLiteral("--output"), path}), 0)
+            << errors_.toStdString();
+        EXPECT_TRUE(errors_.isEmpty());
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), QByteArray(row.format));
+        const QImage image = reader.read();
+        EXPECT_EQ(image.size(), row.size) << reader.errorString().toStdString();
+    }
+}
+
+// The table stands on the palette's background colour.
+TEST_F(RenderTest, PaletteColoursThePicture) {
+    const struct {
+        const char* palette;
+        QRgb background;
+    } cases[] = {
+        {"normal", qRgb(0xDD, 0xDD, 0xDD)},
+        {"dark", qRgb(0x44, 0x44, 0x44)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.palette);
+        const QString path = PathOf(QString::fromLatin1(row.palette) + QStringLiteral(".png"));
+        ASSERT_EQ(Render(Bio({"--palette", row.palette, "--output", path})), 0);
+        const QImage image(path);
+        EXPECT_EQ(image.pixel(1, 1), row.background);
+        EXPECT_EQ(image.pixel(image.width() - 2, image.height() - 2), row.background);
+    }
+}
+
+TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
+    const QString png = PathOf(QStringLiteral("refused.png"));
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{}, QStringLiteral("bio или compat")},
+        {{"chart"}, QStringLiteral("«chart»")},
+        {Bio({"--output", PathOf("refused.gif")}), QStringLiteral(".bmp, .jpg, .jpeg или .png")},
+        {Bio({"--output", PathOf("refused")}), QStringLiteral("неизвестный формат")},
+        {Bio({}), QStringLiteral("--output")},
+        {Bio({"--output", png, "--colour", "red"}), QStringLiteral("неизвестный параметр")},
+        {Bio({"--output", png, "extra"}), QStringLiteral("лишний аргумент «extra»")},
+        {Bio({"--output"}), QStringLiteral("не задано значение")},
+        {{"bio", "--output", png}, QStringLiteral("не задана дата рождения: --birth")},
+        {{"bio", "--birth", "15-03-1980", "--output", png}, QStringLiteral("ДД.ММ.ГГГГ")},
+        {{"bio", "--birth", "15.03.80", "--output", png}, QStringLiteral("ДД.ММ.ГГГГ")},
+        {{"bio", "--birth", "32.03.1980", "--output", png},
+         QStringLiteral("неверно задано число даты рождения")},
+        {{"bio", "--birth", "30.02.1980", "--output", png},
+         QStringLiteral("неверно задано число даты рождения -\nв феврале не бывает столько "
+                        "дней...")},
+        {{"bio", "--birth", "15.13.1980", "--output", png},
+         QStringLiteral("неверно задан месяц рождения")},
+        {{"bio", "--birth", "15.03.1980", "--hour", "25", "--output", png},
+         QStringLiteral("неверно задано время рождения")},
+        {{"bio", "--birth", "15.03.1980", "--hour", "ten", "--output", png},
+         QStringLiteral("неверный час рождения")},
+        {Bio({"--year", "20x9", "--output", png}), QStringLiteral("неверный год")},
+        {Bio({"--cell", "20*30", "--output", png}), QStringLiteral("ШИРИНАxВЫСОТА")},
+        {Bio({"--cell", "0x30", "--output", png}), QStringLiteral("вне допустимого")},
+        {Bio({"--cell", "20x1", "--output", png}), QStringLiteral("вне допустимого")},
+        {Bio({"--cell", "201x30", "--output", png}), QStringLiteral("вне допустимого")},
+        {Bio({"--palette", "bright", "--output", png}), QStringLiteral("normal или dark")},
+        {{"compat", "--birth1", "15.03.1980", "--output", png},
+         QStringLiteral("не задана дата рождения: --birth2")},
+        {{"compat", "--birth1", "15.03.1980", "--birth2", "31.02.1985", "--output", png},
+         QStringLiteral("неверно задано\nчисло даты рождения 2-го человека -\nв феврале не "
+                        "бывает столько дней...")},
+        {{"compat", "--birth1", "15.03.1980", "--birth", "2.7.1985", "--output", png},
+         QStringLiteral("неизвестный параметр")},
+        {{"bio", "--birth1", "15.03.1980", "--output", png},
+         QStringLiteral("неизвестный параметр")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+        EXPECT_EQ(Render(row.arguments), 2);
+        EXPECT_TRUE(errors_.contains(row.message)) << errors_.toStdString();
+        EXPECT_TRUE(output_.isEmpty());
+    }
+    EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+TEST_F(RenderTest, UnwritableFileGivesStatus1AndTheReason) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("taken.png")));
+    EXPECT_EQ(Render(Bio({"--output", PathOf("taken.png")})), 1);
+    EXPECT_TRUE(errors_.contains(QStringLiteral("папка"))) << errors_.toStdString();
+    EXPECT_TRUE(output_.isEmpty());
+    EXPECT_EQ(Render(Bio({"--output", PathOf("missing/chart.bmp")})), 1);
+    EXPECT_TRUE(errors_.contains(QStringLiteral("нет папки"))) << errors_.toStdString();
+}
+
+TEST_F(RenderTest, HelpDescribesTheOptions) {
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{"bio", "--help"}, QStringList{"compat", "-h"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_EQ(Render(arguments), 0);
+        EXPECT_TRUE(output_.contains(QStringLiteral("--output")));
+        EXPECT_TRUE(output_.contains(QStringLiteral("--palette")));
+        EXPECT_TRUE(errors_.isEmpty());
+    }
+    EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+TEST(BirthCaption, BuiltAsTheChartRequestsBuildIt) {
+    const struct {
+        const char* name;
+        std::uint16_t day, month, year, hour;
+        const char* caption;
+    } cases[] = {
+        {"Клён", 5, 3, 2000, 12, "Клён  5.3.2000г__12ч"},
+        {"", 15, 11, 1980, 0, "  15.11.1980г__0ч"},
+        {"Ива Ветрова", 31, 12, 999, 24, "Ива Ветрова  31.12.999г__24ч"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(BirthCaption(QString::fromUtf8(row.name), row.day, row.month, row.year, row.hour),
+                  QString::fromUtf8(row.caption));
+    }
+}
+
+// The program itself, started without a display, renders the picture and exits.
+TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const struct {
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {Bio({"--output", PathOf("program.jpg")}), 0},
+        {Bio({"--output", PathOf("program.txt")}), 2},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.status);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KVARELON_EXECUTABLE),
+                      QStringList{QStringLiteral("render")} + row.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), row.status) << program.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(QImage(PathOf(QStringLiteral("program.jpg"))).size(), QSize(784, 450));
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("program.txt"))));
+}
+
+} // namespace
+} // namespace kvarelon
