@@ -1,10 +1,79 @@
 #include "command_line.h"
 
+#include "cli_values.h"
+#include "compat_command.h"
+#include "critical_command.h"
+#include "render_command.h"
+
+#include <QDate>
+
+#include <cstdio>
+
 namespace kvarelon {
 
-std::optional<int> RunCommandLine(int, char**)
-{
-    return std::nullopt;
+namespace {
+
+const QString GeneralHelp = QStringLiteral(
+    "Кварелон - калькулятор биоритмов.\n"
+    "\n"
+    "Использование:\n"
+    "  kvarelon                  открыть окно программы\n"
+    "  kvarelon critical ...     критические дни года одного человека (флажки графика\n"
+    "                            биоритмов)\n"
+    "  kvarelon compat ...       совместимость двух людей: проценты, сдвиги ритмов и полосы\n"
+    "                            графика совместимости\n"
+    "  kvarelon render ...       нарисовать график в файл BMP, JPEG или PNG\n"
+    "  kvarelon КОМАНДА --help   справка по команде\n"
+    "\n"
+    "Команды работают без окна и без дисплея.\n");
+
+bool AsksForHelp(const QString& argument) {
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+           argument == QLatin1String("-help") || argument == QLatin1String("help");
+}
+
+// Arguments that start with a dash and name no command are the window's (Qt's own options
+// such as -platform or -style).
+bool NamesCommand(const QStringList& arguments) {
+    return arguments.size() >= 2 && (AsksForHelp(arguments[1]) || !arguments[1].startsWith(u'-'));
+}
+
+} // namespace
+
+std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                                  std::uint16_t currentYear) {
+    if (!NamesCommand(arguments))
+        return std::nullopt;
+    const QString& command = arguments[1];
+    if (AsksForHelp(command)) {
+        out << GeneralHelp;
+        return StatusOk;
+    }
+    if (command == QLatin1String("critical"))
+        return RunCriticalCommand(arguments, out, err, currentYear);
+    if (command == QLatin1String("compat"))
+        return RunCompatCommand(arguments, out, err, currentYear);
+    if (command == QLatin1String("render")) {
+        // The render command prints on its own: what was written so far goes first.
+        out.flush();
+        err.flush();
+        return RunRenderCommand(arguments);
+    }
+    err << QStringLiteral("kvarelon: неизвестная команда «%1» (справка: kvarelon --help)\n")
+               .arg(command);
+    return StatusBadInput;
+}
+
+std::optional<int> RunCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!NamesCommand(arguments))
+        return std::nullopt;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto currentYear = static_cast<std::uint16_t>(QDate::currentDate().year());
+    return RunCommandLine(arguments, out, err, currentYear);
 }
 
 } // namespace kvarelon

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdint>
 #include <optional>
 
 namespace kvarelon {
 
 // Runs a sub-command (critical, compat, render) when the arguments name one and returns its
-// exit status; returns nothing when the arguments ask for the window.
+// exit status; returns nothing when the arguments ask for the window. Reads the clock once for
+// the default target year. Needs no application object and opens no window.
 std::optional<int> RunCommandLine(int argc, char** argv);
+
+// The same in process: arguments start with the program name, currentYear is the default
+// target year, listings go to out and messages to err. "render" is handed to
+// RunRenderCommand, which prints on its own.
+std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                                  std::uint16_t currentYear);
 
 } // namespace kvarelon

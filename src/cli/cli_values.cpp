@@ -1,0 +1,171 @@
+#include "cli_values.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <cmath>
+
+namespace kvarelon {
+
+std::optional<TDateValue> ParseDateValue(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return TDateValue{match.captured(1).toUShort(), match.captured(2).toUShort(),
+                      match.captured(3).toUShort()};
+}
+
+std::optional<std::uint16_t> ParseSmallNumber(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d{1,4}$"));
+    const QString trimmed = text.trimmed();
+    if (!pattern.match(trimmed).hasMatch())
+        return std::nullopt;
+    return trimmed.toUShort();
+}
+
+std::optional<QString> ParseSubcommand(QCommandLineParser& parser,
+                                       const QList<QCommandLineOption>& options,
+                                       const QStringList& arguments) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options);
+    if (!parser.parse(arguments)) {
+        // Each argument as the parser reads it: an option's name without its dashes and
+        // without a value written after "=".
+        const auto nameOf = [](const QString& argument) {
+            QString name = argument.section(u'=', 0, 0);
+            while (name.startsWith(u'-'))
+                name.remove(0, 1);
+            return name;
+        };
+        const QStringList unknown = parser.unknownOptionNames();
+        for (const QString& argument : arguments.mid(1)) {
+            if (!argument.startsWith(u'-'))
+                continue;
+            const QString name = nameOf(argument);
+            if (unknown.contains(name))
+                return QStringLiteral("неизвестный параметр «%1»").arg(argument);
+            for (const QCommandLineOption& option : options) {
+                if (option.names().contains(name) && option.valueName().isEmpty() &&
+                    argument.contains(u'='))
+                    return QStringLiteral("у параметра «%1» не бывает значения").arg(argument);
+            }
+        }
+        // The parser takes the next argument as an option's value whatever it looks like, so
+        // a value can be missing only after the last argument.
+        for (const QCommandLineOption& option : options) {
+            if (!option.valueName().isEmpty() &&
+                option.names().contains(nameOf(arguments.constLast())))
+                return QStringLiteral("не задано значение параметра «%1»")
+                    .arg(arguments.constLast());
+        }
+        return QStringLiteral("неверные параметры: %1").arg(parser.errorText());
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("лишний аргумент «%1»")
+            .arg(parser.positionalArguments().constFirst());
+    return std::nullopt;
+}
+
+std::optional<QString> ReadBirthOptions(const QCommandLineParser& parser,
+                                        const QCommandLineOption& dateOption,
+                                        const QCommandLineOption& hourOption, TBirthData& birth) {
+    const QString dateName = dateOption.names().constFirst();
+    if (!parser.isSet(dateOption))
+        return QStringLiteral("не задана дата рождения: --%1 ДД.ММ.ГГГГ").arg(dateName);
+    const std::optional<TDateValue> date = ParseDateValue(parser.value(dateOption));
+    if (!date) {
+        return QStringLiteral("неверная дата рождения «%1» в --%2: нужно ДД.ММ.ГГГГ")
+            .arg(parser.value(dateOption), dateName);
+    }
+    birth = {date->Year, date->Month, date->Day, DefaultBirthHour};
+    if (parser.isSet(hourOption)) {
+        const std::optional<std::uint16_t> hour = ParseSmallNumber(parser.value(hourOption));
+        if (!hour) {
+            return QStringLiteral("неверный час рождения «%1» в --%2: нужно число от 0 до 24")
+                .arg(parser.value(hourOption), hourOption.names().constFirst());
+        }
+        birth.Hour = *hour;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ReadYearOption(const QCommandLineParser& parser,
+                                      const QCommandLineOption& yearOption, std::uint16_t& year) {
+    if (!parser.isSet(yearOption))
+        return std::nullopt;
+    const std::optional<std::uint16_t> value = ParseSmallNumber(parser.value(yearOption));
+    if (!value) {
+        return QStringLiteral("неверный год «%1» в --%2: нужно число от 0 до 9999")
+            .arg(parser.value(yearOption), yearOption.names().constFirst());
+    }
+    year = *value;
+    return std::nullopt;
+}
+
+QString OptionsHelp(const QList<QCommandLineOption>& options) {
+    QString text;
+    for (const QCommandLineOption& option : options) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString head = QStringLiteral("  ") + names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            head += u' ' + option.valueName();
+        text += head.leftJustified(28) + u' ' + option.description() + u'\n';
+    }
+    return text;
+}
+
+QString RhythmKey(int rhythm) {
+    static const std::array<const char*, RhythmCount> keys{"physical", "emotional", "intellectual"};
+    return QString::fromLatin1(keys[static_cast<std::size_t>(rhythm - 1)]);
+}
+
+QString RhythmName(int rhythm) {
+    static const std::array<const char*, RhythmCount> names{"физический", "эмоциональный",
+                                                            "интеллектуальный"};
+    return QString::fromUtf8(names[static_cast<std::size_t>(rhythm - 1)]);
+}
+
+TDateTime MomentDateTime(const TMonthDays& monthDays, std::uint16_t year,
+                         const TYearMoment& moment) {
+    constexpr long long MinutesPerDay = 24 * 60;
+    const long long monthMinutes = monthDays[moment.Month] * MinutesPerDay;
+    const long long minutes =
+        std::min(std::max(std::llround(moment.DayPos * MinutesPerDay), 0LL), monthMinutes);
+    if (minutes == monthMinutes)
+        return {year, moment.Month, monthDays[moment.Month], static_cast<int>(MinutesPerDay)};
+    return {year, moment.Month, static_cast<int>(minutes / MinutesPerDay) + 1,
+            static_cast<int>(minutes % MinutesPerDay)};
+}
+
+QString IsoDate(const TDateTime& moment) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(moment.Year, 4, 10, QLatin1Char('0'))
+        .arg(moment.Month, 2, 10, QLatin1Char('0'))
+        .arg(moment.Day, 2, 10, QLatin1Char('0'));
+}
+
+QString RussianDate(const TDateTime& moment) {
+    return QStringLiteral("%1.%2.%3")
+        .arg(moment.Day, 2, 10, QLatin1Char('0'))
+        .arg(moment.Month, 2, 10, QLatin1Char('0'))
+        .arg(moment.Year, 4, 10, QLatin1Char('0'));
+}
+
+QString ClockTime(const TDateTime& moment) {
+    return QStringLiteral("%1:%2")
+        .arg(moment.Minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(moment.Minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString SixDecimals(double value) {
+    return QString::number(value, 'f', 6);
+}
+
+QString MessageLines(const QString& message) {
+    return QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace kvarelon

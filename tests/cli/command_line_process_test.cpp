@@ -1,0 +1,57 @@
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TProcessRun {
+    int Status = -1;
+    QString Output;
+    QString Errors;
+};
+
+// Runs the real program with no display at all: neither an X nor a Wayland display nor a
+// platform plugin chosen for it.
+TProcessRun RunProgram(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KVARELON_EXECUTABLE), arguments);
+    TProcessRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Output = QString::fromUtf8(process.readAllStandardOutput());
+    run.Errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TEST(ProgramWithoutDisplay, ListsCriticalDays) {
+    const TProcessRun run =
+        RunProgram({QStringLiteral("critical"), QStringLiteral("--birth"),
+                    QStringLiteral("15.03.1980"), QStringLiteral("--hour"), QStringLiteral("10"),
+                    QStringLiteral("--year"), QStringLiteral("2009"), QStringLiteral("--csv")});
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.isEmpty()) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Output.startsWith(QStringLiteral("rhythm,crossing,month,day_pos,date,time\n"
+                                                     "physical,2,1,10.926913,2009-01-11,22:15\n")))
+        << run.Output.left(200).toStdString();
+}
+
+TEST(ProgramWithoutDisplay, ReportsInvalidBirthDataWithStatus2) {
+    const TProcessRun run = RunProgram({QStringLiteral("compat"), QStringLiteral("--birth1"),
+                                        QStringLiteral("15.03.1980"), QStringLiteral("--birth2"),
+                                        QStringLiteral("30.02.1982")});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(run.Output.isEmpty());
+    EXPECT_EQ(run.Errors, QStringLiteral("kvarelon compat: неверно задано\nчисло даты рождения "
+                                         "2-го человека -\nв феврале не бывает столько дней...\n"));
+}
+
+} // namespace

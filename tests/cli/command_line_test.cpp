@@ -1,0 +1,240 @@
+#include "cli/command_line.h"
+#include "rhythm/biorhythm_flags.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace kvarelon {
+namespace {
+
+struct TRun {
+    std::optional<int> Status;
+    QString Output;
+    QString Errors;
+
+    QStringList OutputLines() const { return Output.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+// Runs the command line in process with 2009 as the current year.
+TRun RunKvarelon(const QString& line) {
+    QStringList arguments{QStringLiteral("kvarelon")};
+    arguments += line.split(u' ', Qt::SkipEmptyParts);
+    TRun run;
+    QTextStream out(&run.Output);
+    QTextStream err(&run.Errors);
+    run.Status = RunCommandLine(arguments, out, err, 2009);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+const QString WorkedCompat =
+    QStringLiteral("compat --birth1 15.03.1980 --hour1 10 --birth2 02.11.1982 --hour2 18");
+
+TEST(CriticalCommand, ListsEveryFlagOfTheChartInDrawingOrder) {
+    const TRun run =
+        RunKvarelon(QStringLiteral("critical --birth 15.03.1980 --hour 10 --year 2009 --csv"));
+    ASSERT_EQ(run.Status, 0);
+    EXPECT_TRUE(run.Errors.isEmpty());
+    const QStringList lines = run.OutputLines();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("rhythm,crossing,month,day_pos,date,time"));
+    EXPECT_EQ(lines[1], QStringLiteral("physical,2,1,10.926913,2009-01-11,22:15"));
+    EXPECT_EQ(lines[2], QStringLiteral("physical,1,1,22.771132,2009-01-23,18:30"));
+    EXPECT_EQ(lines[3], QStringLiteral("physical,2,2,3.615350,2009-02-04,14:46"));
+
+    // One row per flag of the chart, rhythm by rhythm.
+    TMonthDays monthDays;
+    const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, {1980, 3, 15, 10}, 2009);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(flags.size()) + 1);
+    const QString keys[] = {QStringLiteral("physical,"), QStringLiteral("emotional,"),
+                            QStringLiteral("intellectual,")};
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        const QString& row = lines[static_cast<qsizetype>(i) + 1];
+        EXPECT_TRUE(row.startsWith(keys[flags[i].Rhythm - 1])) << row.toStdString();
+        EXPECT_EQ(row.section(u',', 3, 3), QString::number(flags[i].DayPos, 'f', 6));
+    }
+}
+
+TEST(CriticalCommand, HourDefaultsToNoonAndYearToTheCurrentOne) {
+    // Born at noon on 1 January of the current year: every rhythm's first point is its birth.
+    const TRun run = RunKvarelon(QStringLiteral("critical --birth 1.01.2009 --csv"));
+    ASSERT_EQ(run.Status, 0);
+    const QStringList lines = run.OutputLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], QStringLiteral("physical,1,1,0.500000,2009-01-01,12:00"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("emotional,1,1,0.500000,2009-01-01,12:00")));
+}
+
+TEST(CriticalCommand, ReadableTableIsRussian) {
+    const TRun run = RunKvarelon(QStringLiteral("critical --birth 15.03.1980 --hour 10"));
+    ASSERT_EQ(run.Status, 0);
+    EXPECT_TRUE(run.Output.startsWith(QStringLiteral("Критические дни 2009 года")));
+    const QStringList lines = run.OutputLines();
+    const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("ритм\\s.*")));
+    ASSERT_GE(header, 0);
+    ASSERT_GT(lines.size(), header + 1);
+    EXPECT_EQ(lines[header + 1].simplified(),
+              QStringLiteral("физический из + в - 11.01.2009 22:15"));
+    EXPECT_TRUE(run.Output.contains(QStringLiteral("интеллектуальный")));
+}
+
+TEST(CompatCommand, WorkedExampleGivesPercentagesOffsetsAndDirections) {
+    const TRun run = RunKvarelon(WorkedCompat + QStringLiteral(" --csv"));
+    ASSERT_EQ(run.Status, 0);
+    EXPECT_EQ(run.OutputLines(),
+              (QStringList{QStringLiteral("rhythm,percent,phase_offset,direction"),
+                           QStringLiteral("physical,75,8.892584,1"),
+                           QStringLiteral("emotional,29,4.154883,1"),
+                           QStringLiteral("intellectual,4,0.582785,2")}));
+
+    const TRun readable = RunKvarelon(WorkedCompat);
+    ASSERT_EQ(readable.Status, 0);
+    EXPECT_TRUE(readable.Output.contains(QStringLiteral("1-й человек 15.03.1980 в 10 ч")));
+    const QStringList lines = readable.OutputLines();
+    EXPECT_EQ(lines[lines.size() - 3].simplified(),
+              QStringLiteral("физический 75% 8.892584 2-й впереди"));
+    EXPECT_EQ(lines.last().simplified(), QStringLiteral("интеллектуальный 4% 0.582785 2-й позади"));
+}
+
+TEST(CompatCommand, DayBeyondItsMonthCountsAsTheMomentItStandsFor) {
+    // 31 April at hour 24 is a day after 1 May at hour 0: an offset of one day, not minus one.
+    const TRun run = RunKvarelon(QStringLiteral(
+        "compat --birth1 31.04.2000 --hour1 24 --birth2 01.05.2000 --hour2 0 --csv"));
+    ASSERT_EQ(run.Status, 0);
+    EXPECT_EQ(run.OutputLines(),
+              (QStringList{QStringLiteral("rhythm,percent,phase_offset,direction"),
+                           QStringLiteral("physical,8,1.000000,1"),
+                           QStringLiteral("emotional,7,1.000000,1"),
+                           QStringLiteral("intellectual,6,1.000000,1")}));
+}
+
+TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
+    const TRun run = RunKvarelon(WorkedCompat + QStringLiteral(" --year 2009 --bars --csv"));
+    ASSERT_EQ(run.Status, 0);
+    const QStringList lines = run.OutputLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("rhythm,month,direction,day_pos,length,from,to"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("physical,1,1,10.926913,8.892584,2009-01-03 00:49,2009-01-11 22:15"));
+    // The December spill of the physical rhythm, ending on the very end of the year.
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("physical,12,1,31.000000,7.639115,2009-12-24 08:40,2009-12-31 24:00")));
+    // The intellectual rhythm runs behind: forward bars.
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("intellectual,12,2,")));
+
+    // The year defaults to the current one.
+    EXPECT_EQ(RunKvarelon(WorkedCompat + QStringLiteral(" --bars --csv")).Output, run.Output);
+    const TRun readable = RunKvarelon(WorkedCompat + QStringLiteral(" --bars"));
+    EXPECT_TRUE(readable.Output.contains(QStringLiteral("03.01.2009 00:49")));
+}
+
+struct TFailureCase {
+    const char* Name;
+    const char* Arguments;
+    const char* Message; // what standard error holds, line breaks included
+};
+
+void PrintTo(const TFailureCase& row, std::ostream* os) {
+    *os << row.Name;
+}
+
+class Failures : public ::testing::TestWithParam<TFailureCase> {};
+
+// Bad options and bad birth data print their message to standard error only and end with
+// status 2; option errors take one line.
+TEST_P(Failures, PrintTheMessageAndReturnStatus2) {
+    const TFailureCase& row = GetParam();
+    const TRun run = RunKvarelon(QString::fromUtf8(row.Arguments));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(run.Output.isEmpty()) << run.Output.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QString::fromUtf8(row.Message))) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.endsWith(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Validation, Failures,
+    ::testing::Values(
+        TFailureCase{"DayZero", "critical --birth 00.03.1980",
+                     "kvarelon critical: неверно задано число даты рождения\n"},
+        TFailureCase{"February30", "critical --birth 30.02.1980",
+                     "неверно задано число даты рождения -\nв феврале не бывает столько дней..."},
+        TFailureCase{"Month13", "critical --birth 15.13.1980", "неверно задан месяц рождения"},
+        TFailureCase{"Hour25", "critical --birth 15.03.1980 --hour 25",
+                     "неверно задано время рождения"},
+        TFailureCase{"FirstPersonFirst", "compat --birth1 00.01.2000 --birth2 30.02.2000",
+                     "kvarelon compat: неверно задано число\nдаты рождения 1-го человека\n"},
+        TFailureCase{"SecondPerson", "compat --birth1 01.01.2000 --birth2 30.02.2000",
+                     "неверно задано\nчисло даты рождения 2-го человека -\nв феврале не бывает"},
+        TFailureCase{"SecondPersonsHour",
+                     "compat --birth1 01.01.2000 --birth2 01.02.2000 --hour2 99",
+                     "неверно задано время\nрождения 2-го человека"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, Failures,
+    ::testing::Values(
+        TFailureCase{"UnknownOption", "critical --birth 15.03.1980 --foo",
+                     "kvarelon critical: неизвестный параметр «--foo» (справка: kvarelon "
+                     "critical --help)\n"},
+        TFailureCase{"MissingValue", "critical --birth", "не задано значение параметра «--birth»"},
+        TFailureCase{"ValueOfASwitch", "compat --birth1 1.1.2000 --birth2 1.1.2000 --csv=1",
+                     "у параметра «--csv=1» не бывает значения"},
+        TFailureCase{"MalformedDate", "critical --birth 15-03-1980",
+                     "неверная дата рождения «15-03-1980» в --birth: нужно ДД.ММ.ГГГГ\n"},
+        TFailureCase{"TwoDigitYear", "compat --birth1 15.03.80 --birth2 1.1.2000",
+                     "неверная дата рождения «15.03.80» в --birth1"},
+        TFailureCase{"MalformedHour", "critical --birth 15.03.1980 --hour ten",
+                     "неверный час рождения «ten» в --hour"},
+        TFailureCase{"MalformedYear", "critical --birth 15.03.1980 --year 20x9",
+                     "неверный год «20x9» в --year"},
+        TFailureCase{"MissingBirth", "critical --year 2009",
+                     "не задана дата рождения: --birth ДД.ММ.ГГГГ\n"},
+        TFailureCase{"MissingSecondBirth", "compat --birth1 15.03.1980",
+                     "не задана дата рождения: --birth2 ДД.ММ.ГГГГ\n"},
+        TFailureCase{"ExtraArgument", "critical --birth 15.03.1980 extra",
+                     "лишний аргумент «extra»"},
+        TFailureCase{"UnknownCommand", "criticals --birth 15.03.1980",
+                     "kvarelon: неизвестная команда «criticals» (справка: kvarelon --help)\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CommandLine, OptionErrorsTakeOneLine) {
+    for (const char* arguments : {"critical --foo", "critical --birth", "compat --birth1 x",
+                                  "critical --birth 1.1.2000 --csv=yes", "nonsense"}) {
+        const TRun run = RunKvarelon(QString::fromUtf8(arguments));
+        EXPECT_EQ(run.Status, 2) << arguments;
+        EXPECT_EQ(run.Errors.count(u'\n'), 1) << run.Errors.toStdString();
+    }
+}
+
+TEST(CommandLine, HelpDescribesTheCommandsAndTheirOutput) {
+    const TRun general = RunKvarelon(QStringLiteral("--help"));
+    EXPECT_EQ(general.Status, 0);
+    for (const char* command : {"kvarelon critical", "kvarelon compat", "kvarelon render"})
+        EXPECT_TRUE(general.Output.contains(QString::fromUtf8(command))) << command;
+
+    const TRun critical = RunKvarelon(QStringLiteral("critical --help"));
+    EXPECT_EQ(critical.Status, 0);
+    EXPECT_TRUE(critical.Errors.isEmpty());
+    for (const char* text : {"--birth DD.MM.YYYY", "--hour H", "--year YYYY", "--csv",
+                             "rhythm,crossing,month,day_pos,date,time", "24:00"})
+        EXPECT_TRUE(critical.Output.contains(QString::fromUtf8(text))) << text;
+
+    const TRun compat = RunKvarelon(QStringLiteral("compat -h"));
+    EXPECT_EQ(compat.Status, 0);
+    for (const char* text :
+         {"--birth1 DD.MM.YYYY", "--hour2 H", "--bars", "rhythm,percent,phase_offset,direction",
+          "rhythm,month,direction,day_pos,length,from,to"})
+        EXPECT_TRUE(compat.Output.contains(QString::fromUtf8(text))) << text;
+}
+
+TEST(CommandLine, WindowArgumentsAreLeftToTheWindow) {
+    EXPECT_EQ(RunKvarelon(QString()).Status, std::nullopt);
+    EXPECT_EQ(RunKvarelon(QStringLiteral("-platform offscreen")).Status, std::nullopt);
+}
+
+} // namespace
+} // namespace kvarelon
