@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "cli/command_line.h"
+#include "list/birth_list.h"
+#include "list/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/toolkit.h"
 
@@ -17,7 +19,10 @@ int main(int argc, char** argv)
 
     kvarelon::TQtToolkit toolkit;
     kvarelon::TChartState state;
+    kvarelon::TBirthList list; // the birth-date list, for the whole run
     kvarelon::TfmBior fmBior(state, toolkit);
+    kvarelon::TDialogs dialogs(state, toolkit, list);
+    fmBior.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
     fmBior.show();
     return QApplication::exec();
 }
