@@ -1,9 +1,97 @@
 #include "main_window.h"
 
+#include "list/birth_checks.h"
+#include "list/dialogs.h"
+#include "list/parse_numbers.h"
+#include "platform/cp1251.h"
+
 namespace kvarelon {
 
-// The biorhythm and compatibility requests come with the input dialogs.
-void TfmBior::Button1Click() {}
-void TfmBior::Button2Click() {}
+namespace {
+
+// Reads a masked field into a state field: taken only when the text holds exactly one number,
+// otherwise the state field keeps its value.
+void ReadField(TChartState& state, const TMaskEdit& field, std::uint16_t& target) {
+    ReadNumberField(EncodeCp1251(field.MaskedText()), state.ParsedNumbers, target);
+}
+
+// "name  day.month.yearг__hourч", the numbers without leading zeros.
+QString PersonCaption(const QString& name, std::uint16_t day, std::uint16_t month,
+                      std::uint16_t year, std::uint16_t hour) {
+    return name + QStringLiteral("  ") + QString::number(day) + QLatin1Char('.') +
+           QString::number(month) + QLatin1Char('.') + QString::number(year) +
+           QStringLiteral("г__") + QString::number(hour) + QStringLiteral("ч");
+}
+
+void ReadPerson(TChartState& state, const TPersonFields& fields, std::uint16_t& day,
+                std::uint16_t& month, std::uint16_t& year, std::uint16_t& hour) {
+    ReadField(state, *fields.Day, day);
+    ReadField(state, *fields.Month, month);
+    ReadField(state, *fields.Year, year);
+    ReadField(state, *fields.Hour, hour);
+}
+
+} // namespace
+
+// The biorhythm request: shows the input dialog until its numbers pass the checks or the user
+// cancels, one message per failed attempt. The fields are read after a cancel too.
+void TfmBior::Button1Click() {
+    TDialog1& dialog = *dialog1_;
+    do {
+        state_.InputState = TInputState::isValid;
+        toolkit_.ShowModal(dialog);
+        UpdateSaveItems();
+        ReadField(state_, *dialog.MaskEdit1, state_.Year);
+        ReadPerson(state_, dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
+                   state_.BioHour);
+        if (state_.InputState == TInputState::isValid) {
+            const QString problem =
+                CheckBiorhythmBirth(state_.BioDay, state_.BioMonth, state_.BioHour);
+            if (!problem.isEmpty()) {
+                state_.InputState = TInputState::isInvalid;
+                toolkit_.ShowMessage(this, problem);
+            }
+        }
+    } while (state_.InputState != TInputState::isValid &&
+             state_.InputState != TInputState::isCancelled);
+    // After a cancel the mode stays at the backdrop, as the dialog's cancel left it.
+    if (state_.InputState == TInputState::isValid)
+        state_.ChartMode = TChartMode::cmBiorhythm;
+    state_.BioCaption = PersonCaption(state_.BioName, state_.BioDay, state_.BioMonth,
+                                      state_.BioYear, state_.BioHour);
+    RedrawChart();
+}
+
+// The compatibility request: the same loop for two people; the first person's first error is
+// reported before anything of the second person's.
+void TfmBior::Button2Click() {
+    TDialog2& dialog = *dialog2_;
+    do {
+        state_.InputState = TInputState::isValid;
+        toolkit_.ShowModal(dialog);
+        UpdateSaveItems();
+        ReadField(state_, *dialog.MaskEdit1, state_.Year);
+        ReadPerson(state_, dialog.Person1(), state_.Day1, state_.Month1, state_.Year1,
+                   state_.Hour1);
+        ReadPerson(state_, dialog.Person2(), state_.Day2, state_.Month2, state_.Year2,
+                   state_.Hour2);
+        if (state_.InputState == TInputState::isValid) {
+            const QString problem = CheckCompatibilityBirths(
+                state_.Day1, state_.Month1, state_.Hour1, state_.Day2, state_.Month2, state_.Hour2);
+            if (!problem.isEmpty()) {
+                state_.InputState = TInputState::isInvalid;
+                toolkit_.ShowMessage(this, problem);
+            }
+        }
+    } while (state_.InputState != TInputState::isValid &&
+             state_.InputState != TInputState::isCancelled);
+    if (state_.InputState == TInputState::isValid)
+        state_.ChartMode = TChartMode::cmCompatibility;
+    state_.Caption1 =
+        PersonCaption(state_.Name1, state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
+    state_.Caption2 =
+        PersonCaption(state_.Name2, state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
+    RedrawChart();
+}
 
 } // namespace kvarelon

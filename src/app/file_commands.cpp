@@ -1,11 +1,151 @@
 #include "main_window.h"
 
+#include "list/birth_list.h"
+#include "list/dialogs.h"
+#include "list/list_file.h"
+
+#include <QAction>
+#include <QLabel>
+
 namespace kvarelon {
 
-// The list file commands come with the birth-date list.
-void TfmBior::OpenFileClick() {}
-void TfmBior::SaveFileClick() {}
-void TfmBior::SaveFileAsClick() {}
-bool TfmBior::FormClose() { return true; }
+namespace {
+
+const QString DroppedLinesMessage =
+    QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные данные.\r"
+                   "Такие строки не будут показываться в списке.");
+
+// "what\rpath\r(reason).\rconsequence": the file on a line of its own, since paths are long.
+QString FileProblemMessage(const QString& what, const QString& path, const TFileStatus& status,
+                           const QString& consequence) {
+    return what + QLatin1Char('\r') + path + QStringLiteral("\r(") + status.Reason +
+           QStringLiteral(").\r") + consequence;
+}
+
+} // namespace
+
+void TfmBior::UpdateSaveItems() {
+    const bool modified = state_.ListModified == 1;
+    saveFile_->setEnabled(modified);
+    saveFileAs_->setEnabled(modified);
+}
+
+void TfmBior::SetListStatus(const QString& text) {
+    lbFFF_->setText(text);
+    lbFFF_->adjustSize();
+}
+
+void TfmBior::OpenFileClick() {
+    // A failed save of the changed list ends the command, so that the unsaved list is not
+    // replaced by another one.
+    if (!SaveChangesCheck())
+        return;
+    LoadListFile();
+}
+
+void TfmBior::LoadListFile() {
+    openD.Title = QStringLiteral("выберите файл дат рождения");
+    openD.FilterIndex = 2;
+    openD.FileName.clear();
+    if (!toolkit_.ExecuteFileDialog(this, openD)) {
+        // The list keeps its entries but no longer belongs to a file.
+        state_.ListFileName.clear();
+        SetListStatus(QStringLiteral("список не выбран"));
+        return;
+    }
+    const QString path = openD.FileName;
+
+    // The open dialog has asked before accepting a name that does not exist: such a list
+    // starts empty.
+    const TFileStatus created = CreateEmptyListFile(path);
+    if (!created.Ok()) {
+        toolkit_.ShowMessage(
+            this, FileProblemMessage(QStringLiteral("Не удалось создать файл дат рождения"), path,
+                                     created, QStringLiteral("Список остался прежним.")));
+        return;
+    }
+    // The list, its file name and its status change only once the whole file has been read;
+    // a file that cannot be read leaves everything as it was, so that a later save cannot
+    // write the old list over it.
+    TListReadResult read = ReadListFile(path);
+    if (!read.Status.Ok()) {
+        toolkit_.ShowMessage(
+            this, FileProblemMessage(QStringLiteral("Не удалось прочитать файл дат рождения"), path,
+                                     read.Status, QStringLiteral("Список остался прежним.")));
+        return;
+    }
+    state_.ListFileName = path;
+    dialog3_->ReplaceEntries(std::move(read.Contents.Lines));
+    if (read.Contents.LinesDropped)
+        toolkit_.ShowMessage(this, DroppedLinesMessage);
+    SetListStatus(QStringLiteral("список: ") + state_.ListFileName);
+}
+
+void TfmBior::SaveFileClick() {
+    RunSaveFile();
+}
+
+void TfmBior::SaveFileAsClick() {
+    RunSaveFileAs();
+}
+
+TfmBior::TSaveOutcome TfmBior::RunSaveFile() {
+    if (state_.ListFileName.isEmpty()) {
+        if (!toolkit_.ExecuteFileDialog(this, SaveD))
+            return TSaveOutcome::Cancelled;
+        return SaveUnderChosenName();
+    }
+    if (!WriteList(state_.ListFileName))
+        return TSaveOutcome::Failed;
+    state_.ListModified = 0;
+    saveFile_->setEnabled(false);
+    return TSaveOutcome::Saved;
+}
+
+TfmBior::TSaveOutcome TfmBior::RunSaveFileAs() {
+    if (!toolkit_.ExecuteFileDialog(this, SaveD))
+        return TSaveOutcome::Cancelled;
+    return SaveUnderChosenName();
+}
+
+TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
+    const QString path = SaveD.FileName;
+    // The list takes the new name only once it has been written there; after a failure it
+    // still belongs to the file the status line names.
+    if (!WriteList(path))
+        return TSaveOutcome::Failed;
+    state_.ListFileName = path;
+    SetListStatus(QStringLiteral("список: ") + state_.ListFileName);
+    state_.ListModified = 0;
+    saveFile_->setEnabled(false);
+    return TSaveOutcome::Saved;
+}
+
+bool TfmBior::WriteList(const QString& path) {
+    const TFileStatus written = WriteListFile(path, dialog3_->List().Entries());
+    if (written.Ok())
+        return true;
+    toolkit_.ShowMessage(
+        this, FileProblemMessage(QStringLiteral("Не удалось сохранить файл дат рождения"), path,
+                                 written, QStringLiteral("Изменения в списке не сохранены.")));
+    return false;
+}
+
+bool TfmBior::SaveChangesCheck() {
+    if (state_.ListModified != 1)
+        return true;
+    state_.SaveConfirmed = 0;
+    toolkit_.ShowModal(*dialog4_);
+    // "Сохранить" runs through its menu item, so only while the item is enabled. A save
+    // abandoned in the save dialog lets the caller go on; a save that failed does not.
+    if (state_.SaveConfirmed == 1 && saveFile_->isEnabled())
+        return RunSaveFile() != TSaveOutcome::Failed;
+    return true;
+}
+
+bool TfmBior::FormClose() {
+    // The window stays open only when saving the changed list failed.
+    return SaveChangesCheck();
+}
 
 } // namespace kvarelon

@@ -121,8 +121,16 @@ private:
     void UpdateSaveItems();
     void PickColor(TColor TChartState::*field);
     void LoadListFile();
+    // False when the save it started failed and the calling command must end.
     bool SaveChangesCheck();
-    bool WriteList();
+    // How a save command ended: written, abandoned in the save dialog, or failed to write.
+    enum class TSaveOutcome { Saved, Cancelled, Failed };
+    TSaveOutcome RunSaveFile();
+    TSaveOutcome RunSaveFileAs();
+    TSaveOutcome SaveUnderChosenName();
+    // Writes the list to path; on a failure says why and returns false.
+    bool WriteList(const QString& path);
+    void SetListStatus(const QString& text);
     bool ExportPicture(bool jpeg);
 
     TChartState& state_;

@@ -1,0 +1,472 @@
+#include "app/main_window.h"
+#include "list/birth_list.h"
+#include "list/dialogs.h"
+#include "platform/cp1251.h"
+#include "support/fake_toolkit.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace kvarelon {
+namespace {
+
+const QString DayMessage = QStringLiteral("неверно задано число даты рождения");
+const QString FebruaryMessage =
+    QStringLiteral("неверно задано число даты рождения -\rв феврале не бывает столько дней...");
+const QString MonthMessage = QStringLiteral("неверно задан месяц рождения");
+const QString HourMessage = QStringLiteral("неверно задано время рождения");
+
+// The texts of a person's four masked fields.
+struct TBirthTexts {
+    const char* Day;
+    const char* Month;
+    const char* Year;
+    const char* Hour;
+};
+
+void SetBirth(const TPersonFields& group, const TBirthTexts& birth) {
+    group.Day->SetMaskedText(QString::fromLatin1(birth.Day));
+    group.Month->SetMaskedText(QString::fromLatin1(birth.Month));
+    group.Year->SetMaskedText(QString::fromLatin1(birth.Year));
+    group.Hour->SetMaskedText(QString::fromLatin1(birth.Hour));
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+}
+
+// A dialog shown without an answer waiting is a fault of the test: it is cancelled (the
+// request would otherwise show it again and again) and the test fails.
+class TGuardedToolkit : public TFakeToolkit {
+public:
+    int ShowModal(QDialog& dialog) override {
+        if (ModalAnswers.empty()) {
+            ADD_FAILURE() << "no answer for " << dialog.objectName().toStdString();
+            ModalAnswers.push_back([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
+        }
+        return TFakeToolkit::ShowModal(dialog);
+    }
+};
+
+class ChartRequests : public ::testing::Test {
+protected:
+    ChartRequests() {
+        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+    }
+
+    // The next modal dialog is shown as the real modal loop shows it (its show handler runs),
+    // then the user acts on it.
+    template <typename TDialog> void Answer(std::function<void(TDialog&)> act) {
+        toolkit.ModalAnswers.push_back([act = std::move(act)](QDialog& dialog) {
+            dialog.show();
+            auto* typed = dynamic_cast<TDialog*>(&dialog);
+            ASSERT_NE(typed, nullptr) << "another dialog was shown";
+            act(*typed);
+        });
+    }
+
+    void Confirm1(const TBirthTexts& birth) {
+        Answer<TDialog1>([birth](TDialog1& dialog) {
+            SetBirth(dialog.Person(), birth);
+            dialog.OKBtn->click();
+        });
+    }
+
+    void Cancel1() {
+        Answer<TDialog1>([](TDialog1& dialog) { dialog.CancelBtn->click(); });
+    }
+
+    void Confirm2(const TBirthTexts& first, const TBirthTexts& second) {
+        Answer<TDialog2>([first, second](TDialog2& dialog) {
+            SetBirth(dialog.Person1(), first);
+            SetBirth(dialog.Person2(), second);
+            dialog.Button1->click();
+        });
+    }
+
+    bool Enabled(const char* item) const {
+        return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
+    }
+
+    TGuardedToolkit toolkit;
+    TChartState state;
+    TBirthList list;
+    TfmBior window{state, toolkit};
+    TDialogs dialogs{state, toolkit, list};
+};
+
+TEST_F(ChartRequests, BiorhythmChecksReportOnlyTheFirstFailure) {
+    struct TCase {
+        TBirthTexts Birth;
+        QString Message; // empty: the request draws the chart
+    };
+    const std::vector<TCase> cases{
+        {{"00", "03", "2000", "12"}, DayMessage},
+        {{"32", "03", "2000", "12"}, DayMessage},
+        {{"30", "02", "2001", "12"}, FebruaryMessage},
+        {{"29", "02", "2001", "12"}, {}},
+        {{"30", "00", "2000", "12"}, MonthMessage},
+        {{"31", "04", "2000", "12"}, {}},
+        {{"05", "13", "2000", "12"}, MonthMessage},
+        {{"05", "03", "2000", "25"}, HourMessage},
+        {{"05", "03", "2000", "24"}, {}},
+        {{"05", "03", "2000", "00"}, {}},
+        {{"00", "13", "2000", "25"}, DayMessage},
+        {{"31", "02", "2000", "99"}, FebruaryMessage},
+        {{"12", "99", "2000", "99"}, MonthMessage},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << row.Birth.Day << "." << row.Birth.Month << " " << row.Birth.Hour << "h");
+        toolkit.Messages.clear();
+        toolkit.ModalCount = 0;
+        Confirm1(row.Birth);
+        if (!row.Message.isEmpty())
+            Cancel1();
+        window.Button1Click();
+        EXPECT_TRUE(toolkit.ModalAnswers.empty());
+        if (row.Message.isEmpty()) {
+            EXPECT_TRUE(toolkit.Messages.empty());
+            EXPECT_EQ(toolkit.ModalCount, 1);
+            EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+            EXPECT_EQ(state.InputState, TInputState::isValid);
+        } else {
+            EXPECT_EQ(toolkit.Messages, std::vector<QString>{row.Message});
+            EXPECT_EQ(toolkit.ModalCount, 2);
+            EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+            EXPECT_EQ(state.InputState, TInputState::isCancelled);
+        }
+    }
+}
+
+TEST_F(ChartRequests, TheDialogComesBackAfterEachMessageUntilTheDataPass) {
+    Confirm1({"00", "00", "2000", "12"});
+    Confirm1({"30", "02", "2000", "12"});
+    Confirm1({"30", "14", "2000", "12"});
+    Confirm1({"30", "11", "2000", "30"});
+    Confirm1({"30", "11", "1970", "24"});
+    window.Button1Click();
+    EXPECT_EQ(toolkit.Messages,
+              (std::vector<QString>{DayMessage, FebruaryMessage, MonthMessage, HourMessage}));
+    EXPECT_EQ(toolkit.ModalCount, 5);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+    EXPECT_EQ(state.InputState, TInputState::isValid);
+    EXPECT_EQ(state.BioDay, 30);
+    EXPECT_EQ(state.BioMonth, 11);
+    EXPECT_EQ(state.BioYear, 1970);
+    EXPECT_EQ(state.BioHour, 24);
+}
+
+TEST_F(ChartRequests, TheDesignTextsFailOnTheDayThenTheCaptionFollowsTheFixedFields) {
+    EXPECT_EQ(state.Year, 2026);
+    Answer<TDialog1>([](TDialog1& dialog) {
+        EXPECT_EQ(dialog.MaskEdit1->MaskedText(), QStringLiteral("2026"));
+        dialog.Edit1->setFocus();
+        dialog.Edit1->selectAll();
+        TypeText(dialog.Edit1, QStringLiteral("Клён"));
+        dialog.OKBtn->click();
+    });
+    Answer<TDialog1>([](TDialog1& dialog) {
+        dialog.MaskEdit2->setFocus();
+        dialog.MaskEdit2->selectAll();
+        QTest::keyClicks(dialog.MaskEdit2, "5");
+        dialog.MaskEdit3->selectAll();
+        QTest::keyClicks(dialog.MaskEdit3, "3");
+        dialog.OKBtn->click();
+    });
+    window.Button1Click();
+    EXPECT_EQ(toolkit.Messages, std::vector<QString>{DayMessage});
+    EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
+    EXPECT_EQ(state.BioCaption, QStringLiteral("Клён  5.3.2000г__12ч"));
+    EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+    EXPECT_EQ(state.Year, 2026);
+}
+
+TEST_F(ChartRequests, AFieldWithoutExactlyOneNumberKeepsTheStateValue) {
+    // At the first request of a run an empty day keeps BioDay at 0.
+    Confirm1({"  ", "03", "1980", "10"});
+    Cancel1();
+    window.Button1Click();
+    EXPECT_EQ(toolkit.Messages, std::vector<QString>{DayMessage});
+    EXPECT_EQ(state.BioDay, 0);
+
+    Confirm1({"05", "03", "1980", "07"});
+    window.Button1Click();
+    ASSERT_EQ(state.BioHour, 7);
+    // An empty hour, a month of one digit, a year of two separate digits and an empty target
+    // year (the dialog refills it from Year when shown, so the user clears it).
+    Answer<TDialog1>([](TDialog1& dialog) {
+        SetBirth(dialog.Person(), {"06", " 4", "1 9 ", "  "});
+        dialog.MaskEdit1->SetMaskedText(QStringLiteral("    "));
+        dialog.OKBtn->click();
+    });
+    window.Button1Click();
+    EXPECT_EQ(state.BioDay, 6);
+    EXPECT_EQ(state.BioMonth, 4);
+    EXPECT_EQ(state.BioYear, 1980);
+    EXPECT_EQ(state.BioHour, 7);
+    EXPECT_EQ(state.Year, 2026);
+    EXPECT_EQ(state.BioCaption, QStringLiteral("имя человека  6.4.1980г__7ч"));
+}
+
+TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
+    Answer<TDialog1>([](TDialog1& dialog) {
+        dialog.Edit1->setText(QStringLiteral("Клён"));
+        SetBirth(dialog.Person(), {"05", "03", "2000", "12"});
+        dialog.OKBtn->click();
+    });
+    window.Button1Click();
+    ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+
+    Answer<TDialog1>([](TDialog1& dialog) {
+        dialog.Edit1->setText(QStringLiteral("Другой"));
+        // A day that would fail the checks: after a cancel nothing is checked.
+        SetBirth(dialog.Person(), {"00", "08", "1990", "05"});
+        dialog.MaskEdit1->SetMaskedText(QStringLiteral("2030"));
+        dialog.CancelBtn->click();
+    });
+    window.Button1Click();
+    EXPECT_TRUE(toolkit.Messages.empty());
+    EXPECT_EQ(toolkit.ModalCount, 2);
+    EXPECT_EQ(state.InputState, TInputState::isCancelled);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+    EXPECT_EQ(state.Year, 2030);
+    EXPECT_EQ(state.BioDay, 0);
+    EXPECT_EQ(state.BioMonth, 8);
+    EXPECT_EQ(state.BioYear, 1990);
+    EXPECT_EQ(state.BioHour, 5);
+    EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
+    EXPECT_EQ(state.BioCaption, QStringLiteral("Клён  0.8.1990г__5ч"));
+
+    // The next opening shows the new target year and the texts as they were left.
+    Answer<TDialog1>([](TDialog1& dialog) {
+        EXPECT_EQ(dialog.MaskEdit1->MaskedText(), QStringLiteral("2030"));
+        EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("Другой"));
+        dialog.CancelBtn->click();
+    });
+    window.Button1Click();
+}
+
+TEST_F(ChartRequests, TheCloseBoxGoesOnAsConfirmWithoutCopyingTheName) {
+    const auto closeWith = [this](TBirthTexts birth) {
+        Answer<TDialog1>([birth](TDialog1& dialog) {
+            dialog.Edit1->setText(QStringLiteral("Клён"));
+            SetBirth(dialog.Person(), birth);
+            dialog.close();
+        });
+    };
+    closeWith({"00", "03", "2000", "12"});
+    closeWith({"05", "03", "2000", "12"});
+    window.Button1Click();
+    // The close box is not a cancel: the values are checked and the request goes on.
+    EXPECT_EQ(toolkit.Messages, std::vector<QString>{DayMessage});
+    EXPECT_EQ(toolkit.ModalCount, 2);
+    EXPECT_EQ(state.InputState, TInputState::isValid);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+    EXPECT_EQ(state.BioName, QString());
+    EXPECT_EQ(state.BioCaption, QStringLiteral("  5.3.2000г__12ч"));
+}
+
+TEST_F(ChartRequests, CompatibilityChecksTheFirstPersonBeforeTheSecond) {
+    struct TCase {
+        TBirthTexts First;
+        TBirthTexts Second;
+        const char* Message;
+    };
+    const TBirthTexts good{"05", "03", "2000", "12"};
+    const std::vector<TCase> cases{
+        {{"00", "03", "2000", "12"}, good, "неверно задано число\rдаты рождения 1-го человека"},
+        {{"30", "02", "2000", "12"},
+         good,
+         "неверно задано\rчисло даты рождения 1-го человека -\rв феврале не бывает столько "
+         "дней..."},
+        {{"05", "13", "2000", "12"}, good, "неверно задан месяц\rдаты рождения 1-го человека"},
+        {{"05", "03", "2000", "25"}, good, "неверно задано время\rрождения 1-го человека"},
+        {good, {"32", "03", "2000", "12"}, "неверно задано число\rдаты рождения 2-го человека"},
+        {good,
+         {"31", "02", "2000", "12"},
+         "неверно задано\rчисло даты рождения 2-го человека -\rв феврале не бывает столько "
+         "дней..."},
+        {good, {"05", "00", "2000", "12"}, "неверно задан месяц\rдаты рождения 2-го человека"},
+        {good, {"05", "03", "2000", "99"}, "неверно задано время\rрождения 2-го человека"},
+        {{"05", "03", "2000", "25"},
+         {"00", "00", "2000", "99"},
+         "неверно задано время\rрождения 1-го человека"},
+        {{"29", "02", "2001", "24"}, {"31", "04", "1900", "00"}, ""},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Message);
+        toolkit.Messages.clear();
+        Confirm2(row.First, row.Second);
+        const bool fails = *row.Message != '\0';
+        if (fails)
+            Answer<TDialog2>([](TDialog2& dialog) { dialog.Button2->click(); });
+        window.Button2Click();
+        if (fails) {
+            EXPECT_EQ(toolkit.Messages, std::vector<QString>{QString::fromUtf8(row.Message)});
+            EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+        } else {
+            EXPECT_TRUE(toolkit.Messages.empty());
+            EXPECT_EQ(state.ChartMode, TChartMode::cmCompatibility);
+        }
+    }
+}
+
+TEST_F(ChartRequests, CompatibilityReportsOneErrorPerAttemptThenDrawsWithBothCaptions) {
+    Answer<TDialog2>([](TDialog2& dialog) {
+        dialog.Edit1->setText(QStringLiteral("Ива"));
+        dialog.Edit2->setText(QStringLiteral("Ясень"));
+        SetBirth(dialog.Person1(), {"00", "03", "1980", "10"});
+        SetBirth(dialog.Person2(), {"05", "13", "1985", "07"});
+        dialog.MaskEdit1->SetMaskedText(QStringLiteral("2031"));
+        dialog.Button1->click();
+    });
+    Answer<TDialog2>([](TDialog2& dialog) {
+        dialog.MaskEdit2->SetMaskedText(QStringLiteral(" 1"));
+        dialog.Button1->click();
+    });
+    Answer<TDialog2>([](TDialog2& dialog) {
+        dialog.MaskEdit7->SetMaskedText(QStringLiteral("12"));
+        dialog.Button1->click();
+    });
+    window.Button2Click();
+    EXPECT_EQ(
+        toolkit.Messages,
+        (std::vector<QString>{QStringLiteral("неверно задано число\rдаты рождения 1-го человека"),
+                              QStringLiteral("неверно задан месяц\rдаты рождения 2-го человека")}));
+    EXPECT_EQ(state.ChartMode, TChartMode::cmCompatibility);
+    // Read on the first attempt already, and shown again from Year on the next ones.
+    EXPECT_EQ(state.Year, 2031);
+    EXPECT_EQ(state.Name1, QStringLiteral("Ива"));
+    EXPECT_EQ(state.Name2, QStringLiteral("Ясень"));
+    EXPECT_EQ(state.Caption1, QStringLiteral("Ива  1.3.1980г__10ч"));
+    EXPECT_EQ(state.Caption2, QStringLiteral("Ясень  5.12.1985г__7ч"));
+    EXPECT_EQ(state.Year1, 1980);
+    EXPECT_EQ(state.Hour2, 7);
+
+    // A cancel reads the numbers, keeps the names and goes back to the backdrop.
+    Answer<TDialog2>([](TDialog2& dialog) {
+        dialog.Edit1->setText(QStringLiteral("не Ива"));
+        dialog.MaskEdit9->SetMaskedText(QStringLiteral("23"));
+        dialog.Button2->click();
+    });
+    window.Button2Click();
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+    EXPECT_EQ(state.Name1, QStringLiteral("Ива"));
+    EXPECT_EQ(state.Caption2, QStringLiteral("Ясень  5.12.1985г__23ч"));
+}
+
+TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
+    struct TCase {
+        const char* Entry;
+        const char* BioName;
+        const char* Caption;
+        bool DayMessage;
+    };
+    const std::vector<TCase> cases{
+        {"05.03.1980г, 10ч. Клён", "Клён", "Клён  5.3.1980г__10ч", false},
+        {"07.11.1955г, 23ч.", "имя человека", "имя человека  7.11.1955г__23ч", false},
+        {"05.03.1980г, 1", "ошибка в файле-списке дней рождения!",
+         "ошибка в файле-списке дней рождения!  0.0.2000г__12ч", true},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Entry);
+        TGuardedToolkit fresh;
+        TChartState freshState;
+        TBirthList freshList;
+        TfmBior freshWindow(freshState, fresh);
+        TDialogs freshDialogs(freshState, fresh, freshList);
+        freshWindow.AttachDialogs(freshDialogs.Dialog1, freshDialogs.Dialog2, freshDialogs.Dialog3,
+                                  freshDialogs.Dialog4);
+        freshDialogs.Dialog3.ReplaceEntries({EncodeCp1251(QString::fromUtf8(row.Entry))});
+
+        fresh.ModalAnswers.push_back([](QDialog& dialog) {
+            static_cast<TDialog1&>(dialog).Button1->click();
+            static_cast<TDialog1&>(dialog).OKBtn->click();
+        });
+        fresh.ModalAnswers.push_back([](QDialog& dialog) {
+            auto& chooser = static_cast<TDialog3&>(dialog);
+            chooser.SetItemIndex(0);
+            chooser.OKBtn->click();
+        });
+        if (row.DayMessage) {
+            fresh.ModalAnswers.push_back(
+                [](QDialog& dialog) { static_cast<TDialog1&>(dialog).CancelBtn->click(); });
+        }
+        freshWindow.Button1Click();
+        EXPECT_EQ(freshState.BioName, QString::fromUtf8(row.BioName));
+        EXPECT_EQ(freshState.BioCaption, QString::fromUtf8(row.Caption));
+        EXPECT_EQ(fresh.Messages.size(), row.DayMessage ? 1U : 0U);
+    }
+}
+
+TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems) {
+    ASSERT_FALSE(Enabled("SaveFile"));
+    ASSERT_FALSE(Enabled("SaveFileAs"));
+    Answer<TDialog1>([](TDialog1& dialog) {
+        dialog.Button2->click();
+        dialog.Button2->click();
+        dialog.OKBtn->click(); // the design day "00" fails
+    });
+    bool enabledDuringSecondAttempt = false;
+    Answer<TDialog1>([this, &enabledDuringSecondAttempt](TDialog1& dialog) {
+        enabledDuringSecondAttempt = Enabled("SaveFile") && Enabled("SaveFileAs");
+        dialog.CancelBtn->click();
+    });
+    window.Button1Click();
+    EXPECT_TRUE(enabledDuringSecondAttempt);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.DisplayText(0), QStringLiteral("00.00.2000г, 12ч. имя человека"));
+    EXPECT_EQ(list.DisplayText(1), list.DisplayText(0));
+    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(Enabled("SaveFile"));
+    EXPECT_TRUE(Enabled("SaveFileAs"));
+
+    // Deleting every entry in the chooser opened from the compatibility dialog clears the mark.
+    Answer<TDialog2>([](TDialog2& dialog) {
+        dialog.Button3->click();
+        dialog.Button2->click();
+    });
+    Answer<TDialog3>([](TDialog3& chooser) {
+        chooser.SetItemIndex(0);
+        chooser.Button4Click();
+        chooser.SetItemIndex(0);
+        chooser.Button4Click();
+        chooser.CancelBtn->click();
+    });
+    window.Button2Click();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(Enabled("SaveFile"));
+    EXPECT_FALSE(Enabled("SaveFileAs"));
+}
+
+TEST_F(ChartRequests, TheComputeMenuPressesThePanelButtons) {
+    std::vector<QString> shown;
+    const auto record = [&shown](QDialog& dialog) {
+        shown.push_back(dialog.objectName());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    };
+    toolkit.ModalAnswers.push_back(record);
+    toolkit.ModalAnswers.push_back(record);
+    window.findChild<QAction*>(QStringLiteral("N17"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("N18"))->trigger();
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Dialog1"), QStringLiteral("Dialog2")}));
+}
+
+} // namespace
+} // namespace kvarelon

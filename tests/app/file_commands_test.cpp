@@ -1,0 +1,453 @@
+#include "app/main_window.h"
+#include "list/birth_list.h"
+#include "list/dialogs.h"
+#include "platform/cp1251.h"
+#include "support/fake_toolkit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace kvarelon {
+namespace {
+
+const QString DroppedLinesMessage =
+    QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные данные.\r"
+                   "Такие строки не будут показываться в списке.");
+
+// A dialog shown without an answer waiting is a fault of the test: it is cancelled and the
+// test fails.
+class TGuardedToolkit : public TFakeToolkit {
+public:
+    int ShowModal(QDialog& dialog) override {
+        if (ModalAnswers.empty()) {
+            ADD_FAILURE() << "no answer for " << dialog.objectName().toStdString();
+            ModalAnswers.push_back([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
+        }
+        return TFakeToolkit::ShowModal(dialog);
+    }
+};
+
+QByteArray Bytes(const char* utf8) {
+    return EncodeCp1251(QString::fromUtf8(utf8));
+}
+
+// The main window with its dialogs and list, as start-up makes them.
+struct TApp {
+    TApp() {
+        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+    }
+
+    void Trigger(const char* item) {
+        window.findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    }
+
+    // "доб.в список" with these texts in the biorhythm dialog, then "Отмена"; afterwards the
+    // save items follow ListModified as after every request.
+    void AddThroughTheDialog(const char* day, const char* name) {
+        toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
+            auto& dialog = static_cast<TDialog1&>(shown);
+            dialog.MaskEdit2->SetMaskedText(QString::fromLatin1(day));
+            dialog.Edit1->setText(QString::fromUtf8(name));
+            dialog.Button2->click();
+            dialog.CancelBtn->click();
+        });
+        window.Button1Click();
+    }
+
+    // The next save-changes prompt answers "ДА" (true) or "Нет".
+    void AnswerPrompt(bool save) {
+        toolkit.ModalAnswers.push_back([save](QDialog& shown) {
+            auto& prompt = static_cast<TDialog4&>(shown);
+            (save ? prompt.OKBtn : prompt.CancelBtn)->click();
+        });
+    }
+
+    TGuardedToolkit toolkit;
+    TChartState state;
+    TBirthList list;
+    TfmBior window{state, toolkit};
+    TDialogs dialogs{state, toolkit, list};
+};
+
+class FileCommands : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+    QString WriteFile(const char* name, const QByteArray& bytes) const {
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    void Trigger(const char* item) { app.Trigger(item); }
+    bool Enabled(const char* item) const {
+        return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
+    }
+    QString Status() const { return window.findChild<QLabel*>(QStringLiteral("lbFFF"))->text(); }
+
+    // Opens the file through "Открыть".
+    void Open(const QString& path) {
+        toolkit.FileAnswers.push_back(path);
+        Trigger("OpenFile");
+    }
+
+    void AddThroughTheDialog(const char* day, const char* name) {
+        app.AddThroughTheDialog(day, name);
+    }
+    void AnswerPrompt(bool save) { app.AnswerPrompt(save); }
+
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < list.Count(); ++i)
+            rows << list.DisplayText(i);
+        return rows;
+    }
+
+    QTemporaryDir folder;
+    TApp app;
+    TGuardedToolkit& toolkit = app.toolkit;
+    TChartState& state = app.state;
+    TBirthList& list = app.list;
+    TfmBior& window = app.window;
+    TDialogs& dialogs = app.dialogs;
+};
+
+TEST_F(FileCommands, OpeningLoadsTheAcceptedLinesAndNamesTheFile) {
+    ASSERT_TRUE(folder.isValid());
+    const QString path =
+        WriteFile("люди.brm", Bytes("05.03.1980г, 10ч. Клён\r\n05.03.1980г. 10ч, Ива\r\n"
+                                    "99.99.0000г, 99ч. Х\r\n07.11.1955г, 23ч.\r\n"));
+    Open(path);
+    ASSERT_EQ(toolkit.FileDialogsShown.size(), 1U);
+    const TFileDialog& shown = toolkit.FileDialogsShown.back();
+    EXPECT_EQ(shown.Title, QStringLiteral("выберите файл дат рождения"));
+    EXPECT_EQ(shown.FilterIndex, 2);
+    EXPECT_EQ(shown.FileName, QString());
+    EXPECT_TRUE(shown.CreatePrompt);
+    EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "05.03.1980г. 10ч, Ива",
+                                   "99.99.0000г, 99ч. Х", "07.11.1955г, 23ч."}));
+    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 4);
+    EXPECT_TRUE(toolkit.Messages.empty());
+    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(Enabled("SaveFile"));
+    EXPECT_FALSE(Enabled("SaveFileAs"));
+}
+
+TEST_F(FileCommands, DroppedLinesBringOneMessageAndTheRestLoads) {
+    const QString path =
+        WriteFile("mixed.brm",
+                  Bytes("5.3.1980г, 10ч. Клён\r\n05.03.1980г, 10ч. Клён\r\n\r\n"
+                        "05-03-1980г, 10ч. Клён\n01.01.1990г, 08ч. Арка\r\n0123456789ABCDEF\r\n"));
+    Open(path);
+    EXPECT_EQ(toolkit.Messages, std::vector<QString>{DroppedLinesMessage});
+    EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "01.01.1990г, 08ч. Арка"}));
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+}
+
+TEST_F(FileCommands, ANameThatDoesNotExistIsCreatedEmpty) {
+    AddThroughTheDialog("05", "Клён");
+    state.ListModified = 0; // no prompt this time
+    const QString path = Path("новый.brm");
+    Open(path);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ReadFile(path), QByteArray());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 0);
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+    EXPECT_TRUE(toolkit.Messages.empty());
+}
+
+TEST_F(FileCommands, CancellingTheOpenDialogDetachesTheListFromItsFile) {
+    const QString path = WriteFile("a.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    AddThroughTheDialog("07", "Ива");
+    AnswerPrompt(false);
+    toolkit.FileAnswers.push_back(std::nullopt);
+    Trigger("OpenFile");
+    EXPECT_EQ(state.ListFileName, QString());
+    EXPECT_EQ(Status(), QStringLiteral("список не выбран"));
+    EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "07.00.2000г, 12ч. Ива"}));
+    EXPECT_EQ(state.ListModified, 1);
+
+    // The next "Сохранить" asks for a name; cancelling it changes nothing.
+    toolkit.FileAnswers.push_back(std::nullopt);
+    Trigger("SaveFile");
+    ASSERT_EQ(toolkit.FileDialogsShown.size(), 3U);
+    EXPECT_EQ(toolkit.FileDialogsShown.back().Kind, TFileDialog::TKind::Save);
+    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_EQ(Status(), QStringLiteral("список не выбран"));
+
+    toolkit.FileAnswers.push_back(Path("b.brm"));
+    Trigger("SaveFile");
+    EXPECT_EQ(ReadFile(Path("b.brm")),
+              Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    EXPECT_EQ(state.ListFileName, Path("b.brm"));
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + Path("b.brm"));
+    EXPECT_EQ(state.ListModified, 0);
+}
+
+TEST_F(FileCommands, SaveWritesTheEntriesWithLineEndsToTheCurrentFile) {
+    const QString path = WriteFile("list.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    AddThroughTheDialog("07", "Ива");
+    ASSERT_TRUE(Enabled("SaveFile"));
+    Trigger("SaveFile");
+    EXPECT_EQ(toolkit.FileDialogsShown.size(), 1U); // no save dialog
+    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(Enabled("SaveFile"));
+    EXPECT_TRUE(Enabled("SaveFileAs"));
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+    EXPECT_TRUE(toolkit.Messages.empty());
+}
+
+TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndNamesIt) {
+    const QString first = WriteFile("first.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(first);
+    AddThroughTheDialog("07", "Ива");
+
+    toolkit.FileAnswers.push_back(std::nullopt);
+    Trigger("SaveFileAs");
+    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_EQ(state.ListFileName, first);
+
+    const QString second = Path("second.brm");
+    toolkit.FileAnswers.push_back(second);
+    Trigger("SaveFileAs");
+    const TFileDialog& shown = toolkit.FileDialogsShown.back();
+    EXPECT_EQ(shown.Kind, TFileDialog::TKind::Save);
+    EXPECT_EQ(shown.FilterIndex, 2);
+    EXPECT_EQ(shown.DefaultExt, QString());
+    EXPECT_EQ(ReadFile(second), Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+    EXPECT_EQ(ReadFile(first), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    EXPECT_EQ(state.ListFileName, second);
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + second);
+    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(Enabled("SaveFile"));
+    EXPECT_TRUE(Enabled("SaveFileAs"));
+
+    // An empty list gives an empty file.
+    dialogs.Dialog3.ReplaceEntries({});
+    toolkit.FileAnswers.push_back(second);
+    Trigger("SaveFileAs");
+    EXPECT_EQ(ReadFile(second), QByteArray());
+}
+
+TEST_F(FileCommands, AFileReadAndSavedComesOutByteForByte) {
+    // Every byte value from the space up in a name, the undefined 0x98 included. The list is
+    // changed and changed back, so that "Сохранить" is enabled.
+    QByteArray names;
+    for (int byte = 0x20; byte <= 0xff; ++byte)
+        names.append(static_cast<char>(byte));
+    const QByteArray content = QByteArray("05.03.1980\xe3, 10\xf7. ") + names + "\r\n" +
+                               "01.01.1990\xe3, 08\xf7. \x98\r\n";
+    const QString path = WriteFile("bytes.brm", content);
+    Open(path);
+    ASSERT_EQ(list.Count(), 2);
+    AddThroughTheDialog("09", "x");
+    dialogs.Dialog3.SetItemIndex(2);
+    dialogs.Dialog3.Button4Click();
+    ASSERT_EQ(state.ListModified, 1);
+    Trigger("SaveFile");
+    EXPECT_EQ(ReadFile(path), content);
+}
+
+TEST_F(FileCommands, OpeningAsksToSaveChangesFirst) {
+    const QString first = WriteFile("first.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    const QString second = WriteFile("second.brm", Bytes("01.01.1990г, 08ч. Арка\r\n"));
+    Open(first);
+
+    // "Нет": the new file is loaded, the list stays marked as changed and "Сохранить" enabled.
+    AddThroughTheDialog("07", "Ива");
+    AnswerPrompt(false);
+    Open(second);
+    EXPECT_EQ(ReadFile(first), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    EXPECT_EQ(Rows(), QStringList{"01.01.1990г, 08ч. Арка"});
+    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(Enabled("SaveFile"));
+
+    // "ДА": the list is written to its own file before the next one is opened.
+    AnswerPrompt(true);
+    Open(first);
+    EXPECT_EQ(ReadFile(second), Bytes("01.01.1990г, 08ч. Арка\r\n"));
+    EXPECT_EQ(Rows(), QStringList{"05.03.1980г, 10ч. Клён"});
+    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_TRUE(toolkit.ModalAnswers.empty());
+    EXPECT_EQ(toolkit.FileDialogsShown.size(), 3U);
+}
+
+TEST_F(FileCommands, ClosingAsksOnceAndClosesWhateverTheAnswer) {
+    struct TCase {
+        const char* Name;
+        bool Save;
+        bool ChooseFile; // in the save dialog that "Сохранить" opens for a list without a file
+    };
+    const std::vector<TCase> cases{
+        {"Нет", false, false},
+        {"ДА, save dialog cancelled", true, false},
+        {"ДА, file chosen", true, true},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        TApp closing;
+        closing.AddThroughTheDialog("05", "Клён");
+        closing.window.show();
+
+        closing.AnswerPrompt(row.Save);
+        const QString target = Path("closing.brm");
+        QFile::remove(target);
+        if (row.Save) {
+            closing.toolkit.FileAnswers.push_back(row.ChooseFile ? std::optional<QString>(target)
+                                                                 : std::nullopt);
+        }
+        const int shownBefore = closing.toolkit.ModalCount;
+        EXPECT_TRUE(closing.window.close());
+        EXPECT_FALSE(closing.window.isVisible());
+        EXPECT_EQ(closing.toolkit.ModalCount, shownBefore + 1);
+        EXPECT_EQ(closing.toolkit.FileDialogsShown.size(), row.Save ? 1U : 0U);
+        EXPECT_EQ(ReadFile(target),
+                  row.ChooseFile ? Bytes("05.00.2000г, 12ч. Клён\r\n") : QByteArray("<missing>"));
+        EXPECT_TRUE(closing.toolkit.Messages.empty());
+    }
+}
+
+TEST_F(FileCommands, ExitAfterDeletingTheLastEntryDoesNotAsk) {
+    const QString path = WriteFile("one.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    toolkit.ModalAnswers.push_back([](QDialog& shown) {
+        auto& dialog = static_cast<TDialog1&>(shown);
+        dialog.Button2->click(); // one more entry: the list is changed
+        dialog.CancelBtn->click();
+    });
+    window.Button1Click();
+    ASSERT_EQ(state.ListModified, 1);
+    dialogs.Dialog3.SetItemIndex(0);
+    dialogs.Dialog3.Button4Click();
+    dialogs.Dialog3.SetItemIndex(0);
+    dialogs.Dialog3.Button4Click();
+    EXPECT_EQ(state.ListModified, 0);
+
+    window.show();
+    const int shownBefore = toolkit.ModalCount;
+    Trigger("N26");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(toolkit.ModalCount, shownBefore);
+    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+}
+
+TEST_F(FileCommands, AfterASortLoadingKeepsTheListsOrderAndSavingWritesIt) {
+    dialogs.Dialog3.Button2Click(); // the sorted mode is on from now on
+    const QString path =
+        WriteFile("order.brm", Bytes("28.02.1990г, 08ч. Б\r\n05.03.1975г, 23ч. В\r\n"
+                                     "01.12.1980г, 10ч. А\r\n"));
+    Open(path);
+    EXPECT_EQ(Rows(),
+              (QStringList{"01.12.1980г, 10ч. А", "05.03.1975г, 23ч. В", "28.02.1990г, 08ч. Б"}));
+    AddThroughTheDialog("02", "Г");
+    Trigger("SaveFile");
+    EXPECT_EQ(ReadFile(path), Bytes("01.12.1980г, 10ч. А\r\n02.00.2000г, 12ч. Г\r\n"
+                                    "05.03.1975г, 23ч. В\r\n28.02.1990г, 08ч. Б\r\n"));
+}
+
+TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
+    const QString path = WriteFile("good.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    AddThroughTheDialog("07", "Ива");
+    const QStringList rows = Rows();
+
+    // A folder chosen as the list file.
+    const QString folderPath = Path("папка.brm");
+    ASSERT_TRUE(QDir().mkdir(folderPath));
+    AnswerPrompt(false);
+    Open(folderPath);
+    ASSERT_EQ(toolkit.Messages.size(), 1U);
+    EXPECT_TRUE(toolkit.Messages[0].contains(folderPath));
+    EXPECT_TRUE(toolkit.Messages[0].contains(QStringLiteral("папка")));
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), rows.size());
+    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+    EXPECT_EQ(state.ListModified, 1);
+
+    // A later save still goes to the file the list came from.
+    Trigger("SaveFile");
+    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+}
+
+TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
+    const QString path = WriteFile("kept.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    AddThroughTheDialog("07", "Ива");
+    const QString unreachable = Path("нет-такой-папки/list.brm");
+
+    // "Сохранить как..." into a folder that does not exist.
+    toolkit.FileAnswers.push_back(unreachable);
+    Trigger("SaveFileAs");
+    ASSERT_EQ(toolkit.Messages.size(), 1U);
+    EXPECT_TRUE(toolkit.Messages[0].contains(unreachable));
+    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(Enabled("SaveFile"));
+    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+    EXPECT_FALSE(QFile::exists(unreachable));
+
+    // The list's own file becomes unreachable: "Сохранить" fails, the old file stays whole.
+    state.ListFileName = unreachable;
+    Trigger("SaveFile");
+    EXPECT_EQ(toolkit.Messages.size(), 2U);
+    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(Enabled("SaveFile"));
+
+    // The save started by the prompt of "Открыть" fails: the open dialog is not shown.
+    const std::size_t fileDialogs = toolkit.FileDialogsShown.size();
+    AnswerPrompt(true);
+    toolkit.FileAnswers.push_back(path);
+    Trigger("OpenFile");
+    EXPECT_EQ(toolkit.Messages.size(), 3U);
+    EXPECT_EQ(toolkit.FileDialogsShown.size(), fileDialogs);
+    EXPECT_EQ(state.ListFileName, unreachable);
+    toolkit.FileAnswers.clear();
+
+    // The save started by the prompt of a closing window fails: the window stays open.
+    window.show();
+    AnswerPrompt(true);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(toolkit.Messages.size(), 4U);
+    EXPECT_EQ(state.ListModified, 1);
+
+    // Once the list is saved elsewhere, the window closes without asking.
+    toolkit.FileAnswers.push_back(Path("elsewhere.brm"));
+    Trigger("SaveFileAs");
+    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+}
+
+} // namespace
+} // namespace kvarelon
