@@ -1,11 +1,13 @@
 #include "fixed_dialog.h"
 
 #include "platform/fonts.h"
+#include "platform/toolkit.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace kvarelon {
 
@@ -23,6 +25,17 @@ QFont TFixedDialog::DialogFont(int pixelHeight, bool bold) {
     QFont font = MakeFont(QStringLiteral("MS Sans Serif"), 11, bold);
     font.setPixelSize(pixelHeight);
     return font;
+}
+
+void TFixedDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // Moving the dialog also keeps Qt from placing it over the window that is active.
+        const QRect screenArea = screen()->geometry();
+        const QSize outer = OuterSize(*this);
+        SetOuterPosition(*this, screenArea.x() + (screenArea.width() - outer.width()) / 2,
+                         screenArea.y() + (screenArea.height() - outer.height()) / 2);
+    }
+    QDialog::setVisible(visible);
 }
 
 QLabel* TFixedDialog::AddLabel(const char* name, const QString& text, QRect place) {

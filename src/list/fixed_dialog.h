@@ -25,6 +25,9 @@ public:
     // The dialog face at the given pixel height.
     static QFont DialogFont(int pixelHeight = 15, bool bold = false);
 
+    // Centres the dialog's outer frame on its screen each time it is shown.
+    void setVisible(bool visible) override;
+
 protected:
     // place: left, top, width and height in pixels of the client area.
     QLabel* AddLabel(const char* name, const QString& text, QRect place);

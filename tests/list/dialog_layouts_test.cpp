@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,13 @@ TEST_F(DialogLayouts, FramesAreFixedWithTheirCaptionsAndClientSizes) {
         EXPECT_EQ(dialog.minimumSize(), row.Client);
         EXPECT_EQ(dialog.maximumSize(), row.Client);
         EXPECT_FALSE(dialog.isVisible());
+
+        // Shown centred on the screen, whatever frame the window system adds.
+        dialog.show();
+        const QPoint offCentre =
+            dialog.frameGeometry().center() - dialog.screen()->geometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 24) << offCentre.x() << ", " << offCentre.y();
+        dialog.hide();
     }
 }
 
