@@ -3,6 +3,8 @@
 #include "platform/fonts.h"
 #include "platform/toolkit.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,9 +23,24 @@ TFixedDialog::TFixedDialog(const QString& objectName, const QString& caption, QS
     setFont(DialogFont());
 }
 
-QFont TFixedDialog::DialogFont(int pixelHeight, bool bold) {
-    QFont font = MakeFont(QStringLiteral("MS Sans Serif"), 11, bold);
+QFont TFixedDialog::DialogFont(int pixelHeight, TFaceStyle style) {
+    const QString face = QStringLiteral("MS Sans Serif");
+    QFont font = MakeFont(face, 11, style.Bold);
+    const QString family = QFontInfo(font).family();
+    // A style the installed family does not have is not drawn reliably: Qt leaves the glyphs of
+    // the stand-in (a face of bitmaps) regular when asked for bold or italic.
+    bool hasBold = false;
+    bool hasItalic = false;
+    for (const QString& faceStyle : QFontDatabase::styles(family)) {
+        hasBold = hasBold || QFontDatabase::weight(family, faceStyle) >= QFont::DemiBold;
+        hasItalic = hasItalic || QFontDatabase::italic(family, faceStyle);
+    }
+    const bool drawable = (!style.Bold || hasBold) && (!style.Italic || hasItalic);
+    if (!drawable)
+        font = MakeFont(QStringLiteral("Arial"), 11, style.Bold);
     font.setPixelSize(pixelHeight);
+    font.setItalic(style.Italic);
+    font.setUnderline(style.Underline);
     return font;
 }
 

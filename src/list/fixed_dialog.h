@@ -11,6 +11,13 @@ class QPushButton;
 
 namespace kvarelon {
 
+// How a control's text differs from the regular dialog face.
+struct TFaceStyle {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+};
+
 // The look shared by the program's dialogs: a fixed-size frame with the given caption and
 // client size, centred on the screen when shown, the dialog face ("MS Sans Serif", 15 pixels
 // high), and controls placed at fixed client coordinates.
@@ -22,8 +29,10 @@ class TFixedDialog : public QDialog {
 public:
     TFixedDialog(const QString& objectName, const QString& caption, QSize clientSize);
 
-    // The dialog face at the given pixel height.
-    static QFont DialogFont(int pixelHeight = 15, bool bold = false);
+    // The dialog face at the given pixel height and style. Where the installed face has no bold
+    // or italic of its own, Arial (or its metric twin) is used for that style instead, so that
+    // a bold control does look bold.
+    static QFont DialogFont(int pixelHeight = 15, TFaceStyle style = {});
 
     // Centres the dialog's outer frame on its screen each time it is shown.
     void setVisible(bool visible) override;

@@ -23,9 +23,7 @@ constexpr auto FourDigits = TMaskEdit::TMask::FourDigits;
 constexpr qsizetype ShortestEntryWithHour = 15;
 
 void MakeNavyHeading(QLabel* label) {
-    QFont font = TFixedDialog::DialogFont(16, true);
-    font.setItalic(true);
-    label->setFont(font);
+    label->setFont(TFixedDialog::DialogFont(16, {.Bold = true, .Italic = true}));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     label->setPalette(palette);
@@ -33,7 +31,7 @@ void MakeNavyHeading(QLabel* label) {
 
 // The confirm button: bold, 16 pixels high.
 void MakeBoldButton(QPushButton* button) {
-    button->setFont(TFixedDialog::DialogFont(16, true));
+    button->setFont(TFixedDialog::DialogFont(16, {.Bold = true}));
 }
 
 } // namespace
@@ -60,12 +58,6 @@ QLabel* TInputDialog::AddAutoLabel(const char* name, const QString& text, int le
     QLabel* label = AddLabel(name, text, QRect(left, top, 1, 1));
     label->adjustSize();
     return label;
-}
-
-QFont TInputDialog::StyledFont(bool bold, bool underline) {
-    QFont font = DialogFont(15, bold);
-    font.setUnderline(underline);
-    return font;
 }
 
 void TInputDialog::FormShow() {
@@ -121,11 +113,11 @@ TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)
     Button2 = AddButton("Button2", QStringLiteral("доб.в список"), QRect(360, 40, 99, 33));
 
     Label1 = AddLabel("Label1", QStringLiteral("введите имя :"), QRect(32, 56, 88, 16));
-    Label1->setFont(StyledFont(false, true));
+    Label1->setFont(DialogFont(15, {.Underline = true}));
     Edit1 = AddNameEdit("Edit1", QRect(24, 80, 433, 24), QStringLiteral("имя человека"));
     Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
                       QRect(32, 128, 222, 16));
-    Label3->setFont(StyledFont(false, true));
+    Label3->setFont(DialogFont(15, {.Underline = true}));
     Label4 = AddAutoLabel("Label4", QStringLiteral("число"), 32, 148);
     Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 104, 148);
     Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 184, 148);
@@ -207,14 +199,14 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     Label8->setWordWrap(true);
 
     Label1 = AddLabel("Label1", QStringLiteral("1-й человек :"), QRect(24, 56, 97, 16));
-    Label1->setFont(StyledFont(true, true));
+    Label1->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
     Button3 =
         AddButton("Button3", QStringLiteral("взять данные из списка"), QRect(152, 40, 201, 33));
     Button5 = AddButton("Button5", QStringLiteral("доб.в список"), QRect(360, 40, 97, 33));
     Edit1 = AddNameEdit("Edit1", QRect(24, 80, 433, 24), QStringLiteral("имя 1-го человека"));
     Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
                       QRect(24, 112, 222, 16));
-    Label3->setFont(StyledFont(false, true));
+    Label3->setFont(DialogFont(15, {.Underline = true}));
     Label4 = AddAutoLabel("Label4", QStringLiteral("число"), 24, 132);
     Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 96, 132);
     Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 176, 132);
@@ -226,7 +218,7 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     MaskEdit5 = AddMaskEdit("MaskEdit5", TwoDigits, QRect(296, 152, 49, 24), QStringLiteral("12"));
 
     Label9 = AddLabel("Label9", QStringLiteral("2-й человек :"), QRect(24, 216, 97, 16));
-    Label9->setFont(StyledFont(true, true));
+    Label9->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
     // Two spaces before the last word, as the form has it.
     Button4 =
         AddButton("Button4", QStringLiteral("взять данные из  списка"), QRect(152, 200, 201, 33));
@@ -234,7 +226,7 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     Edit2 = AddNameEdit("Edit2", QRect(24, 240, 433, 24), QStringLiteral("имя 2-го человека"));
     Label10 = AddLabel("Label10", QStringLiteral("введите  дату и  время  рождения:"),
                        QRect(24, 272, 222, 16));
-    Label10->setFont(StyledFont(false, true));
+    Label10->setFont(DialogFont(15, {.Underline = true}));
     Label11 = AddAutoLabel("Label11", QStringLiteral("число"), 24, 292);
     Label12 = AddAutoLabel("Label12", QStringLiteral("месяц"), 96, 292);
     Label13 = AddAutoLabel("Label13", QStringLiteral("год"), 176, 292);

@@ -46,8 +46,6 @@ protected:
     TNameEdit* AddNameEdit(const char* name, QRect place, const QString& text);
     // A label as wide and high as its text, with its top-left corner at (left, top).
     QLabel* AddAutoLabel(const char* name, const QString& text, int left, int top);
-    // The dialog face, bold and underlined as asked; styles of the headings.
-    static QFont StyledFont(bool bold, bool underline);
 
     // "взять данные из списка": opens the chooser and fills the group from the chosen entry.
     void TakePersonFromList(const TPersonFields& group);

@@ -52,7 +52,7 @@ TDialog3::TDialog3(TChartState& state, TBirthList& list)
     ListBox1->installEventFilter(this);
 
     Label3 = AddLabel("Label3", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
-    Label3->setFont(DialogFont(15, true));
+    Label3->setFont(DialogFont(15, {.Bold = true}));
     Button1 = AddButton("Button1", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
     Button2 = AddButton("Button2", QStringLiteral("по дню рожд."), QRect(552, 104, 105, 27));
     Button3 = AddButton("Button3", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
@@ -62,7 +62,7 @@ TDialog3::TDialog3(TChartState& state, TBirthList& list)
     Label4->setWordWrap(true);
 
     OKBtn = AddButton("OKBtn", QStringLiteral("Выбрать"), QRect(552, 320, 106, 65));
-    OKBtn->setFont(DialogFont(16, true));
+    OKBtn->setFont(DialogFont(16, {.Bold = true}));
     CancelBtn = AddButton("CancelBtn", QStringLiteral("Отмена"), QRect(551, 390, 106, 45));
     SetDefaultButton(OKBtn);
     SetCancelButton(CancelBtn);

@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -198,6 +200,23 @@ TEST_F(DialogLayouts, FramesAreFixedWithTheirCaptionsAndClientSizes) {
     }
 }
 
+// Dark pixels of a sample text drawn in the font.
+int Ink(const QFont& font) {
+    QImage image(300, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, 30, QStringLiteral("Пуск Выбрать сортировать"));
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+}
+
 TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
     for (int number : {1, 2, 3}) {
         const QFont face = Dialog(number).font();
@@ -228,6 +247,14 @@ TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
         EXPECT_EQ(control->font().bold(), row.Bold);
         EXPECT_EQ(control->font().italic(), row.Italic);
         EXPECT_EQ(control->font().underline(), row.Underline);
+    }
+    // A bold control is drawn with thicker strokes than the regular face at its height.
+    for (const TStyle& row : styles) {
+        if (!row.Bold)
+            continue;
+        SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name << " ink");
+        const auto* control = Dialog(row.Dialog).findChild<QWidget*>(QString::fromLatin1(row.Name));
+        EXPECT_GT(Ink(control->font()) * 10, Ink(TFixedDialog::DialogFont(row.PixelSize)) * 11);
     }
     const auto* heading = dialogs.Dialog1.findChild<QLabel*>(QStringLiteral("Label8"));
     EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(0, 0, 128));
