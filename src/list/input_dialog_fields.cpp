@@ -19,15 +19,26 @@ QString QtMask(TMaskEdit::TMask mask) {
     return mask == TMaskEdit::TMask::TwoDigits ? QStringLiteral("00; ") : QStringLiteral("0000;_");
 }
 
-// Accepts a text only when the code page can hold every character of it and reports the
-// first character it refuses.
-class TCp1251Validator : public QValidator {
+// The first character of text that a list file line cannot hold, or -1: what Windows-1251
+// has no byte for, and the control characters, which would end the line (CR, LF) or the whole
+// file (Ctrl-Z) when the list is read back.
+qsizetype FirstUnstorable(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x20)
+            return i;
+    }
+    return FirstNonCp1251(text);
+}
+
+// Accepts a text only when a list file can store every character of it and reports the first
+// character it refuses.
+class TNameValidator : public QValidator {
 public:
-    TCp1251Validator(std::function<void(QChar)> onRefused, QObject* parent)
+    TNameValidator(std::function<void(QChar)> onRefused, QObject* parent)
         : QValidator(parent), onRefused_(std::move(onRefused)) {}
 
     State validate(QString& input, int&) const override {
-        const qsizetype bad = FirstNonCp1251(input);
+        const qsizetype bad = FirstUnstorable(input);
         if (bad < 0)
             return Acceptable;
         onRefused_(input.at(bad));
@@ -70,13 +81,13 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
 TNameEdit::TNameEdit(const char* name, const QString& text, QWidget* parent)
     : QLineEdit(text, parent) {
     setObjectName(QString::fromLatin1(name));
-    setValidator(new TCp1251Validator([this](QChar character) { ShowRefusal(character); }, this));
+    setValidator(new TNameValidator([this](QChar character) { ShowRefusal(character); }, this));
 }
 
 QString TNameEdit::RefusalHint() {
     return QStringLiteral("Этот знак нельзя сохранить в файле-списке дней рождения (кодировка "
                           "Windows-1251): имя может содержать русские и латинские буквы, цифры и "
-                          "обычные знаки.");
+                          "обычные знаки, но не управляющие символы.");
 }
 
 void TNameEdit::ShowRefusal(QChar character) {

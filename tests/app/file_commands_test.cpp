@@ -394,6 +394,16 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
     EXPECT_EQ(state.ListModified, 1);
 
+    // A new name in a folder that does not exist cannot be created.
+    const QString nowhere = Path("нет-такой-папки/новый.brm");
+    AnswerPrompt(false);
+    Open(nowhere);
+    ASSERT_EQ(toolkit.Messages.size(), 2U);
+    EXPECT_TRUE(toolkit.Messages[1].contains(nowhere));
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+
     // A later save still goes to the file the list came from.
     Trigger("SaveFile");
     EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));

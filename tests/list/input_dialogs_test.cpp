@@ -141,7 +141,7 @@ TEST_F(InputDialogs, AClickSelectsTheWholeMonthOrHourButNotTheOtherFields) {
     }
 }
 
-TEST_F(InputDialogs, NameFieldsRefuseWhatWindows1251CannotHoldAndSayWhy) {
+TEST_F(InputDialogs, NameFieldsRefuseWhatAListFileCannotHoldAndSayWhy) {
     TNameEdit* name = dialogs.Dialog1.Edit1;
     dialogs.Dialog1.show();
     name->setFocus();
@@ -163,6 +163,12 @@ TEST_F(InputDialogs, NameFieldsRefuseWhatWindows1251CannotHoldAndSayWhy) {
     // A paste goes through the same check as a whole.
     name->insert(QStringLiteral(" и 中文"));
     EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1"));
+    // Control characters would split the entry or end the list file when it is read back.
+    for (const char* control : {"a\nb", "a\rb", "a\tb", "a\x1a"}) {
+        name->insert(QString::fromLatin1(control));
+        EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1")) << control;
+    }
+    EXPECT_EQ(refused.count(), 8);
     name->insert(QStringLiteral(" и"));
     EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1 и"));
     dialogs.Dialog1.hide();
