@@ -5,8 +5,11 @@
 #include "support/fake_toolkit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -466,6 +469,65 @@ TEST_F(ChartRequests, TheComputeMenuPressesThePanelButtons) {
     window.findChild<QAction*>(QStringLiteral("N17"))->trigger();
     window.findChild<QAction*>(QStringLiteral("N18"))->trigger();
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Dialog1"), QStringLiteral("Dialog2")}));
+}
+
+TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart) {
+    TQtToolkit toolkit;
+    TChartState state;
+    TBirthList list;
+    TfmBior window(state, toolkit);
+    TDialogs dialogs(state, toolkit, list);
+    window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+    dialogs.Dialog3.ReplaceEntries({EncodeCp1251(QStringLiteral("05.03.1980г, 10ч. Клён"))});
+    window.show();
+
+    // Acts on the dialog that is open, one step per tick: the user presses
+    // "взять данные из списка", picks the row, confirms with Enter, and starts with Enter.
+    int step = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (dialogs.Dialog3.isVisible() && step == 1) {
+            ++step;
+            dialogs.Dialog3.SetItemIndex(0);
+            QTest::keyClick(&dialogs.Dialog3, Qt::Key_Return);
+        } else if (dialogs.Dialog1.isVisible() && !dialogs.Dialog3.isVisible() && step == 0) {
+            ++step;
+            // The click opens the chooser's modal loop; it runs outside this tick so that the
+            // ticks go on meanwhile.
+            QTimer::singleShot(0, dialogs.Dialog1.Button1, &QPushButton::click);
+        } else if (dialogs.Dialog1.isVisible() && step == 2) {
+            ++step;
+            dialogs.Dialog1.OKBtn->setFocus();
+            QTest::keyClick(dialogs.Dialog1.OKBtn, Qt::Key_Return);
+        }
+    });
+    user.start(20);
+    // A request that does not end is cancelled, message boxes and all, so the test fails
+    // instead of hanging.
+    QTimer watchdog;
+    bool stuck = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stuck = true;
+        watchdog.setInterval(200);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible())
+                box->done(0);
+        }
+        if (dialogs.Dialog3.isVisible())
+            dialogs.Dialog3.CancelBtn->click();
+        else if (dialogs.Dialog1.isVisible())
+            dialogs.Dialog1.CancelBtn->click();
+    });
+    watchdog.start(10000);
+
+    window.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    EXPECT_FALSE(stuck) << "the request did not end";
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+    EXPECT_EQ(state.BioCaption, QStringLiteral("Клён  5.3.1980г__10ч"));
+    EXPECT_EQ(state.Year, toolkit.CurrentDate().year());
+    EXPECT_FALSE(dialogs.Dialog1.isVisible());
+    EXPECT_FALSE(dialogs.Dialog3.isVisible());
 }
 
 } // namespace
