@@ -15,14 +15,6 @@ void ReadField(TChartState& state, const TMaskEdit& field, std::uint16_t& target
     ReadNumberField(EncodeCp1251(field.MaskedText()), state.ParsedNumbers, target);
 }
 
-// "name  day.month.yearг__hourч", the numbers without leading zeros.
-QString PersonCaption(const QString& name, std::uint16_t day, std::uint16_t month,
-                      std::uint16_t year, std::uint16_t hour) {
-    return name + QStringLiteral("  ") + QString::number(day) + QLatin1Char('.') +
-           QString::number(month) + QLatin1Char('.') + QString::number(year) +
-           QStringLiteral("г__") + QString::number(hour) + QStringLiteral("ч");
-}
-
 void ReadPerson(TChartState& state, const TPersonFields& fields, std::uint16_t& day,
                 std::uint16_t& month, std::uint16_t& year, std::uint16_t& hour) {
     ReadField(state, *fields.Day, day);
@@ -57,8 +49,8 @@ void TfmBior::Button1Click() {
     // After a cancel the mode stays at the backdrop, as the dialog's cancel left it.
     if (state_.InputState == TInputState::isValid)
         state_.ChartMode = TChartMode::cmBiorhythm;
-    state_.BioCaption = PersonCaption(state_.BioName, state_.BioDay, state_.BioMonth,
-                                      state_.BioYear, state_.BioHour);
+    state_.BioCaption = BirthCaption(state_.BioName, state_.BioDay, state_.BioMonth, state_.BioYear,
+                                     state_.BioHour);
     RedrawChart();
 }
 
@@ -88,9 +80,9 @@ void TfmBior::Button2Click() {
     if (state_.InputState == TInputState::isValid)
         state_.ChartMode = TChartMode::cmCompatibility;
     state_.Caption1 =
-        PersonCaption(state_.Name1, state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
+        BirthCaption(state_.Name1, state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
     state_.Caption2 =
-        PersonCaption(state_.Name2, state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
+        BirthCaption(state_.Name2, state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
     RedrawChart();
 }
 

@@ -7,8 +7,7 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (const std::optional<int> status = kvarelon::RunCommandLine(argc, argv))
         return *status;
 

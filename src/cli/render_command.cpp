@@ -239,13 +239,6 @@ bool AsksForHelp(const QString& argument) {
 
 } // namespace
 
-QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month,
-                     std::uint16_t year, std::uint16_t hour) {
-    return name + QStringLiteral("  ") + QString::number(day) + QLatin1Char('.') +
-           QString::number(month) + QLatin1Char('.') + QString::number(year) +
-           QStringLiteral("г__") + QString::number(hour) + QStringLiteral("ч");
-}
-
 int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                      std::uint16_t currentYear) {
     const QString kind = arguments.value(2);

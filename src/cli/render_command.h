@@ -21,9 +21,4 @@ int RunRenderCommand(const QStringList& arguments);
 int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                      std::uint16_t currentYear);
 
-// The caption line that the chart requests build for a person: the name, two spaces,
-// day.month.year, "г__", the hour and "ч", the numbers without leading zeros.
-QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month,
-                     std::uint16_t year, std::uint16_t hour);
-
 } // namespace kvarelon

@@ -2,8 +2,14 @@
 
 namespace kvarelon {
 
-QString CheckBiorhythmBirth(std::uint16_t day, std::uint16_t month, std::uint16_t hour)
-{
+QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month,
+                     std::uint16_t year, std::uint16_t hour) {
+    return name + QStringLiteral("  ") + QString::number(day) + QLatin1Char('.') +
+           QString::number(month) + QLatin1Char('.') + QString::number(year) +
+           QStringLiteral("г__") + QString::number(hour) + QStringLiteral("ч");
+}
+
+QString CheckBiorhythmBirth(std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
     if (day < 1 || day > 31)
         return QStringLiteral("неверно задано число даты рождения");
     if (day > 29 && month == 2)
@@ -20,8 +26,7 @@ namespace {
 
 // ordinal: "1-го" or "2-го".
 QString CheckPerson(std::uint16_t day, std::uint16_t month, std::uint16_t hour,
-                    const QString& ordinal)
-{
+                    const QString& ordinal) {
     if (day < 1 || day > 31)
         return QStringLiteral("неверно задано число\rдаты рождения %1 человека").arg(ordinal);
     if (day > 29 && month == 2)
@@ -38,8 +43,7 @@ QString CheckPerson(std::uint16_t day, std::uint16_t month, std::uint16_t hour,
 } // namespace
 
 QString CheckCompatibilityBirths(std::uint16_t day1, std::uint16_t month1, std::uint16_t hour1,
-                                 std::uint16_t day2, std::uint16_t month2, std::uint16_t hour2)
-{
+                                 std::uint16_t day2, std::uint16_t month2, std::uint16_t hour2) {
     const QString first = CheckPerson(day1, month1, hour1, QStringLiteral("1-го"));
     if (!first.isEmpty())
         return first;

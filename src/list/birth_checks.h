@@ -6,6 +6,11 @@
 
 namespace kvarelon {
 
+// The caption line of a person on a chart: the name, two spaces, day.month.year, "г__", the
+// hour and "ч", the numbers without leading zeros ("Клён  5.3.2000г__12ч").
+QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month,
+                     std::uint16_t year, std::uint16_t hour);
+
 // The input checks of the chart requests, in their fixed order. Each returns the message of
 // the first check that fails (carriage returns start new lines) or an empty text.
 QString CheckBiorhythmBirth(std::uint16_t day, std::uint16_t month, std::uint16_t hour);
