@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 
 namespace kvarelon {
 
@@ -38,6 +39,14 @@ void TfmBior::JPEG1Click() {
 // window partly off the screen never get into the file, and neither does the bottom panel.
 // Returns true when a file was written.
 bool TfmBior::ExportPicture(bool jpeg) {
+    // However the command ends, the open dialog gets its title back and serves the list files
+    // again.
+    const QString previousTitle = openD.Title;
+    const auto restoreDialog = qScopeGuard([this, previousTitle] {
+        openD.Title = previousTitle;
+        openD.FilterIndex = ListFilterIndex;
+    });
+
     const QSize client = ClientSize();
     const QSize pictureSize(client.width(), client.height() - ExportTrimmedRows);
     if (pictureSize.width() <= 0 || pictureSize.height() <= 0) {
@@ -67,15 +76,12 @@ bool TfmBior::ExportPicture(bool jpeg) {
         }
     }
 
-    const QString previousTitle = openD.Title;
     openD.FilterIndex = jpeg ? JpegFilterIndex : BmpFilterIndex;
     openD.FileName.clear();
     openD.Title = jpeg ? QStringLiteral("JPG-файл для записи картинки:")
                        : QStringLiteral("BMP-файл для записи картинки:");
     const bool chosen = toolkit_.ExecuteFileDialog(this, openD);
     const QString chosenPath = openD.FileName;
-    openD.Title = previousTitle;
-    openD.FilterIndex = ListFilterIndex;
     if (!chosen)
         return false;
 

@@ -39,7 +39,8 @@ TEncodedImage EncodeImage(const QImage& image, TImageFormat format);
 // Writes the bytes to path, replacing a file that is there. The bytes go to a temporary file
 // beside the target, which takes the target's name only when everything was written, so a
 // failed write leaves an existing file as it was. Returns an empty text on success, otherwise
-// the reason in Russian.
+// the reason: in Russian for a folder in the way or a missing folder, in the system's own words
+// for anything else (no permission, a full disk).
 QString WriteImageFile(const QString& path, const QByteArray& bytes);
 
 } // namespace kvarelon

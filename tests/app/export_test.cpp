@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -294,6 +295,8 @@ TEST_F(ExportTest, UnwritableFileBringsTheReasonAndNoSuccessMessage) {
         {"JPEG1", PathOf(QStringLiteral("taken.bmp")), QStringLiteral("папка")},
         {"BMP1", PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
         {"JPEG1", PathOf(QStringLiteral("missing/picture.jpg")), QStringLiteral("нет папки")},
+        // No permission: nobody, not even the superuser, may create files in /sys.
+        {"BMP1", QStringLiteral("/sys/kvarelon-picture.bmp"), qt_error_string(EACCES)},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(::testing::Message() << row.item << " " << row.path.toStdString());
@@ -319,12 +322,15 @@ TEST_F(ExportTest, ClientAreaWithoutPictureRowsWritesNothing) {
     for (const char* item : {"BMP1", "JPEG1"}) {
         SCOPED_TRACE(item);
         toolkit_.Messages.clear();
+        // A list file opened earlier may have left another filter chosen.
+        window_->openD.FilterIndex = 1;
         Click(item);
         ASSERT_EQ(toolkit_.Messages.size(), 1u);
         EXPECT_TRUE(toolkit_.Messages.front().contains(QStringLiteral("нет картинки")));
+        EXPECT_EQ(window_->openD.Title, ListTitle);
+        EXPECT_EQ(window_->openD.FilterIndex, 2);
     }
     EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
-    EXPECT_EQ(window_->openD.Title, ListTitle);
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -202,6 +203,8 @@ TEST_F(ImageWritersTest, FailedWritesGiveTheReason) {
     } cases[] = {
         {PathOf(QStringLiteral("folder.bmp")), QStringLiteral("папка")},
         {PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
+        // Nobody, not even the superuser, may create files in /sys.
+        {QStringLiteral("/sys/kvarelon-picture.bmp"), qt_error_string(EACCES)},
     };
     for (const auto& row : cases) {
         const QString reason = WriteImageFile(row.path, QByteArray("data"));
@@ -209,6 +212,7 @@ TEST_F(ImageWritersTest, FailedWritesGiveTheReason) {
     }
     EXPECT_TRUE(QDir(PathOf(QStringLiteral("folder.bmp"))).isEmpty());
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("missing"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/kvarelon-picture.bmp")));
 }
 
 } // namespace
