@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,48 @@ TEST_F(MenuCommandsTest, WindowSizeFollowsResizesUntilKeepCurrent) {
     EXPECT_EQ(window_->OuterSize(), QSize(600, 400));
     EXPECT_EQ(state_.CellWidth, 23);
     EXPECT_EQ(state_.CellHeight, 35);
+}
+
+// Counts the paint events of the picture's surface.
+class TPaintCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+// A command that changes the picture has it drawn anew; "Оставить текущий", the about message
+// and the inert items leave it alone. The window already has the preset's size, so only the
+// command itself can bring a paint.
+TEST_F(MenuCommandsTest, CommandsThatChangeThePictureRedrawIt) {
+    ShowWithOuterSize(QSize(800, 540));
+    QWidget* surface = window_->findChild<QWidget*>(QStringLiteral("ChartSurface"));
+    ASSERT_NE(surface, nullptr);
+    TPaintCounter paints;
+    surface->installEventFilter(&paints);
+    const struct {
+        const char* item;
+        bool redraws;
+    } cases[] = {
+        {"N7", true},   {"N6", true},     {"N8", true},     {"N16", true},  {"N20", true},
+        {"N25", true},  {"N25381", true}, {"N40501", true}, {"N30", false}, {"N27", false},
+        {"N13", false}, {"N28", false},   {"N33", false},   {"N34", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.item);
+        toolkit_.ColorAnswers.push_back(Rgb(1, 2, 3));
+        Settle();
+        paints.Count = 0;
+        Click(row.item);
+        Settle();
+        EXPECT_EQ(paints.Count > 0, row.redraws) << paints.Count << " paints";
+        toolkit_.ColorAnswers.clear();
+    }
 }
 
 TEST_F(MenuCommandsTest, InertItemsChangeNothing) {

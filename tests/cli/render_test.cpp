@@ -1,13 +1,21 @@
+#include "app/chart_state.h"
+#include "app/palette.h"
+#include "app/redraw.h"
 #include "cli/render_command.h"
+#include "platform/qt_canvas.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QPalette>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kvarelon {
 namespace {
@@ -80,6 +88,80 @@ TEST_F(RenderTest, WritesEachFormatAtTheSizeOfTheExportedPicture) {
         EXPECT_EQ(reader.format(), QByteArray(row.format));
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), row.size) << reader.errorString().toStdString();
+    }
+}
+
+// The file holds, pixel for pixel, the chart of the people given, with the caption lines that
+// the chart requests would build, the hour 12 and the current year where none is given.
+TEST_F(RenderTest, PictureIsTheChartOfTheGivenPeople) {
+    struct TCase {
+        const char* name;
+        QStringList arguments;
+        QSize outer;
+        std::function<void(TChartState&)> expect;
+    };
+    const TCase cases[] = {
+        {"biorhythm",
+         Bio({"--year", "2009"}),
+         {800, 540},
+         [](TChartState& state) {
+             state.ChartMode = TChartMode::cmBiorhythm;
+             state.Year = 2009;
+             state.BioYear = 1980;
+             state.BioMonth = 3;
+             state.BioDay = 15;
+             state.BioHour = 10;
+             state.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+         }},
+        {"biorhythm without name and hour",
+         {"bio", "--birth", "5.3.2000", "--year", "2009", "--cell", "16x24", "--palette", "dark"},
+         {645, 442},
+         [](TChartState& state) {
+             ApplyPalette(state, TPalette::Dark);
+             state.CellWidth = 16;
+             state.CellHeight = 24;
+             state.ChartMode = TChartMode::cmBiorhythm;
+             state.Year = 2009;
+             state.BioYear = 2000;
+             state.BioMonth = 3;
+             state.BioDay = 5;
+             state.BioHour = 12;
+             state.BioCaption = QStringLiteral("  5.3.2000г__12ч");
+         }},
+        {"compatibility in the current year",
+         Compat({}),
+         {800, 540},
+         [](TChartState& state) {
+             state.ChartMode = TChartMode::cmCompatibility;
+             state.Year = 2026;
+             state.Year1 = 1980;
+             state.Month1 = 3;
+             state.Day1 = 15;
+             state.Hour1 = 12;
+             state.Year2 = 1985;
+             state.Month2 = 7;
+             state.Day2 = 2;
+             state.Hour2 = 0;
+             state.Caption1 = QStringLiteral("Клён  15.3.1980г__12ч");
+             state.Caption2 = QStringLiteral("  2.7.1985г__0ч");
+         }},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = PathOf(QStringLiteral("chart.png"));
+        ASSERT_EQ(Render(row.arguments + QStringList{QStringLiteral("--output"), path}), 0)
+            << errors_.toStdString();
+
+        TChartState state;
+        ApplyPalette(state, TPalette::Normal);
+        row.expect(state);
+        QImage expected(row.outer.width() - 16, row.outer.height() - 59 - 31, QImage::Format_RGB32);
+        expected.fill(QGuiApplication::palette().color(QPalette::Window));
+        {
+            TQtCanvas canvas(expected);
+            RedrawChart(state, canvas, row.outer);
+        }
+        EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), expected);
     }
 }
 
