@@ -20,11 +20,14 @@ QString QtMask(TMaskEdit::TMask mask) {
 }
 
 // The first character of text that a list file line cannot hold, or -1: what Windows-1251
-// has no byte for, and the control characters, which would end the line (CR, LF) or the whole
-// file (Ctrl-Z) when the list is read back.
+// has no byte for, and the three control characters that would end the line (CR, LF) or the
+// whole file (Ctrl-Z) when the list is read back. Other control characters are stored and
+// read back like any byte; a name taken from a list file may hold them, and a field holding
+// them must still judge what is typed next.
 qsizetype FirstUnstorable(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].unicode() < 0x20)
+        const char16_t code = text[i].unicode();
+        if (code == u'\r' || code == u'\n' || code == 0x1A)
             return i;
     }
     return FirstNonCp1251(text);
@@ -87,7 +90,7 @@ TNameEdit::TNameEdit(const char* name, const QString& text, QWidget* parent)
 QString TNameEdit::RefusalHint() {
     return QStringLiteral("Этот знак нельзя сохранить в файле-списке дней рождения (кодировка "
                           "Windows-1251): имя может содержать русские и латинские буквы, цифры и "
-                          "обычные знаки, но не управляющие символы.");
+                          "обычные знаки, но не переводы строки.");
 }
 
 void TNameEdit::ShowRefusal(QChar character) {

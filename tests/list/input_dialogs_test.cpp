@@ -163,14 +163,40 @@ TEST_F(InputDialogs, NameFieldsRefuseWhatAListFileCannotHoldAndSayWhy) {
     // A paste goes through the same check as a whole.
     name->insert(QStringLiteral(" и 中文"));
     EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1"));
-    // Control characters would split the entry or end the list file when it is read back.
-    for (const char* control : {"a\nb", "a\rb", "a\tb", "a\x1a"}) {
+    // Line ends would split the entry and Ctrl-Z would end the list file when it is read back.
+    for (const char* control : {"a\nb", "a\rb", "a\r\nb", "a\x1a"}) {
         name->insert(QString::fromLatin1(control));
         EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1")) << control;
     }
     EXPECT_EQ(refused.count(), 8);
-    name->insert(QStringLiteral(" и"));
-    EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1 и"));
+    // Other control characters are stored like any byte.
+    name->insert(QStringLiteral(" и\t"));
+    EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1 и\t"));
+    EXPECT_EQ(refused.count(), 8);
+    dialogs.Dialog1.hide();
+}
+
+TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
+    // A list file may hold any byte in a name except the line ends and Ctrl-Z; such a name,
+    // once taken into the field, must neither block typing nor let through what the list
+    // file cannot hold.
+    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a\tb\x01\x98")});
+    ChooseRow(0);
+    dialogs.Dialog1.Button1->click();
+    TNameEdit* name = dialogs.Dialog1.Edit1;
+    const QString taken = QStringLiteral("a\tb\u0001\u0098");
+    ASSERT_EQ(name->text(), taken);
+    dialogs.Dialog1.show();
+    name->setFocus();
+    name->end(false);
+    QSignalSpy refused(name, &TNameEdit::InputRefused);
+
+    TypeText(name, QStringLiteral("中"));
+    EXPECT_EQ(name->text(), taken);
+    EXPECT_EQ(refused.count(), 1);
+    TypeText(name, QStringLiteral("ё"));
+    EXPECT_EQ(name->text(), taken + QStringLiteral("ё"));
+    EXPECT_EQ(refused.count(), 1);
     dialogs.Dialog1.hide();
 }
 
