@@ -25,11 +25,14 @@ struct TBirthGap {
 };
 
 // Orders two births by their moments on the charts' calendar and counts the days between
-// them. For real dates the days are summed year by year, month by month and then the rest of
-// the earlier birth's month and the start of the later one's, in that order. Births given as
-// a day beyond its month or as hour 24 are ordered by the moment they stand for: 31 April at
-// hour 24 comes a day after 1 May at hour 0, and 31 April at hour 0 is the same moment as
-// 1 May at hour 0. February is left set for the year read last.
+// them. For real dates the days are summed in a fixed order, which decides the last bits:
+// across years, the whole years between, the months after the earlier birth's month, the
+// months before the later one's, the rest of the earlier birth's month and the start of the
+// later one's; within one year, the months between, the start of the later birth's month and
+// then the rest of the earlier one's. Births given as a day beyond its month or as hour 24
+// are ordered by the moment they stand for: 31 April at hour 24 comes a day after 1 May at
+// hour 0, and 31 April at hour 0 is the same moment as 1 May at hour 0. February is left set
+// for the year read last.
 TBirthGap CompareBirths(TMonthDays& monthDays, const TBirthData& first, const TBirthData& second);
 
 struct TPhase {
