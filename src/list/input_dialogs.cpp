@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace kvarelon {
 
@@ -65,7 +66,10 @@ void TInputDialog::FormShow() {
 }
 
 void TInputDialog::showEvent(QShowEvent* event) {
-    FormShow();
+    // The window system's own show events (a minimised dialog restored) are no new opening and
+    // must not overwrite what the user typed.
+    if (!event->spontaneous())
+        FormShow();
     TFixedDialog::showEvent(event);
 }
 

@@ -348,6 +348,22 @@ TEST_F(InputDialogs, EveryShowingRefillsTheTargetYearFromTheState) {
     }
 }
 
+TEST_F(InputDialogs, RestoringAMinimisedDialogKeepsTheTypedTargetYear) {
+    // The window system shows a dialog again when it is restored; that is no new opening.
+    for (TInputDialog* dialog :
+         std::initializer_list<TInputDialog*>{&dialogs.Dialog1, &dialogs.Dialog2}) {
+        state.Year = 1987;
+        dialog->show();
+        ASSERT_EQ(dialog->MaskEdit1->MaskedText(), QStringLiteral("1987"));
+        dialog->MaskEdit1->SetMaskedText(QStringLiteral("2100"));
+        dialog->setWindowState(Qt::WindowMinimized);
+        dialog->setWindowState(Qt::WindowNoState);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->MaskEdit1->MaskedText(), QStringLiteral("2100"));
+        dialog->hide();
+    }
+}
+
 struct TGroupTexts {
     std::string Name, Day, Month, Year, Hour;
     bool operator==(const TGroupTexts&) const = default;
