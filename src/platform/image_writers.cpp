@@ -14,6 +14,8 @@
 #include <memory>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace kvarelon {
 
@@ -38,14 +40,19 @@ QString EmptyPictureError() {
 }
 
 // Everything that libjpeg changes while it compresses lives on the heap, so that it keeps
-// its value across the long jump by which an error leaves the library.
+// its value across the long jump by which an error leaves the library. The compressed bytes
+// gather in a block that the job owns and enlarges itself: libjpeg's own memory destination
+// tells where its block is only at the end, so after an error it could be neither found nor
+// freed safely.
 struct TJpegJob {
     jpeg_compress_struct Info{};
     jpeg_error_mgr ErrorManager{};
+    jpeg_destination_mgr Destination{};
     std::jmp_buf Jump{};
     char Message[JMSG_LENGTH_MAX]{};
     unsigned char* Buffer = nullptr;
-    unsigned long Size = 0;
+    std::size_t Capacity = 0; // bytes allocated at Buffer
+    std::size_t Size = 0;     // bytes written, known when the compression has finished
     bool Created = false;
 
     ~TJpegJob() {
@@ -55,11 +62,45 @@ struct TJpegJob {
     }
 };
 
+TJpegJob& JobOf(void* clientData) {
+    return *static_cast<TJpegJob*>(clientData);
+}
+
 // libjpeg's default error exit ends the process; this one returns to the caller instead.
 [[noreturn]] void LeaveOnJpegError(j_common_ptr info) {
-    auto* job = static_cast<TJpegJob*>(info->client_data);
-    (*info->err->format_message)(info, job->Message);
-    std::longjmp(job->Jump, 1);
+    TJpegJob& job = JobOf(info->client_data);
+    (*info->err->format_message)(info, job.Message);
+    std::longjmp(job.Jump, 1);
+}
+
+// Makes the block size bytes large, or leaves through the error exit.
+void ResizeJpegBlock(j_compress_ptr info, std::size_t size) {
+    TJpegJob& job = JobOf(info->client_data);
+    auto* block = static_cast<unsigned char*>(std::realloc(job.Buffer, size));
+    if (!block) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        info->err->msg_parm.i[0] = 10;
+        (*info->err->error_exit)(reinterpret_cast<j_common_ptr>(info));
+    }
+    job.Buffer = block;
+    job.Destination.next_output_byte = block + job.Capacity;
+    job.Destination.free_in_buffer = size - job.Capacity;
+    job.Capacity = size;
+}
+
+void StartJpegOutput(j_compress_ptr info) {
+    ResizeJpegBlock(info, 64 * 1024);
+}
+
+// Called when the block is full: doubles it.
+boolean GrowJpegOutput(j_compress_ptr info) {
+    ResizeJpegBlock(info, 2 * JobOf(info->client_data).Capacity);
+    return TRUE;
+}
+
+void FinishJpegOutput(j_compress_ptr info) {
+    TJpegJob& job = JobOf(info->client_data);
+    job.Size = job.Capacity - job.Destination.free_in_buffer;
 }
 
 // Warnings are not shown anywhere.
@@ -78,7 +119,10 @@ bool CompressRgbRows(TJpegJob& job, const QImage& rgb) {
 
     jpeg_create_compress(&job.Info);
     job.Created = true;
-    jpeg_mem_dest(&job.Info, &job.Buffer, &job.Size);
+    job.Destination.init_destination = StartJpegOutput;
+    job.Destination.empty_output_buffer = GrowJpegOutput;
+    job.Destination.term_destination = FinishJpegOutput;
+    job.Info.dest = &job.Destination;
     job.Info.image_width = static_cast<JDIMENSION>(rgb.width());
     job.Info.image_height = static_cast<JDIMENSION>(rgb.height());
     job.Info.input_components = 3;
