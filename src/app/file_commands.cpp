@@ -5,6 +5,7 @@
 #include "list/list_file.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace kvarelon {
@@ -56,13 +57,16 @@ void TfmBior::LoadListFile() {
     const QString path = openD.FileName;
 
     // The open dialog has asked before accepting a name that does not exist: such a list
-    // starts empty.
-    const TFileStatus created = CreateEmptyListFile(path);
-    if (!created.Ok()) {
-        toolkit_.ShowMessage(
-            this, FileProblemMessage(QStringLiteral("Не удалось создать файл дат рождения"), path,
-                                     created, QStringLiteral("Список остался прежним.")));
-        return;
+    // starts empty. Whatever stands at the path already (a folder too) is for the reading
+    // below to judge.
+    if (!QFileInfo::exists(path)) {
+        const TFileStatus created = CreateEmptyListFile(path);
+        if (!created.Ok()) {
+            toolkit_.ShowMessage(
+                this, FileProblemMessage(QStringLiteral("Не удалось создать файл дат рождения"),
+                                         path, created, QStringLiteral("Список остался прежним.")));
+            return;
+        }
     }
     // The list, its file name and its status change only once the whole file has been read;
     // a file that cannot be read leaves everything as it was, so that a later save cannot

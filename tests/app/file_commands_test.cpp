@@ -386,6 +386,8 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
     AnswerPrompt(false);
     Open(folderPath);
     ASSERT_EQ(toolkit.Messages.size(), 1U);
+    // The folder exists: it is not to be created, it cannot be read.
+    EXPECT_TRUE(toolkit.Messages[0].startsWith(QStringLiteral("Не удалось прочитать")));
     EXPECT_TRUE(toolkit.Messages[0].contains(folderPath));
     EXPECT_TRUE(toolkit.Messages[0].contains(QStringLiteral("папка")));
     EXPECT_EQ(Rows(), rows);
@@ -399,6 +401,7 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
     AnswerPrompt(false);
     Open(nowhere);
     ASSERT_EQ(toolkit.Messages.size(), 2U);
+    EXPECT_TRUE(toolkit.Messages[1].startsWith(QStringLiteral("Не удалось создать")));
     EXPECT_TRUE(toolkit.Messages[1].contains(nowhere));
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(state.ListFileName, path);
