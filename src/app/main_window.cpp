@@ -193,6 +193,7 @@ void TfmBior::BuildPanel() {
 
     lbFFF_ = new QLabel(QStringLiteral("список: не выбран."), panel_);
     lbFFF_->setObjectName(QStringLiteral("lbFFF"));
+    lbFFF_->setTextFormat(Qt::PlainText); // a file's path, never markup
     lbFFF_->setGeometry(152, 5, 115, 16);
     QFont labelFont(QStringLiteral("Helvetica"));
     labelFont.setPixelSize(13);

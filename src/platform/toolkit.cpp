@@ -48,6 +48,8 @@ QDate TQtToolkit::CurrentDate() const {
 void TQtToolkit::ShowMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), MessageText(text),
                     QMessageBox::Ok, parent);
+    // Messages name files and people: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -72,15 +74,20 @@ bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings) {
     const QString ext = QString(settings.DefaultExt).remove(QStringLiteral("*.")).remove('*');
     if (!ext.isEmpty())
         dialog.setDefaultSuffix(ext);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    if (open && settings.CreatePrompt && !QFileInfo::exists(chosen)) {
-        const auto answer = QMessageBox::question(
-            parent, settings.Title,
-            QStringLiteral("Файл «%1» не существует.\nСоздать его?").arg(chosen));
-        if (answer != QMessageBox::Yes)
+    QString chosen;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
+        chosen = dialog.selectedFiles().constFirst();
+        if (!open || !settings.CreatePrompt || QFileInfo::exists(chosen))
+            break;
+        // Declining to create the file goes back to the dialog, as the classic one does.
+        QMessageBox question(QMessageBox::Question, settings.Title,
+                             QStringLiteral("Файл «%1» не существует.\nСоздать его?").arg(chosen),
+                             QMessageBox::Yes | QMessageBox::No, parent);
+        question.setTextFormat(Qt::PlainText);
+        if (question.exec() == QMessageBox::Yes)
+            break;
     }
     settings.FileName = chosen;
     settings.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;

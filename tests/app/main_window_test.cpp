@@ -144,6 +144,8 @@ TEST_F(MainWindowTest, MenuTreeAndPanel) {
     EXPECT_EQ(button2->text(), QStringLiteral("Совм."));
     EXPECT_EQ(button2->geometry(), QRect(78, 2, 65, 23));
     EXPECT_EQ(label->text(), QStringLiteral("список: не выбран."));
+    // The label shows file paths, which must never be read as markup.
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 TEST_F(MainWindowTest, ResizeRefitsCellsOnlyWhenNotFixed) {
