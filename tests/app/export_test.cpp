@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "platform/image_writers.h"
 #include "platform/qt_canvas.h"
+#include "support/cjpeg_reference.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
@@ -36,26 +37,6 @@ QByteArray ReadAll(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-// What cjpeg, run in this same environment, writes for the picture's pixels.
-QByteArray CjpegOutput(const QImage& picture, const QString& folder) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    QByteArray ppm = QByteArray("P6\n") + QByteArray::number(rgb.width()) + ' ' +
-                     QByteArray::number(rgb.height()) + "\n255\n";
-    for (int y = 0; y < rgb.height(); ++y)
-        ppm.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
-    const QString input = folder + QStringLiteral("/reference.ppm");
-    QFile file(input);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ppm);
-    file.close();
-    QProcess cjpeg;
-    cjpeg.start(QStringLiteral("cjpeg"), {QStringLiteral("-dct"), QStringLiteral("float"),
-                                          QStringLiteral("-quality"), QStringLiteral("90"), input});
-    EXPECT_TRUE(cjpeg.waitForFinished(30000)) << cjpeg.errorString().toStdString();
-    EXPECT_EQ(cjpeg.exitCode(), 0) << cjpeg.readAllStandardError().toStdString();
-    return cjpeg.readAllStandardOutput();
 }
 
 class ExportTest : public ::testing::Test {

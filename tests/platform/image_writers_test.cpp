@@ -1,4 +1,5 @@
 #include "platform/image_writers.h"
+#include "support/cjpeg_reference.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,29 +99,6 @@ TEST_F(ImageWritersTest, BmpHeaderAndPixelsForEveryRowPadding) {
         const QImage read = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(read, picture);
     }
-}
-
-// Writes the picture as a binary PPM and has cjpeg compress it in this same environment (the
-// floating-point DCT depends on the processor's SIMD path).
-QByteArray CjpegOutput(const QImage& picture, const QString& folder) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    QByteArray ppm = QByteArray("P6\n") + QByteArray::number(rgb.width()) + ' ' +
-                     QByteArray::number(rgb.height()) + "\n255\n";
-    for (int y = 0; y < rgb.height(); ++y)
-        ppm.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
-    const QString input = folder + QStringLiteral("/input.ppm");
-    QFile file(input);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ppm);
-    file.close();
-
-    QProcess cjpeg;
-    cjpeg.start(QStringLiteral("cjpeg"), {QStringLiteral("-dct"), QStringLiteral("float"),
-                                          QStringLiteral("-quality"), QStringLiteral("90"), input});
-    EXPECT_TRUE(cjpeg.waitForFinished(30000)) << cjpeg.errorString().toStdString();
-    EXPECT_EQ(cjpeg.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cjpeg.exitCode(), 0) << cjpeg.readAllStandardError().toStdString();
-    return cjpeg.readAllStandardOutput();
 }
 
 bool HasMarker(const QByteArray& jpeg, std::uint8_t marker) {
