@@ -18,6 +18,7 @@ namespace kvarelon {
 namespace {
 
 constexpr int PanelHeight = 27;
+constexpr int MenuBarHeight = 20;
 constexpr TColor WindowFontColor = Rgb(128, 128, 0); // olive
 
 } // namespace
@@ -113,6 +114,9 @@ QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,
 void TfmBior::BuildMenu() {
     QMenuBar* mm1 = menuBar();
     mm1->setObjectName(QStringLiteral("mm1"));
+    // The classic one-line menu bar is 20 pixels high; with the classic frame the client area
+    // is then the outer size less 16 x 59, whatever the style would make of the menu.
+    mm1->setFixedHeight(MenuBarHeight);
 
     QMenu* file = mm1->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("NFile"));

@@ -108,7 +108,9 @@ QMargins WindowFrame(const QWidget& window) {
     const QRect inner = window.geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (!window.isVisible() || margins.isNull())
+    // The offscreen platform reports a made-up 2-pixel frame: no real frame either.
+    if (!window.isVisible() || margins.isNull() ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
         return ClassicFrame;
     return margins;
 }

@@ -58,9 +58,9 @@ public:
 // Message texts keep the carriage returns the program writes; Qt wants line feeds.
 QString MessageText(const QString& text);
 
-// The frame around a top-level window's client area: borders, caption and, for the main
-// window, the menu bar. Where the window system reports no frame (offscreen, or an X server
-// without a window manager) the classic frame is assumed: 8-pixel borders and a 23-pixel
+// The frame around a top-level window: borders and caption (a main window's menu bar lies
+// inside the window's own geometry). Where the window system reports no frame (offscreen, or an X
+// server without a window manager) the classic frame is assumed: 8-pixel borders and a 23-pixel
 // caption, 16 x 39 pixels in all.
 QMargins WindowFrame(const QWidget& window);
 QSize OuterSize(const QWidget& window);

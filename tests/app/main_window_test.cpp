@@ -148,6 +148,13 @@ TEST_F(MainWindowTest, MenuTreeAndPanel) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
+TEST_F(MainWindowTest, ClientAreaIsTheOuterSizeLessTheClassicFrameAndMenu) {
+    TfmBior window(state, toolkit);
+    window.show();
+    EXPECT_EQ(window.OuterSize(), QSize(800, 540));
+    EXPECT_EQ(window.ClientSize(), QSize(784, 481));
+}
+
 TEST_F(MainWindowTest, ResizeRefitsCellsOnlyWhenNotFixed) {
     TfmBior window(state, toolkit);
     SetOuterSize(window, QSize(830, 553));
