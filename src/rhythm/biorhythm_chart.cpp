@@ -1,5 +1,6 @@
 #include "biorhythm_flags.h"
 #include "charts.h"
+#include "legend.h"
 #include "table/mark_style.h"
 #include "table/marks.h"
 #include "table/year_table.h"
@@ -30,17 +31,7 @@ void DrawBiorhythmLegend(const TChartState& state, TCanvas& canvas) {
     canvas.SetBrushColor(state.TableColor);
     canvas.SetPenColor(Rgb(170, 170, 170));
     canvas.Rectangle(x - 2, y, x + width + 2, y + 3 * height - 6);
-
-    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
-        const QString& text = texts[static_cast<std::size_t>(rhythm - 1)];
-        canvas.SetBrushStyle(TBrushStyle::Clear);
-        canvas.TextOut(x, y, text);
-        const TColor colour = RhythmColor(state, rhythm);
-        canvas.SetBrushColor(colour);
-        canvas.SetPenColor(colour);
-        canvas.Rectangle(x + 4, y + 4, x + ch / 2 + 3, y + ch / 3 + 5);
-        y += canvas.TextHeight(text) - 4;
-    }
+    DrawLegendLines(state, canvas, x, y, texts);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "charts.h"
 #include "compatibility.h"
+#include "legend.h"
 #include "table/mark_style.h"
 #include "table/marks.h"
 #include "table/year_table.h"
@@ -44,16 +45,10 @@ void DrawCompatibilityLegend(const TChartState& state, TCanvas& canvas,
     canvas.SetPenColor(Rgb(170, 170, 170));
     canvas.Rectangle(x - 2, y - 1, x + width + 2, y + 3 * height - 7);
 
-    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
-        const QString& line = lines[static_cast<std::size_t>(rhythm - 1)];
-        canvas.SetBrushStyle(TBrushStyle::Clear);
-        canvas.TextOut(x, y, indent + line);
-        const TColor colour = RhythmColor(state, rhythm);
-        canvas.SetBrushColor(colour);
-        canvas.SetPenColor(colour);
-        canvas.Rectangle(x + 4, y + 4, x + ch / 2 + 3, y + ch / 3 + 5);
-        y += canvas.TextHeight(line) - 4;
-    }
+    std::array<QString, RhythmCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = indent + lines[i];
+    DrawLegendLines(state, canvas, x, y, texts);
 }
 
 } // namespace
