@@ -67,6 +67,28 @@ std::optional<QString> ParseSubcommand(QCommandLineParser& parser,
     return std::nullopt;
 }
 
+QCommandLineOption HelpOption() {
+    return QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("Показать эту справку."));
+}
+
+std::optional<int> ParseCommandOptions(QCommandLineParser& parser,
+                                       const QList<QCommandLineOption>& options,
+                                       const QStringList& arguments, const QString& command,
+                                       const std::function<QString()>& help, QTextStream& out,
+                                       QTextStream& err) {
+    if (const std::optional<QString> error = ParseSubcommand(parser, options, arguments)) {
+        err << command << QStringLiteral(": ") << *error << QStringLiteral(" (справка: ") << command
+            << QStringLiteral(" --help)\n");
+        return StatusBadInput;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << help();
+        return StatusOk;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> ReadBirthOptions(const QCommandLineParser& parser,
                                         const QCommandLineOption& dateOption,
                                         const QCommandLineOption& hourOption, TBirthData& birth) {

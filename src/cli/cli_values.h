@@ -6,8 +6,10 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kvarelon {
@@ -39,6 +41,19 @@ std::optional<std::uint16_t> ParseSmallNumber(const QString& text);
 std::optional<QString> ParseSubcommand(QCommandLineParser& parser,
                                        const QList<QCommandLineOption>& options,
                                        const QStringList& arguments);
+
+// "-h" / "--help", which every sub-command has.
+QCommandLineOption HelpOption();
+
+// Parses a sub-command's arguments (the program name first) and answers what needs no more:
+// a bad option gives one line "command: message (справка: command --help)" on err and
+// StatusBadInput, --help writes help() to out and gives StatusOk. Returns nothing when the
+// command is to go on. command is what the user typed, e.g. "kvarelon render".
+std::optional<int> ParseCommandOptions(QCommandLineParser& parser,
+                                       const QList<QCommandLineOption>& options,
+                                       const QStringList& arguments, const QString& command,
+                                       const std::function<QString()>& help, QTextStream& out,
+                                       QTextStream& err);
 
 // Reads a required birth date option and its hour option (12 when not given) into birth.
 // Returns the one-line message for a missing or malformed value.

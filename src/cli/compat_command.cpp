@@ -149,22 +149,17 @@ int RunCompatCommand(const QStringList& arguments, QTextStream& out, QTextStream
         QStringLiteral("bars"), QStringLiteral("Вывести полосы графика за год вместо процентов."));
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        QStringLiteral("Вывести CSV вместо таблицы."));
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Показать эту справку."));
+    const QCommandLineOption helpOption = HelpOption();
     const QList<QCommandLineOption> options{birth1Option, hour1Option, birth2Option, hour2Option,
                                             yearOption,   barsOption,  csvOption,    helpOption};
 
     QCommandLineParser parser;
     const QStringList parserArguments =
         QStringList{arguments.value(0) + QStringLiteral(" compat")} + arguments.mid(2);
-    if (const std::optional<QString> error = ParseSubcommand(parser, options, parserArguments)) {
-        err << Prefix << *error << QStringLiteral(" (справка: kvarelon compat --help)\n");
-        return StatusBadInput;
-    }
-    if (parser.isSet(helpOption)) {
-        out << CompatHelp(options);
-        return StatusOk;
-    }
+    if (const std::optional<int> answered = ParseCommandOptions(
+            parser, options, parserArguments, QStringLiteral("kvarelon compat"),
+            [&] { return CompatHelp(options); }, out, err))
+        return *answered;
 
     TBirthData first;
     TBirthData second;

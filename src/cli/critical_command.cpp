@@ -90,22 +90,17 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
                                         QStringLiteral("YYYY"));
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        QStringLiteral("Вывести CSV вместо таблицы."));
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Показать эту справку."));
+    const QCommandLineOption helpOption = HelpOption();
     const QList<QCommandLineOption> options{birthOption, hourOption, yearOption, csvOption,
                                             helpOption};
 
     QCommandLineParser parser;
     const QStringList parserArguments =
         QStringList{arguments.value(0) + QStringLiteral(" critical")} + arguments.mid(2);
-    if (const std::optional<QString> error = ParseSubcommand(parser, options, parserArguments)) {
-        err << Prefix << *error << QStringLiteral(" (справка: kvarelon critical --help)\n");
-        return StatusBadInput;
-    }
-    if (parser.isSet(helpOption)) {
-        out << CriticalHelp(options);
-        return StatusOk;
-    }
+    if (const std::optional<int> answered = ParseCommandOptions(
+            parser, options, parserArguments, QStringLiteral("kvarelon critical"),
+            [&] { return CriticalHelp(options); }, out, err))
+        return *answered;
 
     TBirthData birth;
     std::uint16_t year = currentYear;

@@ -279,8 +279,7 @@ int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         QStringLiteral("output"),
         QStringLiteral("Файл картинки (обязательно); формат по расширению."),
         QStringLiteral("FILE"));
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Показать эту справку."));
+    const QCommandLineOption helpOption = HelpOption();
     QList<QCommandLineOption> options{first.Birth, first.Hour, first.Name};
     if (!bio)
         options << second.Birth << second.Hour << second.Name;
@@ -289,14 +288,10 @@ int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     QCommandLineParser parser;
     const QStringList parserArguments =
         QStringList{arguments.value(0) + QStringLiteral(" render ") + kind} + arguments.mid(3);
-    if (const std::optional<QString> error = ParseSubcommand(parser, options, parserArguments)) {
-        err << Prefix << *error << QStringLiteral(" (справка: kvarelon render --help)\n");
-        return StatusBadInput;
-    }
-    if (parser.isSet(helpOption)) {
-        out << RenderHelp(options);
-        return StatusOk;
-    }
+    if (const std::optional<int> answered = ParseCommandOptions(
+            parser, options, parserArguments, QStringLiteral("kvarelon render"),
+            [&] { return RenderHelp(options); }, out, err))
+        return *answered;
 
     std::optional<QString> error = ReadPerson(parser, first, request.First);
     if (!error && !bio)
