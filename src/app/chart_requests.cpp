@@ -25,20 +25,18 @@ void ReadPerson(TChartState& state, const TPersonFields& fields, std::uint16_t& 
 
 } // namespace
 
-// The biorhythm request: shows the input dialog until its numbers pass the checks or the user
-// cancels, one message per failed attempt. The fields are read after a cancel too.
-void TfmBior::Button1Click() {
-    TDialog1& dialog = *dialog1_;
+// Shows the input dialog until its numbers pass the checks or the user cancels, one message
+// per failed attempt. The fields are read after every return, a cancel included; the checks
+// run only on an attempt that was not cancelled.
+void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFields,
+                          const std::function<QString()>& check) {
     do {
         state_.InputState = TInputState::isValid;
         toolkit_.ShowModal(dialog);
         UpdateSaveItems();
-        ReadField(state_, *dialog.MaskEdit1, state_.Year);
-        ReadPerson(state_, dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
-                   state_.BioHour);
+        readFields();
         if (state_.InputState == TInputState::isValid) {
-            const QString problem =
-                CheckBiorhythmBirth(state_.BioDay, state_.BioMonth, state_.BioHour);
+            const QString problem = check();
             if (!problem.isEmpty()) {
                 state_.InputState = TInputState::isInvalid;
                 toolkit_.ShowMessage(this, problem);
@@ -46,6 +44,19 @@ void TfmBior::Button1Click() {
         }
     } while (state_.InputState != TInputState::isValid &&
              state_.InputState != TInputState::isCancelled);
+}
+
+// The biorhythm request.
+void TfmBior::Button1Click() {
+    TDialog1& dialog = *dialog1_;
+    RequestLoop(
+        dialog,
+        [&] {
+            ReadField(state_, *dialog.MaskEdit1, state_.Year);
+            ReadPerson(state_, dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
+                       state_.BioHour);
+        },
+        [&] { return CheckBiorhythmBirth(state_.BioDay, state_.BioMonth, state_.BioHour); });
     // After a cancel the mode stays at the backdrop, as the dialog's cancel left it.
     if (state_.InputState == TInputState::isValid)
         state_.ChartMode = TChartMode::cmBiorhythm;
@@ -58,25 +69,19 @@ void TfmBior::Button1Click() {
 // reported before anything of the second person's.
 void TfmBior::Button2Click() {
     TDialog2& dialog = *dialog2_;
-    do {
-        state_.InputState = TInputState::isValid;
-        toolkit_.ShowModal(dialog);
-        UpdateSaveItems();
-        ReadField(state_, *dialog.MaskEdit1, state_.Year);
-        ReadPerson(state_, dialog.Person1(), state_.Day1, state_.Month1, state_.Year1,
-                   state_.Hour1);
-        ReadPerson(state_, dialog.Person2(), state_.Day2, state_.Month2, state_.Year2,
-                   state_.Hour2);
-        if (state_.InputState == TInputState::isValid) {
-            const QString problem = CheckCompatibilityBirths(
-                state_.Day1, state_.Month1, state_.Hour1, state_.Day2, state_.Month2, state_.Hour2);
-            if (!problem.isEmpty()) {
-                state_.InputState = TInputState::isInvalid;
-                toolkit_.ShowMessage(this, problem);
-            }
-        }
-    } while (state_.InputState != TInputState::isValid &&
-             state_.InputState != TInputState::isCancelled);
+    RequestLoop(
+        dialog,
+        [&] {
+            ReadField(state_, *dialog.MaskEdit1, state_.Year);
+            ReadPerson(state_, dialog.Person1(), state_.Day1, state_.Month1, state_.Year1,
+                       state_.Hour1);
+            ReadPerson(state_, dialog.Person2(), state_.Day2, state_.Month2, state_.Year2,
+                       state_.Hour2);
+        },
+        [&] {
+            return CheckCompatibilityBirths(state_.Day1, state_.Month1, state_.Hour1, state_.Day2,
+                                            state_.Month2, state_.Hour2);
+        });
     if (state_.InputState == TInputState::isValid)
         state_.ChartMode = TChartMode::cmCompatibility;
     state_.Caption1 =

@@ -6,7 +6,10 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -119,6 +122,8 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                      void (TfmBior::*handler)());
     void UpdateSaveItems();
+    void RequestLoop(QDialog& dialog, const std::function<void()>& readFields,
+                     const std::function<QString()>& check);
     void PickColor(TColor TChartState::*field);
     void LoadListFile();
     // False when the save it started failed and the calling command must end.
