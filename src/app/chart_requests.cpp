@@ -1,7 +1,7 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
+#include "dialogs/dialogs.h"
 #include "list/birth_checks.h"
-#include "list/dialogs.h"
 #include "list/parse_numbers.h"
 #include "platform/cp1251.h"
 

@@ -1,8 +1,8 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "picture_size.h"
 #include "platform/image_writers.h"
 #include "platform/qt_canvas.h"
+#include "state/picture_size.h"
 
 #include <QDir>
 #include <QFileInfo>

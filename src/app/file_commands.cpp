@@ -1,7 +1,7 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
+#include "dialogs/dialogs.h"
 #include "list/birth_list.h"
-#include "list/dialogs.h"
 #include "list/list_file.h"
 
 #include <QAction>

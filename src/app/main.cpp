@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 #include "cli/command_line.h"
+#include "dialogs/dialogs.h"
 #include "list/birth_list.h"
-#include "list/dialogs.h"
 #include "platform/fonts.h"
-#include "platform/toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "app_icon.h"
-#include "palette.h"
+#include "app/app_icon.h"
+#include "charts/redraw.h"
 #include "platform/qt_canvas.h"
-#include "redraw.h"
+#include "state/palette.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart_state.h"
 #include "platform/canvas.h"
-#include "platform/toolkit.h"
+#include "state/chart_state.h"
+#include "toolkit/toolkit.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "palette.h"
-#include "picture_size.h"
+#include "state/palette.h"
+#include "state/picture_size.h"
 
 namespace kvarelon {
 

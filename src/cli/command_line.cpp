@@ -1,9 +1,9 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
-#include "cli_values.h"
-#include "compat_command.h"
-#include "critical_command.h"
-#include "render_command.h"
+#include "cli/cli_values.h"
+#include "cli/compat_command.h"
+#include "cli/critical_command.h"
+#include "cli/render_command.h"
 
 #include <QDate>
 

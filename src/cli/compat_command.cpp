@@ -1,6 +1,6 @@
-#include "compat_command.h"
+#include "cli/compat_command.h"
 
-#include "cli_values.h"
+#include "cli/cli_values.h"
 #include "list/birth_checks.h"
 #include "rhythm/compatibility.h"
 

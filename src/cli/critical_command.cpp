@@ -1,6 +1,6 @@
-#include "critical_command.h"
+#include "cli/critical_command.h"
 
-#include "cli_values.h"
+#include "cli/cli_values.h"
 #include "list/birth_checks.h"
 #include "rhythm/biorhythm_flags.h"
 

@@ -1,15 +1,15 @@
-#include "render_command.h"
+#include "cli/render_command.h"
 
-#include "app/chart_state.h"
-#include "app/palette.h"
-#include "app/picture_size.h"
-#include "app/redraw.h"
-#include "cli_values.h"
+#include "charts/redraw.h"
+#include "cli/cli_values.h"
 #include "list/birth_checks.h"
 #include "platform/fonts.h"
 #include "platform/image_writers.h"
 #include "platform/qt_canvas.h"
 #include "rhythm/calendar.h"
+#include "state/chart_state.h"
+#include "state/palette.h"
+#include "state/picture_size.h"
 
 #include <QDate>
 #include <QGuiApplication>

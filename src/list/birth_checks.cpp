@@ -1,4 +1,4 @@
-#include "birth_checks.h"
+#include "list/birth_checks.h"
 
 namespace kvarelon {
 

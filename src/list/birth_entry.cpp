@@ -1,4 +1,4 @@
-#include "birth_entry.h"
+#include "list/birth_entry.h"
 
 namespace kvarelon {
 namespace {

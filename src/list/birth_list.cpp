@@ -1,4 +1,4 @@
-#include "birth_list.h"
+#include "list/birth_list.h"
 
 #include "platform/cp1251.h"
 

@@ -1,4 +1,4 @@
-#include "list_file.h"
+#include "list/list_file.h"
 
 #include "list/birth_entry.h"
 #include "list/birth_list.h"

@@ -1,4 +1,4 @@
-#include "parse_numbers.h"
+#include "list/parse_numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "fonts.h"
+#include "platform/fonts.h"
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <QFontDatabase>
 

@@ -1,6 +1,6 @@
-#include "qt_canvas.h"
+#include "platform/qt_canvas.h"
 
-#include "fonts.h"
+#include "platform/fonts.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

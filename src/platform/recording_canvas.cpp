@@ -1,4 +1,4 @@
-#include "recording_canvas.h"
+#include "platform/recording_canvas.h"
 
 namespace kvarelon {
 

@@ -1,4 +1,4 @@
-#include "biorhythm_flags.h"
+#include "rhythm/biorhythm_flags.h"
 
 namespace kvarelon {
 

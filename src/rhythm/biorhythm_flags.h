@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar.h"
+#include "rhythm/calendar.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "rhythm/calendar.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/chart_state.h"
+#include "state/chart_state.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "compatibility.h"
+#include "rhythm/compatibility.h"
 
 #include <algorithm>
 #include <cmath>

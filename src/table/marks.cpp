@@ -1,6 +1,6 @@
-#include "marks.h"
+#include "table/marks.h"
 
-#include "mark_style.h"
+#include "table/mark_style.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/chart_state.h"
 #include "platform/canvas.h"
+#include "state/chart_state.h"
 
 #include <cstdint>
 
@@ -9,8 +9,8 @@ namespace kvarelon {
 
 // A flag on the moment dayPos (days into the month) at which a rhythm passes zero.
 // crossing 1: minus half to plus half; any other value the opposite passage.
-void DrawFlag(const TChartState& state, TCanvas& canvas, std::uint8_t rhythm,
-              std::uint8_t crossing, std::uint8_t month, double dayPos);
+void DrawFlag(const TChartState& state, TCanvas& canvas, std::uint8_t rhythm, std::uint8_t crossing,
+              std::uint8_t month, double dayPos);
 
 // A bar in one third of a month row; direction 1 runs back from dayPos, any other value
 // forward. Continues into the neighbouring month inside the year.

@@ -1,4 +1,4 @@
-#include "table_text.h"
+#include "table/table_text.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "year_table.h"
+#include "table/year_table.h"
 
 #include "rhythm/calendar.h"
-#include "table_text.h"
+#include "table/table_text.h"
 
 namespace kvarelon {
 

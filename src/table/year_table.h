@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/chart_state.h"
 #include "platform/canvas.h"
+#include "state/chart_state.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
+#include "dialogs/dialogs.h"
 #include "list/birth_list.h"
-#include "list/dialogs.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
 

@@ -11,8 +11,7 @@
 namespace kvarelon {
 namespace {
 
-TEST(RealDisplay, MainWindowShowsTheStripedBackdrop)
-{
+TEST(RealDisplay, MainWindowShowsTheStripedBackdrop) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     TQtToolkit toolkit;
     TChartState state;
@@ -25,8 +24,7 @@ TEST(RealDisplay, MainWindowShowsTheStripedBackdrop)
     QWidget* surface = window.centralWidget();
     ASSERT_NE(surface, nullptr);
     const QPoint origin = surface->mapToGlobal(QPoint(0, 0));
-    const QImage shot =
-        window.screen()->grabWindow(0, origin.x(), origin.y(), 60, 80).toImage();
+    const QImage shot = window.screen()->grabWindow(0, origin.x(), origin.y(), 60, 80).toImage();
     ASSERT_FALSE(shot.isNull());
 
     const int stripe = (window.OuterSize().height() - 60) / 20;
@@ -45,8 +43,7 @@ TEST(RealDisplay, MainWindowShowsTheStripedBackdrop)
 } // namespace
 } // namespace kvarelon
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/picture_size.h"
+#include "state/picture_size.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "app/chart_state.h"
-#include "app/palette.h"
-#include "app/redraw.h"
+#include "charts/redraw.h"
 #include "cli/render_command.h"
 #include "platform/qt_canvas.h"
+#include "state/chart_state.h"
+#include "state/palette.h"
 
 #include <QDir>
 #include <QFile>

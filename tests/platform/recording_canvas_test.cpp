@@ -5,8 +5,7 @@
 namespace kvarelon {
 namespace {
 
-TEST(CanvasSettings, SettingBrushColourMakesAClearBrushSolid)
-{
+TEST(CanvasSettings, SettingBrushColourMakesAClearBrushSolid) {
     TRecordingCanvas canvas;
     canvas.SetBrushStyle(TBrushStyle::Clear);
     canvas.SetBrushColor(Rgb(1, 2, 3));
@@ -16,8 +15,7 @@ TEST(CanvasSettings, SettingBrushColourMakesAClearBrushSolid)
     EXPECT_EQ(canvas.Ops()[0].Settings.BrushColor, Rgb(1, 2, 3));
 }
 
-TEST(CanvasSettings, LineToDrawsFromTheCurrentPositionAndMovesIt)
-{
+TEST(CanvasSettings, LineToDrawsFromTheCurrentPositionAndMovesIt) {
     TRecordingCanvas canvas;
     canvas.MoveTo(1, 2);
     canvas.LineTo(5, 2);
@@ -30,8 +28,7 @@ TEST(CanvasSettings, LineToDrawsFromTheCurrentPositionAndMovesIt)
     EXPECT_EQ(canvas.Ops()[1].Y2, 9);
 }
 
-TEST(ColourValues, RedIsTheLowByte)
-{
+TEST(ColourValues, RedIsTheLowByte) {
     EXPECT_EQ(Rgb(255, 128, 0), 0x0080FFu);
     EXPECT_EQ(FromHex(0xFF8000), Rgb(255, 128, 0));
 }

@@ -1,0 +1,51 @@
+#include "charts/charts.h"
+#include "charts/legend.h"
+#include "rhythm/biorhythm_flags.h"
+#include "table/mark_style.h"
+#include "table/marks.h"
+#include "table/year_table.h"
+
+#include <array>
+
+namespace kvarelon {
+
+namespace {
+
+// Three lines above the right end of the table, each a square of the rhythm's colour standing
+// in the five leading spaces of its name. The frame keeps the pen width the last flag left.
+void DrawBiorhythmLegend(const TChartState& state, TCanvas& canvas) {
+    static const std::array<QString, RhythmCount> texts{QStringLiteral("     -физич."),
+                                                        QStringLiteral("     -эмоц."),
+                                                        QStringLiteral("     -интел.")};
+    const int cw = state.CellWidth;
+    const int ch = state.CellHeight;
+    const int x = state.TableLeft + 30 * cw + 4;
+    canvas.SetFontName(QStringLiteral("Arial"));
+    canvas.SetFontColor(state.LabelColor);
+    canvas.SetFontBold(false);
+    canvas.SetFontSize(ch / 3 + 2);
+    int y = state.TableTop - 3 * canvas.TextHeight(QStringLiteral("ф"));
+
+    const int width = canvas.TextWidth(texts[0]);
+    const int height = canvas.TextHeight(texts[0]);
+    canvas.SetBrushColor(state.TableColor);
+    canvas.SetPenColor(Rgb(170, 170, 170));
+    canvas.Rectangle(x - 2, y, x + width + 2, y + 3 * height - 6);
+    DrawLegendLines(state, canvas, x, y, texts);
+}
+
+} // namespace
+
+void DrawBiorhythmChart(TChartState& state, TCanvas& canvas, std::uint16_t year,
+                        std::uint16_t birthYear, std::uint16_t birthMonth, std::uint16_t birthDay,
+                        std::uint16_t birthHour) {
+    const std::vector<TFlagMark> flags =
+        BiorhythmFlags(state.MonthDays, {birthYear, birthMonth, birthDay, birthHour}, year);
+    DrawYearTable(state, canvas, year);
+    // Later flags cover earlier ones: all physical flags first, the intellectual ones last.
+    for (const TFlagMark& flag : flags)
+        DrawFlag(state, canvas, flag.Rhythm, flag.Crossing, flag.Month, flag.DayPos);
+    DrawBiorhythmLegend(state, canvas);
+}
+
+} // namespace kvarelon

@@ -1,0 +1,22 @@
+#include "charts/legend.h"
+
+#include "table/mark_style.h"
+
+namespace kvarelon {
+
+void DrawLegendLines(const TChartState& state, TCanvas& canvas, int x, int y,
+                     const std::array<QString, RhythmCount>& texts) {
+    const int ch = state.CellHeight;
+    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
+        const QString& text = texts[static_cast<std::size_t>(rhythm - 1)];
+        canvas.SetBrushStyle(TBrushStyle::Clear);
+        canvas.TextOut(x, y, text);
+        const TColor colour = RhythmColor(state, rhythm);
+        canvas.SetBrushColor(colour);
+        canvas.SetPenColor(colour);
+        canvas.Rectangle(x + 4, y + 4, x + ch / 2 + 3, y + ch / 3 + 5);
+        y += canvas.TextHeight(text) - 4;
+    }
+}
+
+} // namespace kvarelon

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dialogs/input_dialogs.h"
+#include "dialogs/list_chooser_dialog.h"
+#include "dialogs/save_prompt_dialog.h"
+
+namespace kvarelon {
+
+class TBirthList;
+class TToolkit;
+struct TChartState;
+
+// The four dialogs of a run, created once after the main window in their fixed order
+// (biorhythm input, compatibility input, list chooser, save-changes prompt) and only hidden
+// between openings, so their texts, the list view, its selection and scroll position carry
+// over. The birth-date list is the caller's and must outlive them.
+struct TDialogs {
+    TDialogs(TChartState& state, TToolkit& toolkit, TBirthList& list);
+
+    TDialog1 Dialog1;
+    TDialog2 Dialog2;
+    TDialog3 Dialog3;
+    TDialog4 Dialog4;
+};
+
+} // namespace kvarelon

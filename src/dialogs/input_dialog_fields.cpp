@@ -1,0 +1,103 @@
+#include "dialogs/input_dialog_fields.h"
+
+#include "platform/cp1251.h"
+
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QValidator>
+
+#include <functional>
+#include <utility>
+
+namespace kvarelon {
+
+namespace {
+
+// Qt's mask character "0" is an optional digit; "!" only switches case conversion off, and
+// the optional positions are what the masks of the program ask for.
+QString QtMask(TMaskEdit::TMask mask) {
+    return mask == TMaskEdit::TMask::TwoDigits ? QStringLiteral("00; ") : QStringLiteral("0000;_");
+}
+
+// The first character of text that a list file line cannot hold, or -1: what Windows-1251
+// has no byte for, and the three control characters that would end the line (CR, LF) or the
+// whole file (Ctrl-Z) when the list is read back. Other control characters are stored and
+// read back like any byte; a name taken from a list file may hold them, and a field holding
+// them must still judge what is typed next.
+qsizetype FirstUnstorable(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text[i].unicode();
+        if (code == u'\r' || code == u'\n' || code == 0x1A)
+            return i;
+    }
+    return FirstNonCp1251(text);
+}
+
+// Accepts a text only when a list file can store every character of it and reports the first
+// character it refuses.
+class TNameValidator : public QValidator {
+public:
+    TNameValidator(std::function<void(QChar)> onRefused, QObject* parent)
+        : QValidator(parent), onRefused_(std::move(onRefused)) {}
+
+    State validate(QString& input, int&) const override {
+        const qsizetype bad = FirstUnstorable(input);
+        if (bad < 0)
+            return Acceptable;
+        onRefused_(input.at(bad));
+        return Invalid;
+    }
+
+private:
+    std::function<void(QChar)> onRefused_;
+};
+
+} // namespace
+
+TMaskEdit::TMaskEdit(const char* name, TMask mask, QWidget* parent)
+    : QLineEdit(parent), mask_(mask),
+      blank_(mask == TMask::TwoDigits ? QLatin1Char(' ') : QLatin1Char('_')) {
+    setObjectName(QString::fromLatin1(name));
+    setInputMask(QtMask(mask));
+}
+
+QString TMaskEdit::MaskedText() const {
+    // displayText() keeps the empty positions as the blank character; text() would drop them.
+    QString text = displayText();
+    text.replace(blank_, QLatin1Char(' '));
+    return text;
+}
+
+void TMaskEdit::SetMaskedText(const QString& text) {
+    // Qt reads the blank character as an empty position; a space means the same here.
+    QString masked = text;
+    masked.replace(QLatin1Char(' '), blank_);
+    setText(masked);
+}
+
+void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Clicked();
+}
+
+TNameEdit::TNameEdit(const char* name, const QString& text, QWidget* parent)
+    : QLineEdit(text, parent) {
+    setObjectName(QString::fromLatin1(name));
+    setValidator(new TNameValidator([this](QChar character) { ShowRefusal(character); }, this));
+}
+
+QString TNameEdit::RefusalHint() {
+    return QStringLiteral("Этот знак нельзя сохранить в файле-списке дней рождения (кодировка "
+                          "Windows-1251): имя может содержать русские и латинские буквы, цифры и "
+                          "обычные знаки, но не переводы строки.");
+}
+
+void TNameEdit::ShowRefusal(QChar character) {
+    setToolTip(RefusalHint());
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), RefusalHint(), this);
+    emit InputRefused(character);
+}
+
+} // namespace kvarelon

@@ -1,0 +1,328 @@
+#include "dialogs/input_dialogs.h"
+
+#include "dialogs/list_chooser_dialog.h"
+#include "list/birth_entry.h"
+#include "list/birth_list.h"
+#include "platform/cp1251.h"
+#include "state/chart_state.h"
+#include "toolkit/toolkit.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace kvarelon {
+
+namespace {
+
+constexpr auto TwoDigits = TMaskEdit::TMask::TwoDigits;
+constexpr auto FourDigits = TMaskEdit::TMask::FourDigits;
+
+// The hour ends at byte 15 of an entry.
+constexpr qsizetype ShortestEntryWithHour = 15;
+
+void MakeNavyHeading(QLabel* label) {
+    label->setFont(TFixedDialog::DialogFont(16, {.Bold = true, .Italic = true}));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+}
+
+// The confirm button: bold, 16 pixels high.
+void MakeBoldButton(QPushButton* button) {
+    button->setFont(TFixedDialog::DialogFont(16, {.Bold = true}));
+}
+
+} // namespace
+
+TInputDialog::TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
+                           TChartState& state, TToolkit& toolkit)
+    : TFixedDialog(objectName, caption, clientSize), state_(state), toolkit_(toolkit) {}
+
+TMaskEdit* TInputDialog::AddMaskEdit(const char* name, TMaskEdit::TMask mask, QRect place,
+                                     const QString& text) {
+    auto* field = new TMaskEdit(name, mask, this);
+    field->setGeometry(place);
+    field->SetMaskedText(text);
+    return field;
+}
+
+TNameEdit* TInputDialog::AddNameEdit(const char* name, QRect place, const QString& text) {
+    auto* field = new TNameEdit(name, text, this);
+    field->setGeometry(place);
+    return field;
+}
+
+QLabel* TInputDialog::AddAutoLabel(const char* name, const QString& text, int left, int top) {
+    QLabel* label = AddLabel(name, text, QRect(left, top, 1, 1));
+    label->adjustSize();
+    return label;
+}
+
+void TInputDialog::FormShow() {
+    MaskEdit1->SetMaskedText(QString::number(state_.Year));
+}
+
+void TInputDialog::showEvent(QShowEvent* event) {
+    // The window system's own show events (a minimised dialog restored) are no new opening and
+    // must not overwrite what the user typed.
+    if (!event->spontaneous())
+        FormShow();
+    TFixedDialog::showEvent(event);
+}
+
+void TInputDialog::TakePersonFromList(const TPersonFields& group) {
+    state_.ListChoiceMade = 0;
+    toolkit_.ShowModal(*chooser_);
+    const int row = chooser_->ItemIndex();
+    if (state_.ListChoiceMade != 1 || row < 0)
+        return;
+    const QByteArray& entry = chooser_->List().At(row);
+    const TEntryFields fields = CutEntryFields(entry);
+    if (fields.HasName)
+        group.Name->setText(DecodeCp1251(fields.Name));
+    // An entry too short to hold the hour is not a list entry at all.
+    if (entry.size() < ShortestEntryWithHour) {
+        group.Name->setText(QStringLiteral("ошибка в файле-списке дней рождения!"));
+        return;
+    }
+    group.Day->SetMaskedText(DecodeCp1251(fields.Day));
+    group.Month->SetMaskedText(DecodeCp1251(fields.Month));
+    group.Year->SetMaskedText(DecodeCp1251(fields.Year));
+    group.Hour->SetMaskedText(DecodeCp1251(fields.Hour));
+}
+
+void TInputDialog::AddPersonToList(const TPersonFields& group) {
+    // The name field takes only what the code page can hold, so nothing is lost here.
+    chooser_->AddEntry(MakeBirthEntry(
+        EncodeCp1251(group.Day->MaskedText()), EncodeCp1251(group.Month->MaskedText()),
+        EncodeCp1251(group.Year->MaskedText()), EncodeCp1251(group.Hour->MaskedText()),
+        EncodeCp1251(group.Name->text())));
+    state_.ListModified = 1;
+}
+
+TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)
+    : TInputDialog(QStringLiteral("Dialog1"), QStringLiteral("Данные для расчета биоритмов"),
+                   QSize(473, 277), state, toolkit) {
+    Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 161));
+    Bevel2 = AddBevel("Bevel2", QRect(8, 224, 241, 42));
+
+    Label8 = AddLabel("Label8", QStringLiteral("Введите данные для расчета Биоритмов:"),
+                      QRect(8, 8, 369, 20));
+    MakeNavyHeading(Label8);
+    Button1 =
+        AddButton("Button1", QStringLiteral("взять данные из списка"), QRect(152, 40, 201, 33));
+    Button2 = AddButton("Button2", QStringLiteral("доб.в список"), QRect(360, 40, 99, 33));
+
+    Label1 = AddLabel("Label1", QStringLiteral("введите имя :"), QRect(32, 56, 88, 16));
+    Label1->setFont(DialogFont(15, {.Underline = true}));
+    Edit1 = AddNameEdit("Edit1", QRect(24, 80, 433, 24), QStringLiteral("имя человека"));
+    Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
+                      QRect(32, 128, 222, 16));
+    Label3->setFont(DialogFont(15, {.Underline = true}));
+    Label4 = AddAutoLabel("Label4", QStringLiteral("число"), 32, 148);
+    Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 104, 148);
+    Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 184, 148);
+    Label7 = AddAutoLabel("Label7", QStringLiteral("время (час)"), 296, 148);
+    MaskEdit2 = AddMaskEdit("MaskEdit2", TwoDigits, QRect(32, 168, 49, 24), QStringLiteral("00"));
+    MaskEdit3 = AddMaskEdit("MaskEdit3", TwoDigits, QRect(104, 168, 49, 24), QStringLiteral("00"));
+    MaskEdit4 =
+        AddMaskEdit("MaskEdit4", FourDigits, QRect(176, 168, 73, 24), QStringLiteral("2000"));
+    MaskEdit5 = AddMaskEdit("MaskEdit5", TwoDigits, QRect(304, 168, 49, 24), QStringLiteral("12"));
+
+    Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 232, 114, 16));
+    MaskEdit1 =
+        AddMaskEdit("MaskEdit1", FourDigits, QRect(144, 232, 73, 24), QStringLiteral("    "));
+    OKBtn = AddButton("OKBtn", QStringLiteral("Пуск"), QRect(264, 224, 113, 41));
+    MakeBoldButton(OKBtn);
+    CancelBtn = AddButton("CancelBtn", QStringLiteral("Отмена"), QRect(391, 224, 75, 41));
+    SetDefaultButton(OKBtn);
+    SetCancelButton(CancelBtn);
+
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, Edit1);
+    setTabOrder(Edit1, MaskEdit1);
+    setTabOrder(MaskEdit1, MaskEdit2);
+    setTabOrder(MaskEdit2, MaskEdit3);
+    setTabOrder(MaskEdit3, MaskEdit4);
+    setTabOrder(MaskEdit4, MaskEdit5);
+    setTabOrder(MaskEdit5, Button1);
+    setTabOrder(Button1, Button2);
+    OKBtn->setFocus();
+
+    connect(OKBtn, &QPushButton::clicked, this, &TDialog1::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TDialog1::CancelBtnClick);
+    connect(Button1, &QPushButton::clicked, this, &TDialog1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TDialog1::Button2Click);
+    connect(MaskEdit3, &TMaskEdit::Clicked, this, &TDialog1::MaskEdit3Click);
+    connect(MaskEdit5, &TMaskEdit::Clicked, this, &TDialog1::MaskEdit5Click);
+}
+
+void TDialog1::OKBtnClick() {
+    state_.BioName = Edit1->text();
+    state_.ChartMode = TChartMode::cmNone;
+    accept();
+}
+
+void TDialog1::CancelBtnClick() {
+    state_.InputState = TInputState::isCancelled;
+    state_.ChartMode = TChartMode::cmNone;
+    reject();
+}
+
+void TDialog1::Button1Click() {
+    TakePersonFromList(Person());
+}
+
+void TDialog1::Button2Click() {
+    AddPersonToList(Person());
+}
+
+// A click in the month or hour field selects its text, so that the next digit replaces it.
+void TDialog1::MaskEdit3Click() {
+    MaskEdit3->selectAll();
+}
+
+void TDialog1::MaskEdit5Click() {
+    MaskEdit5->selectAll();
+}
+
+TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
+    : TInputDialog(QStringLiteral("Dialog2"), QStringLiteral("Данные для расчета совместимости"),
+                   QSize(473, 421), state, toolkit) {
+    Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 137));
+    Bevel3 = AddBevel("Bevel3", QRect(8, 208, 457, 137));
+    Bevel2 = AddBevel("Bevel2", QRect(8, 368, 241, 42));
+
+    Label8 =
+        AddLabel("Label8", QStringLiteral("Введите данные для расчета Совместимости двух людей :"),
+                 QRect(8, 0, 409, 40));
+    MakeNavyHeading(Label8);
+    Label8->setWordWrap(true);
+
+    Label1 = AddLabel("Label1", QStringLiteral("1-й человек :"), QRect(24, 56, 97, 16));
+    Label1->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
+    Button3 =
+        AddButton("Button3", QStringLiteral("взять данные из списка"), QRect(152, 40, 201, 33));
+    Button5 = AddButton("Button5", QStringLiteral("доб.в список"), QRect(360, 40, 97, 33));
+    Edit1 = AddNameEdit("Edit1", QRect(24, 80, 433, 24), QStringLiteral("имя 1-го человека"));
+    Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
+                      QRect(24, 112, 222, 16));
+    Label3->setFont(DialogFont(15, {.Underline = true}));
+    Label4 = AddAutoLabel("Label4", QStringLiteral("число"), 24, 132);
+    Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 96, 132);
+    Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 176, 132);
+    Label7 = AddAutoLabel("Label7", QStringLiteral("время (час)"), 288, 132);
+    MaskEdit2 = AddMaskEdit("MaskEdit2", TwoDigits, QRect(24, 152, 43, 24), QStringLiteral("00"));
+    MaskEdit3 = AddMaskEdit("MaskEdit3", TwoDigits, QRect(96, 152, 43, 24), QStringLiteral("00"));
+    MaskEdit4 =
+        AddMaskEdit("MaskEdit4", FourDigits, QRect(168, 152, 69, 24), QStringLiteral("2000"));
+    MaskEdit5 = AddMaskEdit("MaskEdit5", TwoDigits, QRect(296, 152, 49, 24), QStringLiteral("12"));
+
+    Label9 = AddLabel("Label9", QStringLiteral("2-й человек :"), QRect(24, 216, 97, 16));
+    Label9->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
+    // Two spaces before the last word, as the form has it.
+    Button4 =
+        AddButton("Button4", QStringLiteral("взять данные из  списка"), QRect(152, 200, 201, 33));
+    Button6 = AddButton("Button6", QStringLiteral("доб.в список"), QRect(360, 200, 97, 33));
+    Edit2 = AddNameEdit("Edit2", QRect(24, 240, 433, 24), QStringLiteral("имя 2-го человека"));
+    Label10 = AddLabel("Label10", QStringLiteral("введите  дату и  время  рождения:"),
+                       QRect(24, 272, 222, 16));
+    Label10->setFont(DialogFont(15, {.Underline = true}));
+    Label11 = AddAutoLabel("Label11", QStringLiteral("число"), 24, 292);
+    Label12 = AddAutoLabel("Label12", QStringLiteral("месяц"), 96, 292);
+    Label13 = AddAutoLabel("Label13", QStringLiteral("год"), 176, 292);
+    Label14 = AddAutoLabel("Label14", QStringLiteral("время (час)"), 288, 292);
+    MaskEdit6 = AddMaskEdit("MaskEdit6", TwoDigits, QRect(24, 312, 43, 24), QStringLiteral("00"));
+    MaskEdit7 = AddMaskEdit("MaskEdit7", TwoDigits, QRect(96, 312, 43, 24), QStringLiteral("00"));
+    MaskEdit8 =
+        AddMaskEdit("MaskEdit8", FourDigits, QRect(168, 312, 69, 24), QStringLiteral("2000"));
+    MaskEdit9 = AddMaskEdit("MaskEdit9", TwoDigits, QRect(296, 312, 49, 24), QStringLiteral("12"));
+
+    Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 376, 114, 16));
+    MaskEdit1 =
+        AddMaskEdit("MaskEdit1", FourDigits, QRect(144, 376, 65, 24), QStringLiteral("    "));
+    Button1 = AddButton("Button1", QStringLiteral("Пуск"), QRect(264, 368, 113, 41));
+    MakeBoldButton(Button1);
+    Button2 = AddButton("Button2", QStringLiteral("Отмена"), QRect(391, 368, 74, 41));
+    SetDefaultButton(Button1);
+    SetCancelButton(Button2);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Edit1);
+    setTabOrder(Edit1, MaskEdit1);
+    setTabOrder(MaskEdit1, MaskEdit2);
+    setTabOrder(MaskEdit2, MaskEdit3);
+    setTabOrder(MaskEdit3, MaskEdit4);
+    setTabOrder(MaskEdit4, MaskEdit5);
+    setTabOrder(MaskEdit5, Button3);
+    setTabOrder(Button3, Edit2);
+    setTabOrder(Edit2, MaskEdit6);
+    setTabOrder(MaskEdit6, MaskEdit7);
+    setTabOrder(MaskEdit7, MaskEdit8);
+    setTabOrder(MaskEdit8, MaskEdit9);
+    setTabOrder(MaskEdit9, Button4);
+    setTabOrder(Button4, Button5);
+    setTabOrder(Button5, Button6);
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, &TDialog2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TDialog2::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TDialog2::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TDialog2::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TDialog2::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TDialog2::Button6Click);
+    connect(MaskEdit3, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit3Click);
+    connect(MaskEdit5, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit5Click);
+    connect(MaskEdit7, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit7Click);
+    connect(MaskEdit9, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit9Click);
+}
+
+void TDialog2::Button1Click() {
+    state_.Name1 = Edit1->text();
+    state_.Name2 = Edit2->text();
+    state_.ChartMode = TChartMode::cmNone;
+    accept();
+}
+
+void TDialog2::Button2Click() {
+    state_.InputState = TInputState::isCancelled;
+    state_.ChartMode = TChartMode::cmNone;
+    reject();
+}
+
+void TDialog2::Button3Click() {
+    TakePersonFromList(Person1());
+}
+
+void TDialog2::Button4Click() {
+    TakePersonFromList(Person2());
+}
+
+void TDialog2::Button5Click() {
+    AddPersonToList(Person1());
+}
+
+void TDialog2::Button6Click() {
+    AddPersonToList(Person2());
+}
+
+void TDialog2::MaskEdit3Click() {
+    MaskEdit3->selectAll();
+}
+
+void TDialog2::MaskEdit5Click() {
+    MaskEdit5->selectAll();
+}
+
+void TDialog2::MaskEdit7Click() {
+    MaskEdit7->selectAll();
+}
+
+void TDialog2::MaskEdit9Click() {
+    MaskEdit9->selectAll();
+}
+
+} // namespace kvarelon

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "dialogs/fixed_dialog.h"
+#include "dialogs/input_dialog_fields.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kvarelon {
+
+class TDialog3;
+class TToolkit;
+struct TChartState;
+
+// A person's field group of an input dialog: name, day, month, birth year and hour.
+struct TPersonFields {
+    TNameEdit* Name = nullptr;
+    TMaskEdit* Day = nullptr;
+    TMaskEdit* Month = nullptr;
+    TMaskEdit* Year = nullptr;
+    TMaskEdit* Hour = nullptr;
+};
+
+// What the two input dialogs share: the state they report to, the list chooser they open,
+// taking a person from the list and adding one to it, and the target-year field refilled from
+// Year each time the dialog is shown.
+class TInputDialog : public TFixedDialog {
+    Q_OBJECT
+public:
+    // The chooser is created after the input dialogs and attached to them before any is shown.
+    void AttachChooser(TDialog3& chooser) { chooser_ = &chooser; }
+
+    // Sets the target-year field to Year, in decimal without leading zeros.
+    void FormShow();
+
+    // The target year, "год  для расчета :".
+    TMaskEdit* MaskEdit1 = nullptr;
+
+protected:
+    TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
+                 TChartState& state, TToolkit& toolkit);
+
+    TMaskEdit* AddMaskEdit(const char* name, TMaskEdit::TMask mask, QRect place,
+                           const QString& text);
+    TNameEdit* AddNameEdit(const char* name, QRect place, const QString& text);
+    // A label as wide and high as its text, with its top-left corner at (left, top).
+    QLabel* AddAutoLabel(const char* name, const QString& text, int left, int top);
+
+    // "взять данные из списка": opens the chooser and fills the group from the chosen entry.
+    void TakePersonFromList(const TPersonFields& group);
+    // "доб.в список": adds the group's texts to the list as one entry.
+    void AddPersonToList(const TPersonFields& group);
+
+    void showEvent(QShowEvent* event) override;
+
+    TChartState& state_;
+    TToolkit& toolkit_;
+
+private:
+    TDialog3* chooser_ = nullptr;
+};
+
+// "Данные для расчета биоритмов": one person and the target year for the biorhythm chart.
+class TDialog1 : public TInputDialog {
+    Q_OBJECT
+public:
+    TDialog1(TChartState& state, TToolkit& toolkit);
+
+    TPersonFields Person() const { return {Edit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5}; }
+
+    void OKBtnClick();     // "Пуск"
+    void CancelBtnClick(); // "Отмена"
+    void Button1Click();   // "взять данные из списка"
+    void Button2Click();   // "доб.в список"
+    void MaskEdit3Click();
+    void MaskEdit5Click();
+
+    QLabel* Label8 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    TNameEdit* Edit1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    TMaskEdit* MaskEdit2 = nullptr; // day
+    TMaskEdit* MaskEdit3 = nullptr; // month
+    TMaskEdit* MaskEdit4 = nullptr; // birth year
+    TMaskEdit* MaskEdit5 = nullptr; // hour
+    QFrame* Bevel2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+};
+
+// "Данные для расчета совместимости": two people and the target year for the compatibility
+// chart.
+class TDialog2 : public TInputDialog {
+    Q_OBJECT
+public:
+    TDialog2(TChartState& state, TToolkit& toolkit);
+
+    TPersonFields Person1() const { return {Edit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5}; }
+    TPersonFields Person2() const { return {Edit2, MaskEdit6, MaskEdit7, MaskEdit8, MaskEdit9}; }
+
+    void Button1Click(); // "Пуск"
+    void Button2Click(); // "Отмена"
+    void Button3Click(); // the first person from the list
+    void Button4Click(); // the second person from the list
+    void Button5Click(); // the first person into the list
+    void Button6Click(); // the second person into the list
+    void MaskEdit3Click();
+    void MaskEdit5Click();
+    void MaskEdit7Click();
+    void MaskEdit9Click();
+
+    QLabel* Label8 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button5 = nullptr;
+    TNameEdit* Edit1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    TMaskEdit* MaskEdit2 = nullptr;
+    TMaskEdit* MaskEdit3 = nullptr;
+    TMaskEdit* MaskEdit4 = nullptr;
+    TMaskEdit* MaskEdit5 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    QLabel* Label9 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button6 = nullptr;
+    TNameEdit* Edit2 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    TMaskEdit* MaskEdit6 = nullptr;
+    TMaskEdit* MaskEdit7 = nullptr;
+    TMaskEdit* MaskEdit8 = nullptr;
+    TMaskEdit* MaskEdit9 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+};
+
+} // namespace kvarelon

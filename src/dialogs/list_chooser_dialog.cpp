@@ -1,0 +1,200 @@
+#include "dialogs/list_chooser_dialog.h"
+
+#include "list/birth_list.h"
+#include "state/chart_state.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace kvarelon {
+
+namespace {
+
+constexpr int RowHeight = 16;
+
+// Rows of a fixed height, whatever the font asks for.
+class TFixedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), RowHeight);
+    }
+};
+
+} // namespace
+
+TDialog3::TDialog3(TChartState& state, TBirthList& list)
+    : TFixedDialog(QStringLiteral("Dialog3"), QStringLiteral("Выбор данных для расчета"),
+                   QSize(670, 451)),
+      state_(state), list_(list) {
+    Bevel1 = AddBevel("Bevel1", QRect(544, 40, 121, 129));
+    Bevel3 = AddBevel("Bevel3", QRect(544, 192, 121, 78));
+    Bevel2 = AddBevel("Bevel2", QRect(544, 312, 121, 129));
+
+    Label1 = AddLabel("Label1", QStringLiteral("дата рождения"), QRect(16, 3, 98, 16));
+    Label2 = AddLabel("Label2", QStringLiteral("имя человека"), QRect(224, 3, 90, 16));
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(8, 24, 529, 417);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new TFixedRowDelegate(ListBox1));
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->installEventFilter(this);
+
+    Label3 = AddLabel("Label3", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
+    Label3->setFont(DialogFont(15, {.Bold = true}));
+    Button1 = AddButton("Button1", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
+    Button2 = AddButton("Button2", QStringLiteral("по дню рожд."), QRect(552, 104, 105, 27));
+    Button3 = AddButton("Button3", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
+    Button4 = AddButton("Button4", QStringLiteral("Удалить"), QRect(552, 200, 105, 27));
+    Label4 =
+        AddLabel("Label4", QStringLiteral("удалить строку из списка"), QRect(552, 232, 105, 32));
+    Label4->setWordWrap(true);
+
+    OKBtn = AddButton("OKBtn", QStringLiteral("Выбрать"), QRect(552, 320, 106, 65));
+    OKBtn->setFont(DialogFont(16, {.Bold = true}));
+    CancelBtn = AddButton("CancelBtn", QStringLiteral("Отмена"), QRect(551, 390, 106, 45));
+    SetDefaultButton(OKBtn);
+    SetCancelButton(CancelBtn);
+
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, ListBox1);
+    setTabOrder(ListBox1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+    OKBtn->setFocus();
+
+    connect(OKBtn, &QPushButton::clicked, this, &TDialog3::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TDialog3::CancelBtnClick);
+    connect(Button1, &QPushButton::clicked, this, &TDialog3::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TDialog3::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TDialog3::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TDialog3::Button4Click);
+
+    ShowAllRows(-1, 0);
+}
+
+int TDialog3::ItemIndex() const {
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.constFirst());
+}
+
+void TDialog3::SetItemIndex(int index) {
+    if (index >= 0 && index < ListBox1->count()) {
+        ListBox1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        ListBox1->clearSelection();
+        ListBox1->setCurrentRow(-1);
+    }
+}
+
+int TDialog3::TopIndex() const {
+    // Scrolling goes by whole rows, so the scroll bar counts rows.
+    return ListBox1->verticalScrollBar()->value();
+}
+
+void TDialog3::SetTopIndex(int index) {
+    // The view lays its rows out lazily; the scroll range is only right after a layout.
+    ListBox1->doItemsLayout();
+    ListBox1->verticalScrollBar()->setValue(index);
+}
+
+void TDialog3::AddEntry(const QByteArray& entry) {
+    list_.Add(entry);
+    // The new entry is the first row whose text differs from the row shown there (or the
+    // last row); inserting it there moves the selection along with the selected entry.
+    const int count = ListBox1->count();
+    int row = 0;
+    while (row < count && list_.DisplayText(row) == ListBox1->item(row)->text())
+        ++row;
+    ListBox1->insertItem(row, list_.DisplayText(row));
+}
+
+void TDialog3::ReplaceEntries(std::vector<QByteArray> entries) {
+    list_.Clear();
+    list_.AddMany(std::move(entries));
+    ShowAllRows(-1, 0);
+}
+
+void TDialog3::ShowAllRows(int itemIndex, int topIndex) {
+    QStringList texts;
+    texts.reserve(list_.Count());
+    for (int i = 0; i < list_.Count(); ++i)
+        texts.append(list_.DisplayText(i));
+    ListBox1->setUpdatesEnabled(false);
+    ListBox1->clear();
+    ListBox1->addItems(texts);
+    SetItemIndex(itemIndex);
+    SetTopIndex(topIndex);
+    ListBox1->setUpdatesEnabled(true);
+}
+
+void TDialog3::OKBtnClick() {
+    if (ItemIndex() >= 0)
+        state_.ListChoiceMade = 1;
+    accept();
+}
+
+void TDialog3::CancelBtnClick() {
+    state_.ListChoiceMade = 0;
+    reject();
+}
+
+void TDialog3::ListBox1Enter() {
+    if (ItemIndex() >= 0)
+        state_.ListChoiceMade = 1;
+}
+
+bool TDialog3::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox1 && event->type() == QEvent::FocusIn) {
+        // The list is entered by a click or by the Tab key; the focus coming back with the
+        // window is not an entry.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ListBox1Enter();
+    }
+    return TFixedDialog::eventFilter(watched, event);
+}
+
+void TDialog3::Button1Click() {
+    SortBy(TSortKey::ByName);
+}
+
+void TDialog3::Button2Click() {
+    SortBy(TSortKey::ByBirthday);
+}
+
+void TDialog3::Button3Click() {
+    SortBy(TSortKey::ByAge);
+}
+
+void TDialog3::SortBy(TSortKey key) {
+    const int itemIndex = ItemIndex();
+    const int topIndex = TopIndex();
+    list_.SortBy(key);
+    // The selection and the first visible row stay at their indexes, not with their entries.
+    ShowAllRows(itemIndex, topIndex);
+}
+
+void TDialog3::Button4Click() {
+    const int index = ItemIndex();
+    if (index < 0)
+        return;
+    list_.Delete(index);
+    delete ListBox1->takeItem(index);
+    SetItemIndex(-1);
+    state_.ListModified = list_.Count() > 0 ? 1 : 0;
+}
+
+} // namespace kvarelon

@@ -1,0 +1,133 @@
+#include "toolkit/toolkit.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStringList>
+
+namespace kvarelon {
+
+namespace {
+
+constexpr QMargins ClassicFrame{8, 31, 8, 8};
+
+// "Description|pattern|..." into Qt's "Description (pattern)" entries.
+QStringList QtFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Descriptions already naming their pattern in brackets are kept as they are.
+        result << (description.contains(QLatin1Char('('))
+                       ? description.left(description.indexOf(QLatin1Char('('))).trimmed() +
+                             QStringLiteral(" (") + patterns + QLatin1Char(')')
+                       : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return result;
+}
+
+} // namespace
+
+QString MessageText(const QString& text) {
+    return QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QSize TQtToolkit::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(800, 600);
+}
+
+QDate TQtToolkit::CurrentDate() const {
+    return QDate::currentDate();
+}
+
+void TQtToolkit::ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), MessageText(text),
+                    QMessageBox::Ok, parent);
+    // Messages name files and people: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int TQtToolkit::ShowModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
+bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings) {
+    QFileDialog dialog(parent, settings.Title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    const bool open = settings.Kind == TFileDialog::TKind::Open;
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // An open dialog with the create prompt accepts names of files that do not exist yet.
+    dialog.setFileMode(open && !settings.CreatePrompt ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+    const QStringList filters = QtFilters(settings.Filter);
+    dialog.setNameFilters(filters);
+    if (settings.FilterIndex >= 1 && settings.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[settings.FilterIndex - 1]);
+    if (!settings.FileName.isEmpty())
+        dialog.selectFile(settings.FileName);
+    const QString ext = QString(settings.DefaultExt).remove(QStringLiteral("*.")).remove('*');
+    if (!ext.isEmpty())
+        dialog.setDefaultSuffix(ext);
+    QString chosen;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        chosen = dialog.selectedFiles().constFirst();
+        if (!open || !settings.CreatePrompt || QFileInfo::exists(chosen))
+            break;
+        // Declining to create the file goes back to the dialog, as the classic one does.
+        QMessageBox question(QMessageBox::Question, settings.Title,
+                             QStringLiteral("Файл «%1» не существует.\nСоздать его?").arg(chosen),
+                             QMessageBox::Yes | QMessageBox::No, parent);
+        question.setTextFormat(Qt::PlainText);
+        if (question.exec() == QMessageBox::Yes)
+            break;
+    }
+    settings.FileName = chosen;
+    settings.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+bool TQtToolkit::ExecuteColorDialog(QWidget* parent, TColor& colour) {
+    const QColor chosen =
+        QColorDialog::getColor(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)), parent);
+    if (!chosen.isValid())
+        return false;
+    colour = Rgb(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}
+
+QMargins WindowFrame(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    // The offscreen platform reports a made-up 2-pixel frame: no real frame either.
+    if (!window.isVisible() || margins.isNull() ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return ClassicFrame;
+    return margins;
+}
+
+QSize OuterSize(const QWidget& window) {
+    const QMargins frame = WindowFrame(window);
+    return window.size().grownBy(frame);
+}
+
+void SetOuterSize(QWidget& window, QSize outer) {
+    const QMargins frame = WindowFrame(window);
+    window.resize(outer.shrunkBy(frame).expandedTo(QSize(1, 1)));
+}
+
+void SetOuterPosition(QWidget& window, int left, int top) {
+    // QWidget::move places the frame's top-left corner.
+    window.move(left, top);
+}
+
+} // namespace kvarelon

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/colour.h"
+
+#include <QDate>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace kvarelon {
+
+// Settings of an open or save file dialog that live as long as the window owning it
+// (the program changes the title and filter index between uses).
+struct TFileDialog {
+    enum class TKind { Open, Save };
+    TKind Kind = TKind::Open;
+    QString Title;
+    QString Filter;      // "Description|pattern|Description|pattern..."
+    int FilterIndex = 1; // 1-based
+    QString FileName;    // preset before Execute, the chosen path after it
+    QString DefaultExt;
+    bool CreatePrompt = false; // ask before accepting a file that does not exist
+};
+
+// Everything that would block a test or depends on the machine: the screen, the clock,
+// modal dialogs, file and colour dialogs, message boxes. Tests replace it.
+class TToolkit {
+public:
+    virtual ~TToolkit() = default;
+
+    virtual QSize ScreenSize() const = 0;
+    virtual QDate CurrentDate() const = 0;
+
+    // A modal box with the text and one OK button; a carriage return starts a new line.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // Shows the dialog modally and returns when it has been closed.
+    virtual int ShowModal(QDialog& dialog) = 0;
+    // True when a file was chosen; then dialog.FileName holds its path.
+    virtual bool ExecuteFileDialog(QWidget* parent, TFileDialog& dialog) = 0;
+    // Opens a colour dialog showing colour; true when confirmed, then colour holds the choice.
+    virtual bool ExecuteColorDialog(QWidget* parent, TColor& colour) = 0;
+};
+
+// The real toolkit over Qt Widgets.
+class TQtToolkit : public TToolkit {
+public:
+    QSize ScreenSize() const override;
+    QDate CurrentDate() const override;
+    void ShowMessage(QWidget* parent, const QString& text) override;
+    int ShowModal(QDialog& dialog) override;
+    bool ExecuteFileDialog(QWidget* parent, TFileDialog& dialog) override;
+    bool ExecuteColorDialog(QWidget* parent, TColor& colour) override;
+};
+
+// Message texts keep the carriage returns the program writes; Qt wants line feeds.
+QString MessageText(const QString& text);
+
+// The frame around a top-level window: borders and caption (a main window's menu bar lies
+// inside the window's own geometry). Where the window system reports no frame (offscreen, or an X
+// server without a window manager) the classic frame is assumed: 8-pixel borders and a 23-pixel
+// caption, 16 x 39 pixels in all.
+QMargins WindowFrame(const QWidget& window);
+QSize OuterSize(const QWidget& window);
+void SetOuterSize(QWidget& window, QSize outer);
+void SetOuterPosition(QWidget& window, int left, int top);
+
+} // namespace kvarelon

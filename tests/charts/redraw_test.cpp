@@ -1,0 +1,93 @@
+#include "charts/redraw.h"
+#include "platform/recording_canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace kvarelon {
+namespace {
+
+TEST(TableTop, PerModeRoundedHalfToEven) {
+    struct Case {
+        TChartMode Mode;
+        std::uint16_t CellHeight;
+        std::uint16_t Expected;
+    };
+    const Case cases[] = {
+        {TChartMode::cmCompatibility, 5, 14},  {TChartMode::cmCompatibility, 15, 40},
+        {TChartMode::cmCompatibility, 25, 68}, {TChartMode::cmCompatibility, 35, 94},
+        {TChartMode::cmCompatibility, 30, 81}, {TChartMode::cmBiorhythm, 15, 33},
+        {TChartMode::cmBiorhythm, 30, 66},     {TChartMode::cmBiorhythm, 60, 132},
+        {TChartMode::cmNone, 30, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << static_cast<int>(c.Mode) << " height " << c.CellHeight);
+        EXPECT_EQ(TableTopFor(c.Mode, c.CellHeight, 75), c.Expected);
+    }
+}
+
+TEST(Backdrop, StripeHeightFollowsTheOuterHeight) {
+    struct Case {
+        int OuterHeight;
+        int Stripe;
+    };
+    const Case cases[] = {{540, 24}, {500, 22}, {80, 1}, {79, 0}, {41, 0}, {60, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.OuterHeight);
+        EXPECT_EQ(BackdropStripeHeight(c.OuterHeight), c.Stripe);
+    }
+}
+
+TEST(Backdrop, TwentySixStripesFromLightToDeeperBlue) {
+    TRecordingCanvas canvas;
+    DrawBackdrop(canvas, QSize(800, 540));
+    const auto& ops = canvas.Ops();
+    ASSERT_EQ(ops.size(), 26u);
+    for (int i = 0; i < 26; ++i) {
+        SCOPED_TRACE(i);
+        const TDrawOp& op = ops[static_cast<std::size_t>(i)];
+        EXPECT_EQ(op.Kind, TDrawKind::Rectangle);
+        EXPECT_EQ(op.X1, 0);
+        EXPECT_EQ(op.Y1, i * 24);
+        EXPECT_EQ(op.X2, 800);
+        EXPECT_EQ(op.Y2, (i + 1) * 24);
+        EXPECT_EQ(op.Settings.BrushColor, Rgb(170 - 5 * i, 186, 255 - 8 * i));
+        EXPECT_EQ(op.Settings.BrushStyle, TBrushStyle::Solid);
+        EXPECT_EQ(op.Settings.PenColor, Rgb(175 - 5 * i, 190, 255 - 8 * i));
+        EXPECT_EQ(op.Settings.PenWidth, 1);
+    }
+}
+
+TEST(RedrawChart, BackdropWhenNothingIsComputed) {
+    TChartState state;
+    TRecordingCanvas canvas;
+    RedrawChart(state, canvas, QSize(800, 540));
+    ASSERT_EQ(canvas.Ops().size(), 26u);
+    EXPECT_EQ(state.TableTop, 75);
+}
+
+TEST(RedrawChart, SetsTheTableTopOfTheMode) {
+    TChartState state;
+    state.CellHeight = 35;
+    state.ChartMode = TChartMode::cmCompatibility;
+    state.Year = 2009;
+    state.Year1 = 1980;
+    state.Month1 = 3;
+    state.Day1 = 15;
+    state.Year2 = 1982;
+    state.Month2 = 11;
+    state.Day2 = 2;
+    TRecordingCanvas canvas;
+    RedrawChart(state, canvas, QSize(800, 540));
+    EXPECT_EQ(state.TableTop, 94);
+    state.ChartMode = TChartMode::cmBiorhythm;
+    state.CellHeight = 15;
+    state.BioYear = 1980;
+    state.BioMonth = 3;
+    state.BioDay = 15;
+    RedrawChart(state, canvas, QSize(800, 540));
+    EXPECT_EQ(state.TableTop, 33);
+}
+
+} // namespace
+} // namespace kvarelon

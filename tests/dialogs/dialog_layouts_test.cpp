@@ -1,0 +1,330 @@
+#include "dialogs/dialogs.h"
+#include "list/birth_list.h"
+#include "state/chart_state.h"
+#include "support/fake_toolkit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kvarelon {
+namespace {
+
+class DialogLayouts : public ::testing::Test {
+protected:
+    QDialog& Dialog(int number) {
+        switch (number) {
+        case 1:
+            return dialogs.Dialog1;
+        case 2:
+            return dialogs.Dialog2;
+        case 3:
+            return dialogs.Dialog3;
+        default:
+            return dialogs.Dialog4;
+        }
+    }
+
+    TFakeToolkit toolkit;
+    TChartState state;
+    TBirthList list;
+    TDialogs dialogs{state, toolkit, list};
+};
+
+// One control of a form: where it stands in the client area and the text it shows.
+struct TControl {
+    int Dialog;
+    const char* Name;
+    QRect Place;
+    const char* Text; // nullptr for controls without text
+};
+
+QString TextOf(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->text();
+    if (const auto* mask = qobject_cast<const TMaskEdit*>(&control))
+        return mask->MaskedText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&control))
+        return edit->text();
+    return {};
+}
+
+TEST_F(DialogLayouts, ControlsStandWhereTheFormsPutThemWithTheirDesignTexts) {
+    const std::vector<TControl> controls{
+        {1, "Label8", {8, 8, 369, 20}, "Введите данные для расчета Биоритмов:"},
+        {1, "Button1", {152, 40, 201, 33}, "взять данные из списка"},
+        {1, "Button2", {360, 40, 99, 33}, "доб.в список"},
+        {1, "Bevel1", {8, 48, 457, 161}, nullptr},
+        {1, "Label1", {32, 56, 88, 16}, "введите имя :"},
+        {1, "Edit1", {24, 80, 433, 24}, "имя человека"},
+        {1, "Label3", {32, 128, 222, 16}, "введите  дату и  время  рождения:"},
+        {1, "MaskEdit2", {32, 168, 49, 24}, "00"},
+        {1, "MaskEdit3", {104, 168, 49, 24}, "00"},
+        {1, "MaskEdit4", {176, 168, 73, 24}, "2000"},
+        {1, "MaskEdit5", {304, 168, 49, 24}, "12"},
+        {1, "Bevel2", {8, 224, 241, 42}, nullptr},
+        {1, "Label2", {16, 232, 114, 16}, "год  для расчета :"},
+        {1, "MaskEdit1", {144, 232, 73, 24}, "    "},
+        {1, "OKBtn", {264, 224, 113, 41}, "Пуск"},
+        {1, "CancelBtn", {391, 224, 75, 41}, "Отмена"},
+
+        {2, "Label8", {8, 0, 409, 40}, "Введите данные для расчета Совместимости двух людей :"},
+        {2, "Bevel1", {8, 48, 457, 137}, nullptr},
+        {2, "Label1", {24, 56, 97, 16}, "1-й человек :"},
+        {2, "Button3", {152, 40, 201, 33}, "взять данные из списка"},
+        {2, "Button5", {360, 40, 97, 33}, "доб.в список"},
+        {2, "Edit1", {24, 80, 433, 24}, "имя 1-го человека"},
+        {2, "Label3", {24, 112, 222, 16}, "введите  дату и  время  рождения:"},
+        {2, "MaskEdit2", {24, 152, 43, 24}, "00"},
+        {2, "MaskEdit3", {96, 152, 43, 24}, "00"},
+        {2, "MaskEdit4", {168, 152, 69, 24}, "2000"},
+        {2, "MaskEdit5", {296, 152, 49, 24}, "12"},
+        {2, "Bevel3", {8, 208, 457, 137}, nullptr},
+        {2, "Label9", {24, 216, 97, 16}, "2-й человек :"},
+        {2, "Button4", {152, 200, 201, 33}, "взять данные из  списка"},
+        {2, "Button6", {360, 200, 97, 33}, "доб.в список"},
+        {2, "Edit2", {24, 240, 433, 24}, "имя 2-го человека"},
+        {2, "Label10", {24, 272, 222, 16}, "введите  дату и  время  рождения:"},
+        {2, "MaskEdit6", {24, 312, 43, 24}, "00"},
+        {2, "MaskEdit7", {96, 312, 43, 24}, "00"},
+        {2, "MaskEdit8", {168, 312, 69, 24}, "2000"},
+        {2, "MaskEdit9", {296, 312, 49, 24}, "12"},
+        {2, "Bevel2", {8, 368, 241, 42}, nullptr},
+        {2, "Label2", {16, 376, 114, 16}, "год  для расчета :"},
+        {2, "MaskEdit1", {144, 376, 65, 24}, "    "},
+        {2, "Button1", {264, 368, 113, 41}, "Пуск"},
+        {2, "Button2", {391, 368, 74, 41}, "Отмена"},
+
+        {3, "Label1", {16, 3, 98, 16}, "дата рождения"},
+        {3, "Label2", {224, 3, 90, 16}, "имя человека"},
+        {3, "ListBox1", {8, 24, 529, 417}, nullptr},
+        {3, "Bevel1", {544, 40, 121, 129}, nullptr},
+        {3, "Label3", {552, 48, 100, 16}, "сортировать:"},
+        {3, "Button1", {552, 72, 105, 27}, "по алфавиту"},
+        {3, "Button2", {552, 104, 105, 27}, "по дню рожд."},
+        {3, "Button3", {552, 136, 105, 27}, "по возрасту"},
+        {3, "Bevel3", {544, 192, 121, 78}, nullptr},
+        {3, "Button4", {552, 200, 105, 27}, "Удалить"},
+        {3, "Label4", {552, 232, 105, 32}, "удалить строку из списка"},
+        {3, "Bevel2", {544, 312, 121, 129}, nullptr},
+        {3, "OKBtn", {552, 320, 106, 65}, "Выбрать"},
+        {3, "CancelBtn", {551, 390, 106, 45}, "Отмена"},
+
+        {4,
+         "Label1",
+         {8, 16, 215, 32},
+         "            сохранить изменения            в текущем списке дат рождения?"},
+        {4, "OKBtn", {23, 68, 90, 45}, "ДА"},
+        {4, "CancelBtn", {135, 68, 90, 45}, "Нет"},
+    };
+    for (const TControl& row : controls) {
+        SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
+        const auto* control = Dialog(row.Dialog).findChild<QWidget*>(QString::fromLatin1(row.Name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget(), &Dialog(row.Dialog));
+        EXPECT_EQ(control->geometry(), row.Place);
+        if (row.Text != nullptr) {
+            EXPECT_EQ(TextOf(*control), QString::fromUtf8(row.Text));
+        }
+    }
+}
+
+TEST_F(DialogLayouts, FieldHeadingsStandAtTheirLeftEdgesOnOneLine) {
+    struct THeading {
+        int Dialog;
+        const char* Name;
+        QPoint Place;
+        const char* Text;
+    };
+    const std::vector<THeading> headings{
+        {1, "Label4", {32, 148}, "число"},  {1, "Label5", {104, 148}, "месяц"},
+        {1, "Label6", {184, 148}, "год"},   {1, "Label7", {296, 148}, "время (час)"},
+        {2, "Label4", {24, 132}, "число"},  {2, "Label5", {96, 132}, "месяц"},
+        {2, "Label6", {176, 132}, "год"},   {2, "Label7", {288, 132}, "время (час)"},
+        {2, "Label11", {24, 292}, "число"}, {2, "Label12", {96, 292}, "месяц"},
+        {2, "Label13", {176, 292}, "год"},  {2, "Label14", {288, 292}, "время (час)"},
+    };
+    for (const THeading& row : headings) {
+        SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
+        const auto* label = Dialog(row.Dialog).findChild<QLabel*>(QString::fromLatin1(row.Name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pos(), row.Place);
+        EXPECT_EQ(label->text(), QString::fromUtf8(row.Text));
+        // The whole text fits.
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    }
+}
+
+TEST_F(DialogLayouts, FramesAreFixedWithTheirCaptionsAndClientSizes) {
+    struct TFrame {
+        int Dialog;
+        const char* Caption;
+        QSize Client;
+    };
+    const std::vector<TFrame> frames{
+        {1, "Данные для расчета биоритмов", {473, 277}},
+        {2, "Данные для расчета совместимости", {473, 421}},
+        {3, "Выбор данных для расчета", {670, 451}},
+        {4, "файл дат рождения", {245, 128}},
+    };
+    for (const TFrame& row : frames) {
+        SCOPED_TRACE(row.Caption);
+        QDialog& dialog = Dialog(row.Dialog);
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(row.Caption));
+        EXPECT_EQ(dialog.size(), row.Client);
+        EXPECT_EQ(dialog.minimumSize(), row.Client);
+        EXPECT_EQ(dialog.maximumSize(), row.Client);
+        EXPECT_FALSE(dialog.isVisible());
+
+        // Shown centred on the screen, whatever frame the window system adds.
+        dialog.show();
+        const QPoint offCentre =
+            dialog.frameGeometry().center() - dialog.screen()->geometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 24) << offCentre.x() << ", " << offCentre.y();
+        dialog.hide();
+    }
+}
+
+// Dark pixels of a sample text drawn in the font.
+int Ink(const QFont& font) {
+    QImage image(300, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, 30, QStringLiteral("Пуск Выбрать сортировать"));
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
+}
+
+TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
+    for (int number : {1, 2, 3}) {
+        const QFont face = Dialog(number).font();
+        EXPECT_EQ(face.pixelSize(), 15) << number;
+    }
+    struct TStyle {
+        int Dialog;
+        const char* Name;
+        int PixelSize;
+        bool Bold;
+        bool Italic;
+        bool Underline;
+    };
+    const std::vector<TStyle> styles{
+        {1, "Label8", 16, true, true, false},  {1, "OKBtn", 16, true, false, false},
+        {1, "Label1", 15, false, false, true}, {1, "Label3", 15, false, false, true},
+        {2, "Label8", 16, true, true, false},  {2, "Button1", 16, true, false, false},
+        {2, "Label1", 15, true, false, true},  {2, "Label9", 15, true, false, true},
+        {2, "Label3", 15, false, false, true}, {2, "Label10", 15, false, false, true},
+        {3, "Label3", 15, true, false, false}, {3, "OKBtn", 16, true, false, false},
+        {1, "Edit1", 15, false, false, false}, {3, "ListBox1", 15, false, false, false},
+    };
+    for (const TStyle& row : styles) {
+        SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
+        const auto* control = Dialog(row.Dialog).findChild<QWidget*>(QString::fromLatin1(row.Name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->font().pixelSize(), row.PixelSize);
+        EXPECT_EQ(control->font().bold(), row.Bold);
+        EXPECT_EQ(control->font().italic(), row.Italic);
+        EXPECT_EQ(control->font().underline(), row.Underline);
+    }
+    // A bold control is drawn with thicker strokes than the regular face at its height.
+    for (const TStyle& row : styles) {
+        if (!row.Bold)
+            continue;
+        SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name << " ink");
+        const auto* control = Dialog(row.Dialog).findChild<QWidget*>(QString::fromLatin1(row.Name));
+        EXPECT_GT(Ink(control->font()) * 10, Ink(TFixedDialog::DialogFont(row.PixelSize)) * 11);
+    }
+    const auto* heading = dialogs.Dialog1.findChild<QLabel*>(QStringLiteral("Label8"));
+    EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_TRUE(dialogs.Dialog2.findChild<QLabel*>(QStringLiteral("Label8"))->wordWrap());
+    EXPECT_TRUE(dialogs.Dialog3.findChild<QLabel*>(QStringLiteral("Label4"))->wordWrap());
+    EXPECT_TRUE(dialogs.Dialog4.findChild<QLabel*>(QStringLiteral("Label1"))->wordWrap());
+}
+
+TEST_F(DialogLayouts, OnlyTheConfirmButtonIsTheDefault) {
+    struct TDefault {
+        int Dialog;
+        const char* Name;
+    };
+    for (const TDefault& row :
+         std::vector<TDefault>{{1, "OKBtn"}, {2, "Button1"}, {3, "OKBtn"}, {4, "OKBtn"}}) {
+        SCOPED_TRACE(row.Name);
+        for (const QPushButton* button : Dialog(row.Dialog).findChildren<QPushButton*>()) {
+            EXPECT_EQ(button->isDefault(), button->objectName() == QLatin1String(row.Name))
+                << qPrintable(button->objectName());
+        }
+    }
+}
+
+TEST_F(DialogLayouts, ChooserRowsAreSixteenPixelsHigh) {
+    dialogs.Dialog3.ReplaceEntries(
+        {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("01.01.1990\xe3, 08\xf7. B")});
+    dialogs.Dialog3.show();
+    const QListWidget* rows = dialogs.Dialog3.ListBox1;
+    EXPECT_EQ(rows->visualItemRect(rows->item(0)).height(), 16);
+    EXPECT_EQ(rows->visualItemRect(rows->item(1)).top(),
+              rows->visualItemRect(rows->item(0)).top() + 16);
+    EXPECT_EQ(rows->selectionMode(), QAbstractItemView::SingleSelection);
+    dialogs.Dialog3.hide();
+}
+
+// The focus order as Tab walks it from the control that has the focus when the dialog opens,
+// names separated by spaces.
+std::string TabWalk(QDialog& dialog, int steps) {
+    dialog.show();
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QStringList names;
+    for (int i = 0; i < steps; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        names << (focus != nullptr ? focus->objectName() : QStringLiteral("?"));
+        QTest::keyClick(focus != nullptr ? focus : &dialog, Qt::Key_Tab);
+    }
+    dialog.hide();
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButton) {
+    struct TOrder {
+        int Dialog;
+        std::string Names; // back to the first one at the end
+    };
+    const std::vector<TOrder> orders{
+        {1, "OKBtn CancelBtn Edit1 MaskEdit1 MaskEdit2 MaskEdit3 MaskEdit4 MaskEdit5 Button1 "
+            "Button2 OKBtn"},
+        {2, "Button1 Button2 Edit1 MaskEdit1 MaskEdit2 MaskEdit3 MaskEdit4 MaskEdit5 Button3 "
+            "Edit2 MaskEdit6 MaskEdit7 MaskEdit8 MaskEdit9 Button4 Button5 Button6 Button1"},
+        {3, "OKBtn CancelBtn ListBox1 Button1 Button2 Button3 Button4 OKBtn"},
+        {4, "OKBtn CancelBtn OKBtn"},
+    };
+    for (const TOrder& row : orders) {
+        SCOPED_TRACE(row.Dialog);
+        const auto steps = std::count(row.Names.begin(), row.Names.end(), ' ') + 1;
+        EXPECT_EQ(TabWalk(Dialog(row.Dialog), static_cast<int>(steps)), row.Names);
+    }
+}
+
+} // namespace
+} // namespace kvarelon

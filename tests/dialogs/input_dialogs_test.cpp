@@ -1,0 +1,500 @@
+#include "dialogs/dialogs.h"
+#include "list/birth_list.h"
+#include "state/chart_state.h"
+#include "support/fake_toolkit.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kvarelon {
+namespace {
+
+void TypeText(QWidget* widget, const QString& text) {
+    // QTest::keyClicks cannot send characters outside Latin-1; one key event per character
+    // (or surrogate pair) works for any text.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+class InputDialogs : public ::testing::Test {
+protected:
+    // Shows the dialog as the real modal loop would (so its show handler runs), then acts.
+    void Answer(std::function<void(QDialog&)> act) {
+        toolkit.ModalAnswers.push_back([act = std::move(act)](QDialog& dialog) {
+            dialog.show();
+            act(dialog);
+        });
+    }
+
+    // The chooser's answer: select row (or none) and press "Выбрать".
+    void ChooseRow(int row) {
+        Answer([row](QDialog& dialog) {
+            auto& chooser = static_cast<TDialog3&>(dialog);
+            chooser.SetItemIndex(row);
+            chooser.OKBtn->click();
+        });
+    }
+
+    TFakeToolkit toolkit;
+    TChartState state;
+    TBirthList list;
+    TDialogs dialogs{state, toolkit, list};
+};
+
+TEST_F(InputDialogs, MaskedTextKeepsASpaceForEveryEmptyPosition) {
+    struct TCase {
+        TMaskEdit::TMask Mask;
+        const char* Written;
+        const char* Read;
+    };
+    const std::vector<TCase> cases{
+        {TMaskEdit::TMask::TwoDigits, "", "  "},
+        {TMaskEdit::TMask::TwoDigits, "5", "5 "},
+        {TMaskEdit::TMask::TwoDigits, " 5", " 5"},
+        {TMaskEdit::TMask::TwoDigits, "07", "07"},
+        {TMaskEdit::TMask::TwoDigits, "123", "12"},
+        {TMaskEdit::TMask::TwoDigits, "a5", "5 "},
+        {TMaskEdit::TMask::FourDigits, "    ", "    "},
+        {TMaskEdit::TMask::FourDigits, "2000", "2000"},
+        {TMaskEdit::TMask::FourDigits, "999", "999 "},
+        {TMaskEdit::TMask::FourDigits, "1 9 ", "1 9 "},
+        {TMaskEdit::TMask::FourDigits, " 980", " 980"},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Written);
+        TMaskEdit field("Field", row.Mask, nullptr);
+        field.SetMaskedText(QString::fromLatin1(row.Written));
+        EXPECT_EQ(field.MaskedText(), QString::fromLatin1(row.Read));
+    }
+}
+
+TEST_F(InputDialogs, TypingIntoMaskedFieldsTakesDigitsOnlyOnePerPosition) {
+    TDialog1& dialog = dialogs.Dialog1;
+    dialog.show();
+    TMaskEdit* day = dialog.MaskEdit2;
+    day->setFocus();
+
+    day->selectAll();
+    QTest::keyClicks(day, "5");
+    EXPECT_EQ(day->MaskedText(), QStringLiteral("5 "));
+
+    day->SetMaskedText(QString());
+    day->setCursorPosition(1);
+    QTest::keyClicks(day, "5");
+    EXPECT_EQ(day->MaskedText(), QStringLiteral(" 5"));
+
+    day->selectAll();
+    QTest::keyClicks(day, "a-3,x789");
+    EXPECT_EQ(day->MaskedText(), QStringLiteral("37"));
+
+    TMaskEdit* year = dialog.MaskEdit4;
+    year->setFocus();
+    year->selectAll();
+    QTest::keyClicks(year, "19");
+    // While editing, the empty positions of a year show as "_"; they read as spaces.
+    EXPECT_EQ(year->displayText(), QStringLiteral("19__"));
+    EXPECT_EQ(year->MaskedText(), QStringLiteral("19  "));
+    dialog.hide();
+}
+
+TEST_F(InputDialogs, AClickSelectsTheWholeMonthOrHourButNotTheOtherFields) {
+    struct TCase {
+        QDialog* Dialog;
+        const char* Name;
+        bool SelectsAll;
+    };
+    const std::vector<TCase> cases{
+        {&dialogs.Dialog1, "MaskEdit2", false}, {&dialogs.Dialog1, "MaskEdit3", true},
+        {&dialogs.Dialog1, "MaskEdit4", false}, {&dialogs.Dialog1, "MaskEdit5", true},
+        {&dialogs.Dialog1, "MaskEdit1", false}, {&dialogs.Dialog2, "MaskEdit3", true},
+        {&dialogs.Dialog2, "MaskEdit5", true},  {&dialogs.Dialog2, "MaskEdit7", true},
+        {&dialogs.Dialog2, "MaskEdit9", true},  {&dialogs.Dialog2, "MaskEdit6", false},
+        {&dialogs.Dialog2, "MaskEdit8", false},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        row.Dialog->show();
+        auto* field = row.Dialog->findChild<TMaskEdit*>(QString::fromLatin1(row.Name));
+        ASSERT_NE(field, nullptr);
+        field->SetMaskedText(QStringLiteral("1234"));
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, field->height() / 2));
+        EXPECT_EQ(field->selectedText() == field->text(), row.SelectsAll);
+        QTest::keyClicks(field, "7");
+        if (row.SelectsAll) {
+            EXPECT_TRUE(field->MaskedText().startsWith(QLatin1Char('7')));
+        }
+        row.Dialog->hide();
+    }
+}
+
+TEST_F(InputDialogs, NameFieldsRefuseWhatAListFileCannotHoldAndSayWhy) {
+    TNameEdit* name = dialogs.Dialog1.Edit1;
+    dialogs.Dialog1.show();
+    name->setFocus();
+    name->clear();
+    QSignalSpy refused(name, &TNameEdit::InputRefused);
+
+    TypeText(name, QStringLiteral("Клён Ёлкин-O'Neil №1"));
+    EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1"));
+    EXPECT_EQ(refused.count(), 0);
+
+    // A Chinese character, a Greek letter and a character outside the basic plane.
+    TypeText(name, QStringLiteral("中"));
+    TypeText(name, QStringLiteral("λ"));
+    TypeText(name, QString::fromUtf8("\xF0\x9F\x99\x82"));
+    EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1"));
+    EXPECT_EQ(refused.count(), 3);
+    EXPECT_EQ(name->toolTip(), TNameEdit::RefusalHint());
+
+    // A paste goes through the same check as a whole.
+    name->insert(QStringLiteral(" и 中文"));
+    EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1"));
+    // Line ends would split the entry and Ctrl-Z would end the list file when it is read back.
+    for (const char* control : {"a\nb", "a\rb", "a\r\nb", "a\x1a"}) {
+        name->insert(QString::fromLatin1(control));
+        EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1")) << control;
+    }
+    EXPECT_EQ(refused.count(), 8);
+    // Other control characters are stored like any byte.
+    name->insert(QStringLiteral(" и\t"));
+    EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1 и\t"));
+    EXPECT_EQ(refused.count(), 8);
+    dialogs.Dialog1.hide();
+}
+
+TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
+    // A list file may hold any byte in a name except the line ends and Ctrl-Z; such a name,
+    // once taken into the field, must neither block typing nor let through what the list
+    // file cannot hold.
+    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a\tb\x01\x98")});
+    ChooseRow(0);
+    dialogs.Dialog1.Button1->click();
+    TNameEdit* name = dialogs.Dialog1.Edit1;
+    const QString taken = QStringLiteral("a\tb\u0001\u0098");
+    ASSERT_EQ(name->text(), taken);
+    dialogs.Dialog1.show();
+    name->setFocus();
+    name->end(false);
+    QSignalSpy refused(name, &TNameEdit::InputRefused);
+
+    TypeText(name, QStringLiteral("中"));
+    EXPECT_EQ(name->text(), taken);
+    EXPECT_EQ(refused.count(), 1);
+    TypeText(name, QStringLiteral("ё"));
+    EXPECT_EQ(name->text(), taken + QStringLiteral("ё"));
+    EXPECT_EQ(refused.count(), 1);
+    dialogs.Dialog1.hide();
+}
+
+TEST_F(InputDialogs, ConfirmCopiesTheNamesAndCancelReportsTheCancel) {
+    state.InputState = TInputState::isValid;
+    state.ChartMode = TChartMode::cmBiorhythm;
+    dialogs.Dialog1.Edit1->setText(QStringLiteral("Клён"));
+    dialogs.Dialog1.CancelBtn->click();
+    EXPECT_EQ(state.InputState, TInputState::isCancelled);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+    EXPECT_EQ(state.BioName, QString());
+    EXPECT_EQ(dialogs.Dialog1.result(), QDialog::Rejected);
+
+    state.InputState = TInputState::isValid;
+    state.ChartMode = TChartMode::cmBiorhythm;
+    dialogs.Dialog1.OKBtn->click();
+    EXPECT_EQ(state.InputState, TInputState::isValid);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+    EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
+    EXPECT_EQ(dialogs.Dialog1.result(), QDialog::Accepted);
+
+    dialogs.Dialog2.Edit1->setText(QStringLiteral("Ива"));
+    dialogs.Dialog2.Edit2->setText(QStringLiteral("Ясень"));
+    state.InputState = TInputState::isValid;
+    dialogs.Dialog2.Button2->click();
+    EXPECT_EQ(state.InputState, TInputState::isCancelled);
+    EXPECT_EQ(state.Name1, QString());
+    EXPECT_EQ(state.Name2, QString());
+    state.InputState = TInputState::isValid;
+    state.ChartMode = TChartMode::cmCompatibility;
+    dialogs.Dialog2.Button1->click();
+    EXPECT_EQ(state.InputState, TInputState::isValid);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+    EXPECT_EQ(state.Name1, QStringLiteral("Ива"));
+    EXPECT_EQ(state.Name2, QStringLiteral("Ясень"));
+}
+
+// How a real modal loop is left: by a key or by the window's close box.
+enum class TLeave { Enter, Escape, CloseBox };
+
+void RunModal(QDialog& dialog, TLeave leave) {
+    QTimer::singleShot(0, &dialog, [&dialog, leave] {
+        dialog.activateWindow();
+        QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+        switch (leave) {
+        case TLeave::Enter:
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        case TLeave::Escape:
+            QTest::keyClick(target, Qt::Key_Escape);
+            break;
+        case TLeave::CloseBox:
+            dialog.close();
+            break;
+        }
+    });
+    // A dialog that did not close is closed after a while, so the test fails instead of hanging.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &dialog, [&dialog, &stuck] {
+        stuck = true;
+        dialog.done(-1);
+    });
+    watchdog.start(5000);
+    dialog.exec();
+    EXPECT_FALSE(stuck) << "the dialog stayed open";
+}
+
+TEST_F(InputDialogs, EnterConfirmsEscapeCancelsAndTheCloseBoxRunsNoHandler) {
+    struct TCase {
+        const char* Name;
+        QDialog* Dialog;
+        TLeave Leave;
+        TInputState InputState;
+        TChartMode ChartMode;
+        const char* BioName;
+        int DialogResult;
+    };
+    const std::vector<TCase> cases{
+        {"TDialog1 Enter", &dialogs.Dialog1, TLeave::Enter, TInputState::isValid,
+         TChartMode::cmNone, "Клён", QDialog::Accepted},
+        {"TDialog1 Escape", &dialogs.Dialog1, TLeave::Escape, TInputState::isCancelled,
+         TChartMode::cmNone, "", QDialog::Rejected},
+        {"TDialog1 close box", &dialogs.Dialog1, TLeave::CloseBox, TInputState::isValid,
+         TChartMode::cmBiorhythm, "", QDialog::Rejected},
+        {"TDialog2 Escape", &dialogs.Dialog2, TLeave::Escape, TInputState::isCancelled,
+         TChartMode::cmNone, "", QDialog::Rejected},
+        {"TDialog2 close box", &dialogs.Dialog2, TLeave::CloseBox, TInputState::isValid,
+         TChartMode::cmBiorhythm, "", QDialog::Rejected},
+    };
+    dialogs.Dialog1.Edit1->setText(QStringLiteral("Клён"));
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        state.InputState = TInputState::isValid;
+        state.ChartMode = TChartMode::cmBiorhythm;
+        state.BioName.clear();
+        RunModal(*row.Dialog, row.Leave);
+        EXPECT_FALSE(row.Dialog->isVisible());
+        EXPECT_EQ(row.Dialog->result(), row.DialogResult);
+        EXPECT_EQ(state.InputState, row.InputState);
+        EXPECT_EQ(state.ChartMode, row.ChartMode);
+        EXPECT_EQ(state.BioName, QString::fromUtf8(row.BioName));
+    }
+}
+
+TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndIgnoreTheCloseBox) {
+    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
+    dialogs.Dialog3.SetItemIndex(0);
+    struct TCase {
+        const char* Name;
+        QDialog* Dialog;
+        TLeave Leave;
+        std::uint8_t TChartState::*Flag;
+        std::uint8_t Before;
+        std::uint8_t After;
+    };
+    const std::vector<TCase> cases{
+        {"chooser Enter", &dialogs.Dialog3, TLeave::Enter, &TChartState::ListChoiceMade, 0, 1},
+        {"chooser Escape", &dialogs.Dialog3, TLeave::Escape, &TChartState::ListChoiceMade, 1, 0},
+        {"chooser close box", &dialogs.Dialog3, TLeave::CloseBox, &TChartState::ListChoiceMade, 1,
+         1},
+        {"prompt Enter", &dialogs.Dialog4, TLeave::Enter, &TChartState::SaveConfirmed, 0, 1},
+        {"prompt Escape", &dialogs.Dialog4, TLeave::Escape, &TChartState::SaveConfirmed, 1, 0},
+        {"prompt close box", &dialogs.Dialog4, TLeave::CloseBox, &TChartState::SaveConfirmed, 0, 0},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        state.*row.Flag = row.Before;
+        RunModal(*row.Dialog, row.Leave);
+        EXPECT_FALSE(row.Dialog->isVisible());
+        EXPECT_EQ(state.*row.Flag, row.After);
+    }
+}
+
+TEST_F(InputDialogs, EveryShowingRefillsTheTargetYearFromTheState) {
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&dialogs.Dialog1, &dialogs.Dialog2}) {
+        TMaskEdit* target = dialog->findChild<TMaskEdit*>(QStringLiteral("MaskEdit1"));
+        EXPECT_EQ(target->MaskedText(), QStringLiteral("    "));
+        state.Year = 1987;
+        dialog->show();
+        EXPECT_EQ(target->MaskedText(), QStringLiteral("1987"));
+        target->SetMaskedText(QStringLiteral("2100"));
+        dialog->hide();
+        state.Year = 812;
+        dialog->show();
+        EXPECT_EQ(target->MaskedText(), QStringLiteral("812 "));
+        dialog->hide();
+    }
+}
+
+TEST_F(InputDialogs, RestoringAMinimisedDialogKeepsTheTypedTargetYear) {
+    // The window system shows a dialog again when it is restored; that is no new opening.
+    for (TInputDialog* dialog :
+         std::initializer_list<TInputDialog*>{&dialogs.Dialog1, &dialogs.Dialog2}) {
+        state.Year = 1987;
+        dialog->show();
+        ASSERT_EQ(dialog->MaskEdit1->MaskedText(), QStringLiteral("1987"));
+        dialog->MaskEdit1->SetMaskedText(QStringLiteral("2100"));
+        dialog->setWindowState(Qt::WindowMinimized);
+        dialog->setWindowState(Qt::WindowNoState);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->MaskEdit1->MaskedText(), QStringLiteral("2100"));
+        dialog->hide();
+    }
+}
+
+struct TGroupTexts {
+    std::string Name, Day, Month, Year, Hour;
+    bool operator==(const TGroupTexts&) const = default;
+};
+
+void PrintTo(const TGroupTexts& texts, std::ostream* out) {
+    *out << '"' << texts.Name << "\" [" << texts.Day << "|" << texts.Month << "|" << texts.Year
+         << "|" << texts.Hour << "]";
+}
+
+TGroupTexts TextsOf(const TPersonFields& group) {
+    return {group.Name->text().toStdString(), group.Day->MaskedText().toStdString(),
+            group.Month->MaskedText().toStdString(), group.Year->MaskedText().toStdString(),
+            group.Hour->MaskedText().toStdString()};
+}
+
+TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
+    struct TCase {
+        const char* Name;
+        QByteArray Entry; // Windows-1251
+        TGroupTexts Expected;
+    };
+    const TGroupTexts design{"имя человека", "00", "00", "2000", "12"};
+    const std::vector<TCase> cases{
+        {"entry with a name",
+         "05.03.1980\xe3, 10\xf7. \xca\xeb\xb8\xed",
+         {"Клён", "05", "03", "1980", "10"}},
+        {"name with the undefined byte",
+         "05.03.1980\xe3, 10\xf7. \x98",
+         {"\xc2\x98", "05", "03", "1980", "10"}},
+        {"entry without a name",
+         "07.11.1955\xe3, 23\xf7.",
+         {"имя человека", "07", "11", "1955", "23"}},
+        {"18 characters", "07.11.1955\xe3, 23\xf7. ", {"имя человека", "07", "11", "1955", "23"}},
+        {"19 characters", "07.11.1955\xe3, 23\xf7. -", {"-", "07", "11", "1955", "23"}},
+        {"15 characters", "01.02.1903\xe3, 04", {"имя человека", "01", "02", "1903", "04"}},
+        {"14 characters",
+         "01.02.1903\xe3, 0",
+         {"ошибка в файле-списке дней рождения!", "00", "00", "2000", "12"}},
+        {"an empty line", "", {"ошибка в файле-списке дней рождения!", "00", "00", "2000", "12"}},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        TDialog1 dialog(state, toolkit);
+        dialog.AttachChooser(dialogs.Dialog3);
+        dialogs.Dialog3.ReplaceEntries({QByteArray("01.01.2001\xe3, 01\xf7. other"), row.Entry});
+        ASSERT_EQ(TextsOf(dialog.Person()), design);
+        ChooseRow(1);
+        dialog.Button1->click();
+        EXPECT_EQ(TextsOf(dialog.Person()), row.Expected);
+        EXPECT_EQ(toolkit.ModalCount, 1);
+        toolkit.ModalCount = 0;
+    }
+}
+
+TEST_F(InputDialogs, EachListButtonOfTheSecondDialogFillsOnlyItsOwnPerson) {
+    dialogs.Dialog3.ReplaceEntries(
+        {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("28.02.1990\xe3, 08\xf7. B")});
+    TDialog2& dialog = dialogs.Dialog2;
+    ChooseRow(0);
+    dialog.Button3->click();
+    ChooseRow(1);
+    dialog.Button4->click();
+    EXPECT_EQ(TextsOf(dialog.Person1()), (TGroupTexts{"A", "05", "03", "1980", "10"}));
+    EXPECT_EQ(TextsOf(dialog.Person2()), (TGroupTexts{"B", "28", "02", "1990", "08"}));
+}
+
+TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
+    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
+    const TGroupTexts design{"имя человека", "00", "00", "2000", "12"};
+    const std::vector<std::pair<const char*, std::function<void(TDialog3&)>>> answers{
+        {"cancelled with a row selected",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(0);
+             chooser.CancelBtn->click();
+         }},
+        {"confirmed without a row",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(-1);
+             chooser.OKBtn->click();
+         }},
+        {"the list entered with a row, then the row unselected",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(0);
+             chooser.ListBox1Enter();
+             chooser.SetItemIndex(-1);
+             chooser.OKBtn->click();
+         }},
+    };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        Answer([&answer](QDialog& dialog) { answer(static_cast<TDialog3&>(dialog)); });
+        dialogs.Dialog1.Button1->click();
+        EXPECT_EQ(TextsOf(dialogs.Dialog1.Person()), design);
+    }
+    // The flag set by entering the list with a row selected is an answer of its own, even when
+    // the chooser is then closed by its close box.
+    Answer([](QDialog& dialog) {
+        auto& chooser = static_cast<TDialog3&>(dialog);
+        chooser.SetItemIndex(0);
+        chooser.ListBox1Enter();
+        chooser.close();
+    });
+    dialogs.Dialog1.Button1->click();
+    EXPECT_EQ(TextsOf(dialogs.Dialog1.Person()), (TGroupTexts{"A", "05", "03", "1980", "10"}));
+}
+
+TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
+    TDialog1& dialog = dialogs.Dialog1;
+    dialog.Button2->click();
+    dialog.Button2->click();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.DisplayText(0), QStringLiteral("00.00.2000г, 12ч. имя человека"));
+    EXPECT_EQ(list.DisplayText(1), list.DisplayText(0));
+    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 2);
+    EXPECT_EQ(state.ListModified, 1);
+
+    TDialog2& second = dialogs.Dialog2;
+    second.MaskEdit2->SetMaskedText(QStringLiteral(" 5"));
+    second.MaskEdit3->SetMaskedText(QStringLiteral("3 "));
+    second.MaskEdit4->SetMaskedText(QStringLiteral(" 980"));
+    second.MaskEdit5->SetMaskedText(QStringLiteral("  "));
+    second.Edit1->setText(QStringLiteral("Сосна"));
+    second.Edit2->setText(QStringLiteral("Ель"));
+    second.Button5->click();
+    second.Button6->click();
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.At(2), QByteArray("05.03.0980\xe3, 00\xf7. \xd1\xee\xf1\xed\xe0"));
+    EXPECT_EQ(list.DisplayText(3), QStringLiteral("00.00.2000г, 12ч. Ель"));
+    EXPECT_EQ(dialogs.Dialog3.ListBox1->item(3)->text(), list.DisplayText(3));
+}
+
+} // namespace
+} // namespace kvarelon

@@ -1,0 +1,285 @@
+#include "dialogs/list_chooser_dialog.h"
+#include "list/birth_list.h"
+#include "platform/cp1251.h"
+#include "state/chart_state.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+// Readable failures: texts printed as UTF-8.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace kvarelon {
+namespace {
+
+QByteArray Entry(const char* utf8) {
+    return EncodeCp1251(QString::fromUtf8(utf8));
+}
+
+class ListChooser : public ::testing::Test {
+protected:
+    void Fill(std::initializer_list<const char*> entries) {
+        std::vector<QByteArray> bytes;
+        for (const char* entry : entries)
+            bytes.push_back(Entry(entry));
+        dialog.ReplaceEntries(std::move(bytes));
+    }
+
+    // The rows as ListBox1 shows them; they must always be the list's entries.
+    QStringList Rows() {
+        QStringList rows;
+        for (int i = 0; i < dialog.ListBox1->count(); ++i)
+            rows << dialog.ListBox1->item(i)->text();
+        QStringList entries;
+        for (int i = 0; i < list.Count(); ++i)
+            entries << list.DisplayText(i);
+        EXPECT_EQ(rows, entries) << "ListBox1 and the list differ";
+        return rows;
+    }
+
+    QStringList Names() {
+        QStringList names;
+        for (const QString& row : Rows())
+            names << row.mid(18);
+        return names;
+    }
+
+    TChartState state;
+    TBirthList list;
+    TDialog3 dialog{state, list};
+};
+
+TEST_F(ListChooser, TheThreeSortsGiveTheirOrders) {
+    struct TCase {
+        const char* Name;
+        void (TDialog3::*Command)();
+        std::vector<const char*> Entries;
+        QStringList Expected;
+    };
+    const std::vector<TCase> cases{
+        {"by name, letter case ignored, equal names by date",
+         &TDialog3::Button1Click,
+         {"05.03.1980г, 10ч. берег", "01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка"},
+         {"01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка", "05.03.1980г, 10ч. берег"}},
+        {"by name, an entry without a name first, \"ё\" as \"е\", Cyrillic before Latin",
+         &TDialog3::Button1Click,
+         {"01.01.1990г, 08ч. Zeta", "02.02.1992г, 02ч. ёж", "03.03.1993г, 03ч.",
+          "04.04.1994г, 04ч. Ель", "05.05.1995г, 05ч. жук"},
+         {"03.03.1993г, 03ч.", "02.02.1992г, 02ч. ёж", "04.04.1994г, 04ч. Ель",
+          "05.05.1995г, 05ч. жук", "01.01.1990г, 08ч. Zeta"}},
+        {"by birthday, month before day",
+         &TDialog3::Button2Click,
+         {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
+         {"28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А"}},
+        {"by age, the oldest first",
+         &TDialog3::Button3Click,
+         {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
+         {"05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"}},
+        {"by age, equal moments by name, the hour counts",
+         &TDialog3::Button3Click,
+         {"01.01.2000г, 12ч. Я", "01.01.2000г, 11ч. Юг", "01.01.2000г, 12ч. А"},
+         {"01.01.2000г, 11ч. Юг", "01.01.2000г, 12ч. А", "01.01.2000г, 12ч. Я"}},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        std::vector<QByteArray> entries;
+        for (const char* entry : row.Entries)
+            entries.push_back(Entry(entry));
+        dialog.ReplaceEntries(entries);
+        (dialog.*row.Command)();
+        EXPECT_EQ(Rows(), row.Expected);
+        EXPECT_TRUE(list.Sorted());
+    }
+}
+
+TEST_F(ListChooser, EverySortRestoresEveryEntryByteForByte) {
+    // Short, odd and undecodable entries as well as ordinary ones.
+    std::vector<QByteArray> entries{
+        Entry("05.03.1980г, 10ч. Клён"),
+        Entry("05.03.1980г. 10ч, Клён"),
+        QByteArray("99.99.0000\xe3, 99\xf7. \x98\x98"),
+        Entry("07.11.1955г, 23ч."),
+        Entry("07.11.1955г, 23ч. "),
+        Entry("123.01.2000г, 07ч. Б"),
+        Entry("01.0"),
+        QByteArray(),
+        Entry("31.12.1999г, 24ч.   пробелы  "),
+    };
+    std::vector<QByteArray> expected = entries;
+    std::sort(expected.begin(), expected.end());
+    dialog.ReplaceEntries(entries);
+    for (void (TDialog3::*command)() : {&TDialog3::Button1Click, &TDialog3::Button2Click,
+                                        &TDialog3::Button3Click, &TDialog3::Button1Click}) {
+        (dialog.*command)();
+        std::vector<QByteArray> now = list.Entries();
+        std::sort(now.begin(), now.end());
+        EXPECT_EQ(now, expected);
+        Rows();
+    }
+}
+
+TEST_F(ListChooser, SortingAnEmptyListDoesNothing) {
+    dialog.Button1Click();
+    dialog.Button2Click();
+    dialog.Button3Click();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(dialog.ListBox1->count(), 0);
+    EXPECT_EQ(dialog.ItemIndex(), -1);
+}
+
+TEST_F(ListChooser, ASortKeepsTheSelectedAndTheFirstVisibleRowIndexes) {
+    std::vector<QByteArray> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.push_back(Entry(QStringLiteral("01.01.%1г, 00ч. Имя %2")
+                                    .arg(2199 - i)
+                                    .arg(i, 3, 10, QLatin1Char('0'))
+                                    .toUtf8()
+                                    .constData()));
+    dialog.ReplaceEntries(entries);
+    dialog.show();
+    dialog.SetItemIndex(120);
+    dialog.SetTopIndex(110);
+    ASSERT_EQ(dialog.TopIndex(), 110);
+    const QString before = dialog.ListBox1->item(120)->text();
+    dialog.Button3Click(); // by age: the order turns round
+    EXPECT_EQ(dialog.ItemIndex(), 120);
+    EXPECT_EQ(dialog.TopIndex(), 110);
+    EXPECT_NE(dialog.ListBox1->item(120)->text(), before);
+    EXPECT_EQ(dialog.ListBox1->item(0)->text(), QStringLiteral("01.01.2000г, 00ч. Имя 199"));
+    dialog.hide();
+}
+
+TEST_F(ListChooser, SelectionAndScrollPositionCarryOverBetweenOpenings) {
+    std::vector<QByteArray> entries;
+    for (int i = 0; i < 100; ++i)
+        entries.push_back(
+            Entry(QStringLiteral("01.01.2000г, 00ч. %1").arg(i, 3, 10, QLatin1Char('0')).toUtf8()));
+    dialog.ReplaceEntries(entries);
+    dialog.show();
+    dialog.SetItemIndex(57);
+    dialog.SetTopIndex(50);
+    dialog.CancelBtn->click();
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    EXPECT_EQ(dialog.ItemIndex(), 57);
+    EXPECT_EQ(dialog.TopIndex(), 50);
+    dialog.hide();
+
+    // An entry added in sorted mode before the selected one moves the selection with its entry.
+    dialog.Button1Click();
+    dialog.AddEntry(Entry("01.01.2000г, 00ч. 000а"));
+    EXPECT_EQ(dialog.ItemIndex(), 58);
+    EXPECT_EQ(dialog.ListBox1->item(58)->text(), QStringLiteral("01.01.2000г, 00ч. 057"));
+    EXPECT_EQ(Rows().at(1), QStringLiteral("01.01.2000г, 00ч. 000а"));
+
+    // Loading another list starts without a selection at the top.
+    Fill({"02.02.2002г, 02ч. Б", "01.01.2001г, 01ч. А"});
+    EXPECT_EQ(dialog.ItemIndex(), -1);
+    EXPECT_EQ(dialog.TopIndex(), 0);
+    // Still in sorted mode: the loaded entries stand in whole-text order.
+    EXPECT_EQ(Rows(), (QStringList{"01.01.2001г, 01ч. А", "02.02.2002г, 02ч. Б"}));
+}
+
+TEST_F(ListChooser, AddingOutsideSortedModeAppends) {
+    Fill({"05.03.1980г, 10ч. Б"});
+    dialog.SetItemIndex(0);
+    dialog.AddEntry(Entry("01.01.1970г, 00ч. А"));
+    EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Б", "01.01.1970г, 00ч. А"}));
+    EXPECT_EQ(dialog.ItemIndex(), 0);
+}
+
+TEST_F(ListChooser, DeleteRemovesTheSelectedRowAndMarksTheListByWhatIsLeft) {
+    Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"});
+    state.ListModified = 0;
+
+    dialog.SetItemIndex(-1);
+    dialog.Button4Click();
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(state.ListModified, 0);
+
+    dialog.SetItemIndex(0);
+    dialog.Button4Click();
+    EXPECT_EQ(Rows(), QStringList{"28.02.1990г, 08ч. Б"});
+    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_EQ(dialog.ItemIndex(), -1);
+
+    dialog.SetItemIndex(0);
+    dialog.Button4Click();
+    EXPECT_EQ(Rows(), QStringList());
+    EXPECT_EQ(state.ListModified, 0);
+}
+
+TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
+    Fill({"05.03.1980г, 10ч. А"});
+    struct TCase {
+        const char* Name;
+        int Row;
+        QPushButton* TDialog3::*Button;
+        std::uint8_t Before;
+        std::uint8_t After;
+        int Result;
+    };
+    const std::vector<TCase> cases{
+        {"choose with a row", 0, &TDialog3::OKBtn, 0, 1, QDialog::Accepted},
+        {"choose without a row", -1, &TDialog3::OKBtn, 0, 0, QDialog::Accepted},
+        {"choose without a row keeps an earlier choice", -1, &TDialog3::OKBtn, 1, 1,
+         QDialog::Accepted},
+        {"cancel with a row", 0, &TDialog3::CancelBtn, 1, 0, QDialog::Rejected},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        dialog.show();
+        dialog.SetItemIndex(row.Row);
+        state.ListChoiceMade = row.Before;
+        (dialog.*row.Button)->click();
+        EXPECT_EQ(state.ListChoiceMade, row.After);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), row.Result);
+    }
+}
+
+TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
+    Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"});
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QListWidget* listBox = dialog.ListBox1;
+
+    // A click on a row of the list without a selection enters the list before the row is
+    // selected: no choice yet.
+    dialog.OKBtn->setFocus(Qt::TabFocusReason);
+    dialog.SetItemIndex(-1);
+    state.ListChoiceMade = 0;
+    const QRect second = listBox->visualItemRect(listBox->item(1));
+    QTest::mouseClick(listBox->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    EXPECT_EQ(dialog.ItemIndex(), 1);
+    EXPECT_EQ(state.ListChoiceMade, 0);
+
+    // Tabbing into the list while a row is selected is one.
+    dialog.OKBtn->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(state.ListChoiceMade, 0);
+    QTest::keyClick(dialog.OKBtn, Qt::Key_Tab);     // to CancelBtn
+    QTest::keyClick(dialog.CancelBtn, Qt::Key_Tab); // into the list
+    ASSERT_TRUE(listBox->hasFocus());
+    EXPECT_EQ(state.ListChoiceMade, 1);
+
+    // Without a selection, entering changes nothing.
+    dialog.OKBtn->setFocus(Qt::TabFocusReason);
+    dialog.SetItemIndex(-1);
+    state.ListChoiceMade = 0;
+    listBox->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(state.ListChoiceMade, 0);
+    dialog.hide();
+}
+
+} // namespace
+} // namespace kvarelon

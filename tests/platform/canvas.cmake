@@ -1,1 +1,0 @@
-kvarelon_test(qt_canvas_test SOURCES qt_canvas_test.cpp LIBS kvarelon::platform GUI)
