@@ -30,7 +30,7 @@ struct TReferenceCase {
 };
 
 QString ReferencePath(const char* file) {
-    return QStringLiteral(KVARELON_SHARED_DIR "/gdi-reference/") + QLatin1String(file);
+    return QStringLiteral(KVARELON_SOURCE_DIR "/tests/platform/gdi-reference/") + QLatin1String(file);
 }
 
 QStringList ReadLines(const QString& path) {
