@@ -47,9 +47,8 @@ void BM_LoadSortedList(benchmark::State& state) {
     for (auto _ : state) {
         kvarelon::TBirthList list;
         list.SetSorted(true);
-        bool dropped = false;
-        const kvarelon::TFileStatus status = kvarelon::LoadListInto(path, list, dropped);
-        benchmark::DoNotOptimize(status);
+        kvarelon::TListReadResult read = kvarelon::ReadListFile(path);
+        list.AddMany(std::move(read.Contents.Lines));
         if (list.Count() != LineCount)
             state.SkipWithError("lines were lost");
     }

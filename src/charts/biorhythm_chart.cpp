@@ -20,10 +20,7 @@ void DrawBiorhythmLegend(const TChartState& state, TCanvas& canvas) {
     const int cw = state.CellWidth;
     const int ch = state.CellHeight;
     const int x = state.TableLeft + 30 * cw + 4;
-    canvas.SetFontName(QStringLiteral("Arial"));
-    canvas.SetFontColor(state.LabelColor);
-    canvas.SetFontBold(false);
-    canvas.SetFontSize(ch / 3 + 2);
+    SetLegendFont(state, canvas, ch / 3 + 2);
     int y = state.TableTop - 3 * canvas.TextHeight(QStringLiteral("ф"));
 
     const int width = canvas.TextWidth(texts[0]);

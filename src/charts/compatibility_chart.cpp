@@ -32,10 +32,7 @@ void DrawCompatibilityLegend(const TChartState& state, TCanvas& canvas,
     const int cw = state.CellWidth;
     const int ch = state.CellHeight;
     const int x = state.TableLeft + 29 * cw + 4;
-    canvas.SetFontName(QStringLiteral("Arial"));
-    canvas.SetFontColor(state.LabelColor);
-    canvas.SetFontBold(false);
-    canvas.SetFontSize(ch / 3 + 1);
+    SetLegendFont(state, canvas, ch / 3 + 1);
     int y = state.TableTop - 5 -
             static_cast<int>(RoundHalfEven(3.4 * canvas.TextHeight(QStringLiteral("ф"))));
 

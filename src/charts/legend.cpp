@@ -4,6 +4,13 @@
 
 namespace kvarelon {
 
+void SetLegendFont(const TChartState& state, TCanvas& canvas, int size) {
+    canvas.SetFontName(QStringLiteral("Arial"));
+    canvas.SetFontColor(state.LabelColor);
+    canvas.SetFontBold(false);
+    canvas.SetFontSize(size);
+}
+
 void DrawLegendLines(const TChartState& state, TCanvas& canvas, int x, int y,
                      const std::array<QString, RhythmCount>& texts) {
     const int ch = state.CellHeight;

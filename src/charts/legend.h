@@ -10,6 +10,9 @@
 
 namespace kvarelon {
 
+// The legend's font: Arial of the given size in the label colour, not bold.
+void SetLegendFont(const TChartState& state, TCanvas& canvas, int size);
+
 // The three lines of a chart's legend, the first with its top at y: each text drawn at x with
 // a clear brush, then a square of the rhythm's colour standing in the text's five leading
 // spaces. Each next line starts the text's height less 4 pixels lower. Uses the font already

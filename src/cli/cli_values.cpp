@@ -67,6 +67,28 @@ std::optional<QString> ParseSubcommand(QCommandLineParser& parser,
     return std::nullopt;
 }
 
+bool AsksForHelp(const QString& argument) {
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+           argument == QLatin1String("-help") || argument == QLatin1String("help");
+}
+
+TPersonOptions PersonOptions(const QString& suffix) {
+    const QString whose =
+        suffix.isEmpty() ? QString() : QStringLiteral(" %1-го человека").arg(suffix);
+    return {
+        QCommandLineOption(QStringLiteral("birth") + suffix,
+                           QStringLiteral("Дата рождения%1, ДД.ММ.ГГГГ (обязательно).").arg(whose),
+                           QStringLiteral("DD.MM.YYYY")),
+        QCommandLineOption(
+            QStringLiteral("hour") + suffix,
+            QStringLiteral("Час рождения%1, от 0 до 24 (по умолчанию 12).").arg(whose),
+            QStringLiteral("H")),
+        QCommandLineOption(QStringLiteral("name") + suffix,
+                           QStringLiteral("Имя%1 для подписи на картинке.").arg(whose),
+                           QStringLiteral("NAME")),
+    };
+}
+
 QCommandLineOption HelpOption() {
     return QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                               QStringLiteral("Показать эту справку."));

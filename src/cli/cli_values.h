@@ -45,6 +45,18 @@ std::optional<QString> ParseSubcommand(QCommandLineParser& parser,
 // "-h" / "--help", which every sub-command has.
 QCommandLineOption HelpOption();
 
+// "--help", "-h", "-help" or "help" in place of a command or a chart kind.
+bool AsksForHelp(const QString& argument);
+
+// The options that describe one person: --birth, --hour and --name with a suffix, "" for the
+// one person of a biorhythm request, "1" or "2" for the two of a compatibility request.
+struct TPersonOptions {
+    QCommandLineOption Birth;
+    QCommandLineOption Hour;
+    QCommandLineOption Name; // only where the name is shown (a picture's caption)
+};
+TPersonOptions PersonOptions(const QString& suffix);
+
 // Parses a sub-command's arguments (the program name first) and answers what needs no more:
 // a bad option gives one line "command: message (справка: command --help)" on err and
 // StatusBadInput, --help writes help() to out and gives StatusOk. Returns nothing when the

@@ -27,11 +27,6 @@ const QString GeneralHelp = QStringLiteral(
     "\n"
     "Команды работают без окна и без дисплея.\n");
 
-bool AsksForHelp(const QString& argument) {
-    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
-           argument == QLatin1String("-help") || argument == QLatin1String("help");
-}
-
 // Arguments that start with a dash and name no command are the window's (Qt's own options
 // such as -platform or -style).
 bool NamesCommand(const QStringList& arguments) {

@@ -126,22 +126,8 @@ void WriteBars(QTextStream& out, bool csv, std::uint16_t year, const TMonthDays&
 
 int RunCompatCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                      std::uint16_t currentYear) {
-    const QCommandLineOption birth1Option(
-        QStringLiteral("birth1"),
-        QStringLiteral("Дата рождения 1-го человека, ДД.ММ.ГГГГ (обязательно)."),
-        QStringLiteral("DD.MM.YYYY"));
-    const QCommandLineOption hour1Option(
-        QStringLiteral("hour1"),
-        QStringLiteral("Час рождения 1-го человека, от 0 до 24 (по умолчанию 12)."),
-        QStringLiteral("H"));
-    const QCommandLineOption birth2Option(
-        QStringLiteral("birth2"),
-        QStringLiteral("Дата рождения 2-го человека, ДД.ММ.ГГГГ (обязательно)."),
-        QStringLiteral("DD.MM.YYYY"));
-    const QCommandLineOption hour2Option(
-        QStringLiteral("hour2"),
-        QStringLiteral("Час рождения 2-го человека, от 0 до 24 (по умолчанию 12)."),
-        QStringLiteral("H"));
+    const TPersonOptions firstOptions = PersonOptions(QStringLiteral("1"));
+    const TPersonOptions secondOptions = PersonOptions(QStringLiteral("2"));
     const QCommandLineOption yearOption(
         QStringLiteral("year"), QStringLiteral("Год полос для --bars (по умолчанию текущий)."),
         QStringLiteral("YYYY"));
@@ -150,8 +136,9 @@ int RunCompatCommand(const QStringList& arguments, QTextStream& out, QTextStream
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        QStringLiteral("Вывести CSV вместо таблицы."));
     const QCommandLineOption helpOption = HelpOption();
-    const QList<QCommandLineOption> options{birth1Option, hour1Option, birth2Option, hour2Option,
-                                            yearOption,   barsOption,  csvOption,    helpOption};
+    const QList<QCommandLineOption> options{
+        firstOptions.Birth, firstOptions.Hour, secondOptions.Birth, secondOptions.Hour,
+        yearOption,         barsOption,        csvOption,           helpOption};
 
     QCommandLineParser parser;
     const QStringList parserArguments =
@@ -164,9 +151,10 @@ int RunCompatCommand(const QStringList& arguments, QTextStream& out, QTextStream
     TBirthData first;
     TBirthData second;
     std::uint16_t year = currentYear;
-    std::optional<QString> error = ReadBirthOptions(parser, birth1Option, hour1Option, first);
+    std::optional<QString> error =
+        ReadBirthOptions(parser, firstOptions.Birth, firstOptions.Hour, first);
     if (!error)
-        error = ReadBirthOptions(parser, birth2Option, hour2Option, second);
+        error = ReadBirthOptions(parser, secondOptions.Birth, secondOptions.Hour, second);
     if (!error)
         error = ReadYearOption(parser, yearOption, year);
     if (!error) {

@@ -79,19 +79,14 @@ void WriteTable(QTextStream& out, const TMonthDays& monthDays, std::uint16_t yea
 
 int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                        std::uint16_t currentYear) {
-    const QCommandLineOption birthOption(QStringLiteral("birth"),
-                                         QStringLiteral("Дата рождения, ДД.ММ.ГГГГ (обязательно)."),
-                                         QStringLiteral("DD.MM.YYYY"));
-    const QCommandLineOption hourOption(
-        QStringLiteral("hour"), QStringLiteral("Час рождения, от 0 до 24 (по умолчанию 12)."),
-        QStringLiteral("H"));
+    const TPersonOptions person = PersonOptions(QString());
     const QCommandLineOption yearOption(QStringLiteral("year"),
                                         QStringLiteral("Год расчета (по умолчанию текущий)."),
                                         QStringLiteral("YYYY"));
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        QStringLiteral("Вывести CSV вместо таблицы."));
     const QCommandLineOption helpOption = HelpOption();
-    const QList<QCommandLineOption> options{birthOption, hourOption, yearOption, csvOption,
+    const QList<QCommandLineOption> options{person.Birth, person.Hour, yearOption, csvOption,
                                             helpOption};
 
     QCommandLineParser parser;
@@ -104,7 +99,7 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
 
     TBirthData birth;
     std::uint16_t year = currentYear;
-    std::optional<QString> error = ReadBirthOptions(parser, birthOption, hourOption, birth);
+    std::optional<QString> error = ReadBirthOptions(parser, person.Birth, person.Hour, birth);
     if (!error)
         error = ReadYearOption(parser, yearOption, year);
     if (!error) {

@@ -50,30 +50,6 @@ struct TRenderRequest {
     TImageFormat Format = TImageFormat::Png;
 };
 
-struct TPersonOptions {
-    QCommandLineOption Birth;
-    QCommandLineOption Hour;
-    QCommandLineOption Name;
-};
-
-// suffix "" for the one person of the biorhythm chart, "1" or "2" for the compatibility chart.
-TPersonOptions PersonOptions(const QString& suffix) {
-    const QString whose =
-        suffix.isEmpty() ? QString() : QStringLiteral(" %1-го человека").arg(suffix);
-    return {
-        QCommandLineOption(QStringLiteral("birth") + suffix,
-                           QStringLiteral("Дата рождения%1, ДД.ММ.ГГГГ (обязательно).").arg(whose),
-                           QStringLiteral("DD.MM.YYYY")),
-        QCommandLineOption(
-            QStringLiteral("hour") + suffix,
-            QStringLiteral("Час рождения%1, от 0 до 24 (по умолчанию 12).").arg(whose),
-            QStringLiteral("H")),
-        QCommandLineOption(QStringLiteral("name") + suffix,
-                           QStringLiteral("Имя%1 для подписи на картинке.").arg(whose),
-                           QStringLiteral("NAME")),
-    };
-}
-
 std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPersonOptions& options,
                                   TPerson& person) {
     if (std::optional<QString> error =
@@ -230,11 +206,6 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
                .arg(picture.height())
                .arg(request.OutputPath);
     return StatusOk;
-}
-
-bool AsksForHelp(const QString& argument) {
-    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
-           argument == QLatin1String("-help") || argument == QLatin1String("help");
 }
 
 } // namespace

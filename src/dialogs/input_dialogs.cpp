@@ -223,7 +223,7 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
 
     Label9 = AddLabel("Label9", QStringLiteral("2-й человек :"), QRect(24, 216, 97, 16));
     Label9->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
-    // Two spaces before the last word, as the form has it.
+    // Two spaces before the last word.
     Button4 =
         AddButton("Button4", QStringLiteral("взять данные из  списка"), QRect(152, 200, 201, 33));
     Button6 = AddButton("Button6", QStringLiteral("доб.в список"), QRect(360, 200, 97, 33));

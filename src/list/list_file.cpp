@@ -113,16 +113,6 @@ TListReadResult ReadListFile(const QString& path) {
     return ReadListDevice(file);
 }
 
-TFileStatus LoadListInto(const QString& path, TBirthList& list, bool& linesDropped) {
-    TListReadResult result = ReadListFile(path);
-    if (!result.Status.Ok())
-        return result.Status;
-    list.Clear();
-    list.AddMany(std::move(result.Contents.Lines));
-    linesDropped = result.Contents.LinesDropped;
-    return {};
-}
-
 TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
     if (QFileInfo(path).isDir())
         return FolderFailure();

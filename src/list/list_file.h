@@ -9,8 +9,6 @@
 
 namespace kvarelon {
 
-class TBirthList;
-
 // Why a list file could not be read, written or created.
 enum class TFileProblem : std::uint8_t {
     None,
@@ -49,11 +47,6 @@ struct TListReadResult {
 TListReadResult ReadListFile(const QString& path);
 // The same from an open device, read to its end.
 TListReadResult ReadListDevice(QIODevice& device);
-
-// Reads a list file and, only when it was read to its end, replaces the list's entries by its
-// accepted lines (in sorted mode in the list's order). On an error the list is left as it
-// was. linesDropped reports whether any line was not accepted.
-TFileStatus LoadListInto(const QString& path, TBirthList& list, bool& linesDropped);
 
 // Writes every entry followed by CR LF (an empty list gives 0 bytes). The file is replaced
 // only once all its bytes have been written; on a failure the previous file stays as it was.

@@ -27,8 +27,6 @@ public:
     int TextHeight(const QString& text) override;
     TColor InfoBackground() const override;
 
-    QPainter& Painter() { return painter_; }
-
 protected:
     void DrawLine(int x0, int y0, int x1, int y1) override;
 

@@ -24,8 +24,9 @@ struct TMonthDays {
 };
 
 // Everything the program shows and remembers during one run. One instance, owned by the
-// application and passed by reference; the drawing code only reads it, apart from TableLeft
-// (set by every drawing of the year table) and February in MonthDays.
+// application and passed by reference; the drawing code only reads it, apart from TableTop
+// (set by RedrawChart for the chart it draws), TableLeft (set by every drawing of the year
+// table) and February in MonthDays (set for the year a chart works in).
 struct TChartState {
     std::array<double, 4> ParsedNumbers{0.0, 0.0, 0.0, 0.0};
     QString ListFileName;            // empty = no list file chosen

@@ -52,19 +52,6 @@ void TypeText(QWidget* widget, const QString& text) {
                             Qt::NoModifier);
 }
 
-// A dialog shown without an answer waiting is a fault of the test: it is cancelled (the
-// request would otherwise show it again and again) and the test fails.
-class TGuardedToolkit : public TFakeToolkit {
-public:
-    int ShowModal(QDialog& dialog) override {
-        if (ModalAnswers.empty()) {
-            ADD_FAILURE() << "no answer for " << dialog.objectName().toStdString();
-            ModalAnswers.push_back([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
-        }
-        return TFakeToolkit::ShowModal(dialog);
-    }
-};
-
 class ChartRequests : public ::testing::Test {
 protected:
     ChartRequests() {
@@ -174,7 +161,7 @@ TEST_F(ChartRequests, TheDialogComesBackAfterEachMessageUntilTheDataPass) {
     EXPECT_EQ(state.BioHour, 24);
 }
 
-TEST_F(ChartRequests, TheDesignTextsFailOnTheDayThenTheCaptionFollowsTheFixedFields) {
+TEST_F(ChartRequests, TheFirstTextsFailOnDay00ThenTheCaptionFollowsTheFixedFields) {
     EXPECT_EQ(state.Year, 2026);
     Answer<TDialog1>([](TDialog1& dialog) {
         EXPECT_EQ(dialog.MaskEdit1->MaskedText(), QStringLiteral("2026"));
@@ -423,7 +410,7 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     Answer<TDialog1>([](TDialog1& dialog) {
         dialog.Button2->click();
         dialog.Button2->click();
-        dialog.OKBtn->click(); // the design day "00" fails
+        dialog.OKBtn->click(); // the day "00" the dialog first shows fails
     });
     bool enabledDuringSecondAttempt = false;
     Answer<TDialog1>([this, &enabledDuringSecondAttempt](TDialog1& dialog) {

@@ -29,19 +29,6 @@ const QString DroppedLinesMessage =
     QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные данные.\r"
                    "Такие строки не будут показываться в списке.");
 
-// A dialog shown without an answer waiting is a fault of the test: it is cancelled and the
-// test fails.
-class TGuardedToolkit : public TFakeToolkit {
-public:
-    int ShowModal(QDialog& dialog) override {
-        if (ModalAnswers.empty()) {
-            ADD_FAILURE() << "no answer for " << dialog.objectName().toStdString();
-            ModalAnswers.push_back([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
-        }
-        return TFakeToolkit::ShowModal(dialog);
-    }
-};
-
 QByteArray Bytes(const char* utf8) {
     return EncodeCp1251(QString::fromUtf8(utf8));
 }

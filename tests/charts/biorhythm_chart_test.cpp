@@ -24,7 +24,7 @@ double DaysIntoYear(const TMonthDays& monthDays, const TFlagMark& flag) {
     return days + flag.DayPos;
 }
 
-TEST(BiorhythmFlags, WorkedExampleStartsHalfwayThroughAPhysicalPeriod) {
+TEST(BiorhythmFlags, Birth15March1980At10hStarts2009HalfwayThroughAPhysicalPeriod) {
     TMonthDays monthDays;
     const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, {1980, 3, 15, 10}, 2009);
     ASSERT_GE(flags.size(), 3u);
@@ -115,7 +115,7 @@ TEST_P(FlagWalk, FlagsEveryHalfPeriodOfTheYearInDrawingOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlagWalk,
-    ::testing::Values(TFlagCase{"WorkedExample", {1980, 3, 15, 10}, 2009},
+    ::testing::Values(TFlagCase{"Born15March1980At10h", {1980, 3, 15, 10}, 2009},
                       TFlagCase{"TargetYearIsTheBirthYear", {2009, 8, 20, 6}, 2009},
                       TFlagCase{"TargetYearBeforeTheBirth", {2012, 2, 29, 23}, 1996},
                       TFlagCase{"LeapTargetYear", {1950, 12, 31, 24}, 2000},

@@ -29,7 +29,7 @@ protected:
         return tableOnly.Ops().size();
     }
 
-    void DrawWorkedExample() {
+    void DrawMarch1980AgainstNovember1982() {
         DrawCompatibilityChart(state, canvas, 2009, 1980, 3, 15, 10, 1982, 11, 2, 18);
     }
 
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(CompatibilityChart, DrawsOneRectangleForEveryBarAndOneMoreForEachContinuation) {
     const std::size_t tableOps = TableOps(2009);
-    DrawWorkedExample();
+    DrawMarch1980AgainstNovember1982();
     TMonthDays monthDays;
     const TBirthData first{1980, 3, 15, 10};
     const TCompatibility result = CompareRhythms(monthDays, first, {1982, 11, 2, 18});
@@ -71,7 +71,7 @@ TEST_F(CompatibilityChart, DrawsOneRectangleForEveryBarAndOneMoreForEachContinua
 }
 
 TEST_F(CompatibilityChart, LegendStatesThePercentagesInAFrameMeasuredOnASample) {
-    DrawWorkedExample();
+    DrawMarch1980AgainstNovember1982();
     const auto legend = canvas.Ops().end() - 7;
     // 11 points: 15 pixels, 9 a character, 18 high; Y = 81 - 5 - Round(3.4 * 18).
     const int x = 93 + 29 * 20 + 4;

@@ -31,7 +31,7 @@ TRun RunKvarelon(const QString& line) {
     return run;
 }
 
-const QString WorkedCompat =
+const QString MarchAndNovemberBirths =
     QStringLiteral("compat --birth1 15.03.1980 --hour1 10 --birth2 02.11.1982 --hour2 18");
 
 TEST(CriticalCommand, ListsEveryFlagOfTheChartInDrawingOrder) {
@@ -82,8 +82,9 @@ TEST(CriticalCommand, ReadableTableIsRussian) {
     EXPECT_TRUE(run.Output.contains(QStringLiteral("интеллектуальный")));
 }
 
-TEST(CompatCommand, WorkedExampleGivesPercentagesOffsetsAndDirections) {
-    const TRun run = RunKvarelon(WorkedCompat + QStringLiteral(" --csv"));
+TEST(CompatCommand,
+     Births15March1980At10hAnd2November1982At18hGivePercentagesOffsetsAndDirections) {
+    const TRun run = RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --csv"));
     ASSERT_EQ(run.Status, 0);
     EXPECT_EQ(run.OutputLines(),
               (QStringList{QStringLiteral("rhythm,percent,phase_offset,direction"),
@@ -91,7 +92,7 @@ TEST(CompatCommand, WorkedExampleGivesPercentagesOffsetsAndDirections) {
                            QStringLiteral("emotional,29,4.154883,1"),
                            QStringLiteral("intellectual,4,0.582785,2")}));
 
-    const TRun readable = RunKvarelon(WorkedCompat);
+    const TRun readable = RunKvarelon(MarchAndNovemberBirths);
     ASSERT_EQ(readable.Status, 0);
     EXPECT_TRUE(readable.Output.contains(QStringLiteral("1-й человек 15.03.1980 в 10 ч")));
     const QStringList lines = readable.OutputLines();
@@ -113,7 +114,8 @@ TEST(CompatCommand, DayBeyondItsMonthCountsAsTheMomentItStandsFor) {
 }
 
 TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
-    const TRun run = RunKvarelon(WorkedCompat + QStringLiteral(" --year 2009 --bars --csv"));
+    const TRun run =
+        RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --year 2009 --bars --csv"));
     ASSERT_EQ(run.Status, 0);
     const QStringList lines = run.OutputLines();
     ASSERT_GE(lines.size(), 2);
@@ -127,8 +129,9 @@ TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("intellectual,12,2,")));
 
     // The year defaults to the current one.
-    EXPECT_EQ(RunKvarelon(WorkedCompat + QStringLiteral(" --bars --csv")).Output, run.Output);
-    const TRun readable = RunKvarelon(WorkedCompat + QStringLiteral(" --bars"));
+    EXPECT_EQ(RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --bars --csv")).Output,
+              run.Output);
+    const TRun readable = RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --bars"));
     EXPECT_TRUE(readable.Output.contains(QStringLiteral("03.01.2009 00:49")));
 }
 

@@ -64,7 +64,7 @@ QString TextOf(const QWidget& control) {
     return {};
 }
 
-TEST_F(DialogLayouts, ControlsStandWhereTheFormsPutThemWithTheirDesignTexts) {
+TEST_F(DialogLayouts, ControlsStandAtTheirPlacesWithTheirFirstTexts) {
     const std::vector<TControl> controls{
         {1, "Label8", {8, 8, 369, 20}, "Введите данные для расчета Биоритмов:"},
         {1, "Button1", {152, 40, 201, 33}, "взять данные из списка"},

@@ -386,7 +386,7 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
         QByteArray Entry; // Windows-1251
         TGroupTexts Expected;
     };
-    const TGroupTexts design{"имя человека", "00", "00", "2000", "12"};
+    const TGroupTexts firstTexts{"имя человека", "00", "00", "2000", "12"};
     const std::vector<TCase> cases{
         {"entry with a name",
          "05.03.1980\xe3, 10\xf7. \xca\xeb\xb8\xed",
@@ -410,7 +410,7 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
         TDialog1 dialog(state, toolkit);
         dialog.AttachChooser(dialogs.Dialog3);
         dialogs.Dialog3.ReplaceEntries({QByteArray("01.01.2001\xe3, 01\xf7. other"), row.Entry});
-        ASSERT_EQ(TextsOf(dialog.Person()), design);
+        ASSERT_EQ(TextsOf(dialog.Person()), firstTexts);
         ChooseRow(1);
         dialog.Button1->click();
         EXPECT_EQ(TextsOf(dialog.Person()), row.Expected);
@@ -433,7 +433,7 @@ TEST_F(InputDialogs, EachListButtonOfTheSecondDialogFillsOnlyItsOwnPerson) {
 
 TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
     dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
-    const TGroupTexts design{"имя человека", "00", "00", "2000", "12"};
+    const TGroupTexts firstTexts{"имя человека", "00", "00", "2000", "12"};
     const std::vector<std::pair<const char*, std::function<void(TDialog3&)>>> answers{
         {"cancelled with a row selected",
          [](TDialog3& chooser) {
@@ -457,7 +457,7 @@ TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
         SCOPED_TRACE(name);
         Answer([&answer](QDialog& dialog) { answer(static_cast<TDialog3&>(dialog)); });
         dialogs.Dialog1.Button1->click();
-        EXPECT_EQ(TextsOf(dialogs.Dialog1.Person()), design);
+        EXPECT_EQ(TextsOf(dialogs.Dialog1.Person()), firstTexts);
     }
     // The flag set by entering the list with a row selected is an answer of its own, even when
     // the chooser is then closed by its close box.

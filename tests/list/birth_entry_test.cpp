@@ -23,7 +23,7 @@ TEST(MakeBirthEntry, KeepsDigitsPadsWithZerosAndTakesTheNameAsItIs) {
         {" 5", "3 ", " 980", "  ", "Сосна", "05.03.0980г, 00ч. Сосна"},
         // Surplus digits stay, so the date prefix grows to 19 characters.
         {"123", "1", "2000", "7", "Б", "123.01.2000г, 07ч. Б"},
-        // The input dialog's design texts.
+        // The texts the input dialog first shows.
         {"00", "00", "2000", "12", "имя человека", "00.00.2000г, 12ч. имя человека"},
         {"05", "03", "1980", "10", "Клён", "05.03.1980г, 10ч. Клён"},
         // The year field's blank is "_"; anything but a digit is dropped.

@@ -120,25 +120,21 @@ TEST_F(ListFileTest, AFileReadAndWrittenBackIsByteForByteTheSame) {
     }
     original += W("31.12.2000г. 24ч,") + "\x98\x98\r\n"; // no space, point and comma swapped
 
-    TBirthList list;
-    bool dropped = true;
-    ASSERT_TRUE(LoadListInto(WriteBytes("all.brm", original), list, dropped).Ok());
-    EXPECT_FALSE(dropped);
-    EXPECT_EQ(list.Count(), 129);
+    const TListReadResult read = ReadListFile(WriteBytes("all.brm", original));
+    ASSERT_TRUE(read.Status.Ok());
+    EXPECT_FALSE(read.Contents.LinesDropped);
+    EXPECT_EQ(read.Contents.Lines.size(), 129u);
     const QString copy = PathOf("copy.brm");
-    ASSERT_TRUE(WriteListFile(copy, list.Entries()).Ok());
+    ASSERT_TRUE(WriteListFile(copy, read.Contents.Lines).Ok());
     EXPECT_EQ(ReadBytes(copy), original);
 }
 
-TEST_F(ListFileTest, LoadingReplacesTheListAndFollowsItsSortedMode) {
-    TBirthList list;
-    list.Add(W("01.01.2001г, 01ч. Старый"));
-    list.SetSorted(true);
-    bool dropped = false;
+TEST_F(ListFileTest, ReadingKeepsTheAcceptedLinesInFileOrder) {
     const QString path = WriteBytes("list.brm", Sosna + "\r\n" + Bad + "\r\n" + Klyon + "\r\n");
-    ASSERT_TRUE(LoadListInto(path, list, dropped).Ok());
-    EXPECT_TRUE(dropped);
-    EXPECT_EQ(list.Entries(), (std::vector<QByteArray>{Sosna, Klyon}));
+    const TListReadResult read = ReadListFile(path);
+    ASSERT_TRUE(read.Status.Ok());
+    EXPECT_TRUE(read.Contents.LinesDropped);
+    EXPECT_EQ(read.Contents.Lines, (std::vector<QByteArray>{Sosna, Klyon}));
 }
 
 // A device that delivers some bytes and then fails, like a disk failing part-way.
@@ -174,23 +170,7 @@ TEST(ReadListDevice, AnErrorPartWayGivesNoLinesAtAll) {
     EXPECT_TRUE(result.Contents.Lines.empty());
 }
 
-// The list and the flag a failed load must leave as they were.
-struct TListBefore {
-    TBirthList List;
-    bool Dropped = true;
-
-    TListBefore() {
-        List.AddMany({Klyon, Sosna});
-        List.SetSorted(true); // "0980" goes before "1980"
-    }
-    void ExpectUnchanged() const {
-        EXPECT_EQ(List.Entries(), (std::vector<QByteArray>{Sosna, Klyon}));
-        EXPECT_TRUE(List.Sorted());
-        EXPECT_TRUE(Dropped);
-    }
-};
-
-TEST_F(ListFileTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
+TEST_F(ListFileTest, AFileThatCannotBeReadGivesItsProblemAndNoLines) {
     struct TCase {
         const char* Name;
         QString Path;
@@ -205,11 +185,10 @@ TEST_F(ListFileTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
         {"an input/output error", QStringLiteral("/proc/self/mem"), TFileProblem::InputOutput},
     };
     for (const TCase& c : cases) {
-        TListBefore before;
-        const TFileStatus status = LoadListInto(c.Path, before.List, before.Dropped);
-        EXPECT_EQ(status.Problem, c.Problem) << c.Name;
-        EXPECT_FALSE(status.Reason.isEmpty()) << c.Name;
-        before.ExpectUnchanged();
+        const TListReadResult read = ReadListFile(c.Path);
+        EXPECT_EQ(read.Status.Problem, c.Problem) << c.Name;
+        EXPECT_FALSE(read.Status.Reason.isEmpty()) << c.Name;
+        EXPECT_TRUE(read.Contents.Lines.empty()) << c.Name;
     }
 }
 
@@ -230,19 +209,17 @@ void OpenFolderForReading(const QString& path) {
                                                 QFileDevice::ExeGroup));
 }
 
-TEST_F(ListFileTest, AFileWithoutReadPermissionLeavesTheListAsItWas) {
+TEST_F(ListFileTest, AFileWithoutReadPermissionGivesNoLines) {
     OpenFolderForReading(dir_.path());
     const QString path = WriteBytes("closed.brm", Klyon + "\r\n");
     ASSERT_TRUE(QFile::setPermissions(path, {}));
     EXPECT_EXIT(
         {
             BecomeUnprivileged();
-            TListBefore before;
-            const TFileStatus status = LoadListInto(path, before.List, before.Dropped);
-            before.ExpectUnchanged();
-            const bool held = status.Problem == TFileProblem::NoPermission &&
-                              before.List.Count() == 2 && !testing::Test::HasFailure();
-            std::cerr << status.Reason.toStdString();
+            const TListReadResult read = ReadListFile(path);
+            const bool held =
+                read.Status.Problem == TFileProblem::NoPermission && read.Contents.Lines.empty();
+            std::cerr << read.Status.Reason.toStdString();
             std::exit(held ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

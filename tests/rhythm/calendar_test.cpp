@@ -33,7 +33,7 @@ TEST(SetFebruaryLength, TouchesOnlyFebruary) {
     EXPECT_EQ(monthDays.Days, expected.Days);
 }
 
-TEST(DayCounts, WorkedExampleElapsedDays) {
+TEST(DayCounts, From15March1980At10hTo2009) {
     // 15 March 1980 at 10:00 to 1 January 2009.
     TMonthDays monthDays;
     SetFebruaryLength(monthDays, 1980);
@@ -107,7 +107,7 @@ TEST(StepHalfPeriod, PointOnAMonthsEndStaysInThatMonth) {
     EXPECT_DOUBLE_EQ(dayPos, 0.5);
 }
 
-TEST(RhythmWalk, WorkedExampleFirstPhysicalPoints) {
+TEST(RhythmWalk, FirstPhysicalPointsIn2009ForBirth15March1980At10h) {
     TMonthDays monthDays;
     const TYearRhythms rhythms = RhythmsInYear(monthDays, {1980, 3, 15, 10}, 2009);
     EXPECT_TRUE(rhythms.BornBefore);

@@ -9,16 +9,16 @@
 namespace kvarelon {
 namespace {
 
-const TBirthData WorkedFirst{1980, 3, 15, 10};
-const TBirthData WorkedSecond{1982, 11, 2, 18};
+const TBirthData March1980{1980, 3, 15, 10};
+const TBirthData November1982{1982, 11, 2, 18};
 
 double Period(int rhythm) {
     return RhythmPeriods[static_cast<std::size_t>(rhythm)];
 }
 
-TEST(CompareRhythms, WorkedExampleGivesThePercentages75And29And4) {
+TEST(CompareRhythms, Births15March1980At10hAnd2November1982At18hGive75And29And4Percent) {
     TMonthDays monthDays;
-    const TCompatibility result = CompareRhythms(monthDays, WorkedFirst, WorkedSecond);
+    const TCompatibility result = CompareRhythms(monthDays, March1980, November1982);
     EXPECT_EQ(result.Gap.BirthOrder, SecondBornLater);
     // 1981, April to December 1980, January to October 1982, the rest of 15 March after
     // hour 10 and the start of 2 November up to hour 18, summed in this order.
@@ -34,11 +34,10 @@ TEST(CompareRhythms, WorkedExampleGivesThePercentages75And29And4) {
     EXPECT_EQ(result.Percents, (std::array<int, 3>{75, 29, 4}));
 }
 
-TEST(CompatibilityBars, WorkedExampleFor2009) {
+TEST(CompatibilityBars, Births15March1980At10hAnd2November1982At18hIn2009) {
     TMonthDays monthDays;
-    const TCompatibility result = CompareRhythms(monthDays, WorkedFirst, WorkedSecond);
-    const std::vector<TBarMark> bars =
-        CompatibilityBars(monthDays, WorkedFirst, result.Phases, 2009);
+    const TCompatibility result = CompareRhythms(monthDays, March1980, November1982);
+    const std::vector<TBarMark> bars = CompatibilityBars(monthDays, March1980, result.Phases, 2009);
     ASSERT_FALSE(bars.empty());
     // The physical rhythm runs ahead: no January spill, the first bar runs back from the
     // first point, 10.926913 days into January, to 2.034330.
@@ -70,7 +69,7 @@ TEST(CompatibilityBars, WorkedExampleFor2009) {
 
 TEST(CompareRhythms, IdenticalBirthsAreZeroPercentAndRunAhead) {
     TMonthDays monthDays;
-    const TCompatibility result = CompareRhythms(monthDays, WorkedFirst, WorkedFirst);
+    const TCompatibility result = CompareRhythms(monthDays, March1980, March1980);
     EXPECT_EQ(result.Gap.BirthOrder, SameBirth);
     EXPECT_EQ(result.Gap.BirthGap, 0.0);
     for (const TPhase& phase : result.Phases) {
@@ -79,8 +78,7 @@ TEST(CompareRhythms, IdenticalBirthsAreZeroPercentAndRunAhead) {
     }
     EXPECT_EQ(result.Percents, (std::array<int, 3>{0, 0, 0}));
     // Every bar has length 0 and runs back; nothing spills.
-    const std::vector<TBarMark> bars =
-        CompatibilityBars(monthDays, WorkedFirst, result.Phases, 2009);
+    const std::vector<TBarMark> bars = CompatibilityBars(monthDays, March1980, result.Phases, 2009);
     EXPECT_EQ(bars.size(), 30u + 25u + 22u); // one per point of 2009, no spills
     for (const TBarMark& bar : bars) {
         EXPECT_EQ(bar.Length, 0.0);
@@ -156,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         TOrderCase{
             "Hour24IsMidnightOfTheNextDay", {2000, 7, 10, 24}, {2000, 7, 11, 23}, 1, 23 / 24.0},
         TOrderCase{"SameDayLaterHourFirst", {2000, 7, 10, 20}, {2000, 7, 10, 2}, 2, 0.75},
-        TOrderCase{"WorkedExample", WorkedFirst, WorkedSecond, 1, 962.0 + 1 / 3.0}),
+        TOrderCase{"March1980AndNovember1982", March1980, November1982, 1, 962.0 + 1 / 3.0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // For real dates in different years the gap is the days from the earlier birth to the start
@@ -278,7 +276,7 @@ TEST_P(BarCoverage, CoversTheDaysOfOppositeHalves) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BarCoverage,
     ::testing::Values(
-        TCoverageCase{"WorkedExample2009", WorkedFirst, WorkedSecond, 2009},
+        TCoverageCase{"March1980AndNovember1982In2009", March1980, November1982, 2009},
         TCoverageCase{"LeapTargetYear", {1975, 8, 1, 0}, {1977, 1, 20, 5}, 2024},
         TCoverageCase{"FirstBornInTheTargetYear", {2009, 6, 15, 12}, {1985, 2, 3, 4}, 2009},
         TCoverageCase{"TargetYearBeforeBothBirths", {2010, 5, 5, 5}, {2012, 9, 30, 22}, 2001},
@@ -289,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompareRhythms, SwappingThePeopleFlipsOnlyTheDirections) {
     TMonthDays monthDays;
-    const TCompatibility forward = CompareRhythms(monthDays, WorkedFirst, WorkedSecond);
-    const TCompatibility backward = CompareRhythms(monthDays, WorkedSecond, WorkedFirst);
+    const TCompatibility forward = CompareRhythms(monthDays, March1980, November1982);
+    const TCompatibility backward = CompareRhythms(monthDays, November1982, March1980);
     EXPECT_EQ(backward.Gap.BirthGap, forward.Gap.BirthGap);
     EXPECT_EQ(backward.Gap.BirthOrder, FirstBornLater);
     EXPECT_EQ(backward.Percents, forward.Percents);

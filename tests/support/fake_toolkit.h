@@ -3,6 +3,9 @@
 #include "toolkit/toolkit.h"
 
 #include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -75,6 +78,19 @@ public:
             return false;
         colour = *answer;
         return true;
+    }
+};
+
+// A dialog shown without an answer waiting is a fault of the test: it is cancelled (a request
+// would otherwise show it again and again) and the test fails.
+class TGuardedToolkit : public TFakeToolkit {
+public:
+    int ShowModal(QDialog& dialog) override {
+        if (ModalAnswers.empty()) {
+            ADD_FAILURE() << "no answer for " << dialog.objectName().toStdString();
+            ModalAnswers.push_back([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
+        }
+        return TFakeToolkit::ShowModal(dialog);
     }
 };
 
