@@ -39,6 +39,10 @@ void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFiel
             const QString problem = check();
             if (!problem.isEmpty()) {
                 state_.InputState = TInputState::isInvalid;
+                // The close box keeps the chart mode: the window must not draw a chart from the
+                // values that just failed while the message is up, so it shows the backdrop,
+                // as after "Пуск".
+                state_.ChartMode = TChartMode::cmNone;
                 toolkit_.ShowMessage(this, problem);
             }
         }

@@ -5,7 +5,6 @@
 #include "state/picture_size.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
 
@@ -16,13 +15,6 @@ namespace {
 constexpr int BmpFilterIndex = 3;  // "Графические файлы (*.bmp)"
 constexpr int JpegFilterIndex = 4; // "Графические файлы (*.jpg)"
 constexpr int ListFilterIndex = 2; // the list files, which the dialog serves otherwise
-
-// A name typed without an extension gets the format's own.
-QString WithDefaultExtension(const QString& path, const QString& extension) {
-    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        return path;
-    return path + extension;
-}
 
 } // namespace
 
@@ -42,9 +34,12 @@ bool TfmBior::ExportPicture(bool jpeg) {
     // However the command ends, the open dialog gets its title back and serves the list files
     // again.
     const QString previousTitle = openD.Title;
-    const auto restoreDialog = qScopeGuard([this, previousTitle] {
+    const QString previousExtension = openD.DefaultExt;
+    const auto restoreDialog = qScopeGuard([this, previousTitle, previousExtension] {
         openD.Title = previousTitle;
         openD.FilterIndex = ListFilterIndex;
+        openD.DefaultExt = previousExtension;
+        openD.OverwritePrompt = false;
     });
 
     const QSize client = ClientSize();
@@ -80,13 +75,14 @@ bool TfmBior::ExportPicture(bool jpeg) {
     openD.FileName.clear();
     openD.Title = jpeg ? QStringLiteral("JPG-файл для записи картинки:")
                        : QStringLiteral("BMP-файл для записи картинки:");
-    const bool chosen = toolkit_.ExecuteFileDialog(this, openD);
-    const QString chosenPath = openD.FileName;
-    if (!chosen)
+    // A name typed without an extension gets the format's own from the dialog itself, before
+    // it asks whether to replace an existing file, so that the file replaced is the one the
+    // user was asked about.
+    openD.DefaultExt = jpeg ? QStringLiteral("jpg") : QStringLiteral("bmp");
+    openD.OverwritePrompt = true;
+    if (!toolkit_.ExecuteFileDialog(this, openD))
         return false;
-
-    const QString path =
-        WithDefaultExtension(chosenPath, jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+    const QString path = openD.FileName;
     const TEncodedImage file = jpeg ? jpegFile : EncodeBmp(picture);
     QString failure = file.Error;
     if (failure.isEmpty())

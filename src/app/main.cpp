@@ -3,17 +3,21 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list.h"
 #include "platform/fonts.h"
+#include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    kvarelon::QuietRuntimeDirNotice();
     if (const std::optional<int> status = kvarelon::RunCommandLine(argc, argv))
         return *status;
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarelon"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Кварелон"));
+    // No display name: Qt would add it to every window's title, and the captions are the
+    // program's own.
+    kvarelon::InstallQtRussian(application);
     kvarelon::RegisterFontSubstitutes();
 
     kvarelon::TQtToolkit toolkit;

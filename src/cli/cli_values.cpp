@@ -1,9 +1,13 @@
 #include "cli/cli_values.h"
 
+#include "platform/file_errors.h"
+
 #include <QRegularExpression>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace kvarelon {
 
@@ -210,6 +214,24 @@ QString SixDecimals(double value) {
 
 QString MessageLines(const QString& message) {
     return QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+int FinishStandardOutput(QTextStream& out, QTextStream& err, int status) {
+    errno = 0;
+    out.flush();
+    const bool streamFailed = out.status() != QTextStream::Ok;
+    int error = errno;
+    if (std::fflush(stdout) != 0)
+        error = errno;
+    if (!streamFailed && std::ferror(stdout) == 0)
+        return status;
+    std::clearerr(stdout);
+    const TFileError kind =
+        error == ENOSPC || error == EDQUOT ? TFileError::DiskFull : TFileError::InputOutput;
+    err << QStringLiteral("kvarelon: результат не выведен в стандартный вывод: ")
+        << FileErrorReason(kind, QString()) << '\n';
+    err.flush();
+    return StatusNotWritten;
 }
 
 } // namespace kvarelon

@@ -17,6 +17,13 @@ namespace kvarelon {
 // Exit statuses of the sub-commands.
 inline constexpr int StatusOk = 0;
 inline constexpr int StatusBadInput = 2;
+// The result could not be written: the picture file, or standard output.
+inline constexpr int StatusNotWritten = 1;
+
+// Flushes the program's standard output (out writes to stdout). When anything written there
+// was lost (a full disk, a closed or failing device) says so in one line on err and gives
+// StatusNotWritten; otherwise gives status.
+int FinishStandardOutput(QTextStream& out, QTextStream& err, int status);
 
 // The hour that the input dialogs show before anything is typed.
 inline constexpr std::uint16_t DefaultBirthHour = 12;

@@ -65,10 +65,13 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!NamesCommand(arguments))
         return std::nullopt;
+    if (arguments[1] == QLatin1String("render"))
+        return RunRenderCommand(arguments);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const auto currentYear = static_cast<std::uint16_t>(QDate::currentDate().year());
-    return RunCommandLine(arguments, out, err, currentYear);
+    const std::optional<int> status = RunCommandLine(arguments, out, err, currentYear);
+    return FinishStandardOutput(out, err, status.value_or(StatusOk));
 }
 
 } // namespace kvarelon

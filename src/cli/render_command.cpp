@@ -24,8 +24,6 @@ namespace kvarelon {
 
 namespace {
 
-constexpr int StatusNotWritten = 1;
-
 // Largest cell side accepted, in pixels; 200 x 200 cells make a picture of 8014 x 3183.
 constexpr int LargestCell = 200;
 
@@ -310,7 +308,7 @@ int RunRenderCommand(const QStringList& arguments) {
         return StatusNotWritten;
     }
     RegisterFontSubstitutes();
-    return RunRenderCommand(arguments, out, err, currentYear);
+    return FinishStandardOutput(out, err, RunRenderCommand(arguments, out, err, currentYear));
 }
 
 } // namespace kvarelon

@@ -2,10 +2,12 @@
 
 #include "list/birth_entry.h"
 #include "list/birth_list.h"
+#include "platform/file_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace kvarelon {
 namespace {
@@ -16,25 +18,28 @@ TFileStatus Failure(TFileProblem problem, const QString& reason) {
     return TFileStatus{problem, reason};
 }
 
-// The system's own words, for the end of a reason.
-QString Detail(const QString& systemText) {
-    return systemText.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(systemText);
-}
-
-TFileStatus FolderFailure() {
-    return Failure(TFileProblem::IsFolder, QStringLiteral("это папка, а не файл"));
-}
-
-// Why a file could not be created or replaced at path: its folder is missing or closed to
-// writing, or else the system's error, after what.
-TFileStatus CreationFailure(const QString& path, const QString& what, const QString& systemText) {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir())
-        return Failure(TFileProblem::NotFound, QStringLiteral("папка не найдена"));
-    if (!folder.isWritable())
-        return Failure(TFileProblem::NoPermission,
-                       QStringLiteral("нет прав на запись в папку") + Detail(systemText));
-    return Failure(TFileProblem::InputOutput, what + Detail(systemText));
+// The list's view of a failed file operation: the kind the commands tell apart, and the
+// reason shown to the user.
+TFileStatus StatusOf(const TFileFailure& failure) {
+    switch (failure.Error) {
+    case TFileError::None:
+        return {};
+    case TFileError::NoSuchFile:
+    case TFileError::NoSuchFolder:
+        return Failure(TFileProblem::NotFound, failure.Reason);
+    case TFileError::IsFolder:
+        return Failure(TFileProblem::IsFolder, failure.Reason);
+    case TFileError::NoFilePermission:
+    case TFileError::NoFolderPermission:
+        return Failure(TFileProblem::NoPermission, failure.Reason);
+    case TFileError::NotRegularFile:
+    case TFileError::DiskFull:
+    case TFileError::ReadOnlyDisk:
+    case TFileError::NameTooLong:
+    case TFileError::InputOutput:
+        break;
+    }
+    return Failure(TFileProblem::InputOutput, failure.Reason);
 }
 
 } // namespace
@@ -76,8 +81,7 @@ TListReadResult ReadListDevice(QIODevice& device) {
         const qint64 count = device.read(chunk.data(), chunk.size());
         if (count < 0) {
             result.Status = Failure(TFileProblem::InputOutput,
-                                    QStringLiteral("ошибка ввода-вывода при чтении") +
-                                        Detail(device.errorString()));
+                                    FileErrorReason(TFileError::InputOutput, QString()));
             return result;
         }
         if (count == 0)
@@ -90,32 +94,16 @@ TListReadResult ReadListDevice(QIODevice& device) {
 
 TListReadResult ReadListFile(const QString& path) {
     TListReadResult result;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        result.Status = FolderFailure();
-        return result;
-    }
-    if (!info.exists()) {
-        result.Status = Failure(TFileProblem::NotFound, QStringLiteral("файл не найден"));
-        return result;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!info.isReadable())
-            result.Status =
-                Failure(TFileProblem::NoPermission, QStringLiteral("нет прав на чтение файла"));
-        else
-            result.Status =
-                Failure(TFileProblem::InputOutput,
-                        QStringLiteral("файл не открывается") + Detail(file.errorString()));
+    errno = 0;
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        result.Status = StatusOf(DiagnoseFileFailure(path, TFileAccess::Read, errno));
         return result;
     }
     return ReadListDevice(file);
 }
 
 TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
-    if (QFileInfo(path).isDir())
-        return FolderFailure();
     QByteArray bytes;
     qsizetype size = 0;
     for (const QByteArray& entry : entries)
@@ -125,38 +113,24 @@ TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& en
         bytes += entry;
         bytes += "\r\n";
     }
-
-    // The bytes go to a temporary file beside the target, which is renamed over the target
-    // only when all of them have been written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return CreationFailure(path, QStringLiteral("файл не удаётся записать"),
-                               file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason =
-            QStringLiteral("ошибка ввода-вывода при записи") + Detail(file.errorString());
-        file.cancelWriting();
-        return Failure(TFileProblem::InputOutput, reason);
-    }
-    if (!file.commit())
-        return Failure(TFileProblem::InputOutput, QStringLiteral("ошибка ввода-вывода при записи") +
-                                                      Detail(file.errorString()));
-    return {};
+    return StatusOf(WriteWholeFile(path, bytes));
 }
 
 TFileStatus CreateEmptyListFile(const QString& path) {
     const QFileInfo info(path);
-    if (info.isDir())
-        return FolderFailure();
-    if (info.exists())
+    if (info.exists() && info.isFile())
         return {};
+    if (info.exists())
+        return StatusOf(DiagnoseFileFailure(path, TFileAccess::Write, 0));
     QFile file(path);
+    errno = 0;
     // NewOnly: a file that appeared meanwhile is not truncated.
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return {};
-    if (QFileInfo::exists(path) && !QFileInfo(path).isDir())
+    const int error = errno;
+    if (QFileInfo(path).isFile())
         return {};
-    return CreationFailure(path, QStringLiteral("файл не удаётся создать"), file.errorString());
+    return StatusOf(DiagnoseFileFailure(path, TFileAccess::Write, error));
 }
 
 } // namespace kvarelon

@@ -1,9 +1,9 @@
 #include "platform/image_writers.h"
 
+#include "platform/file_errors.h"
+
 #include <QBuffer>
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <csetjmp>
@@ -141,17 +141,6 @@ bool CompressRgbRows(TJpegJob& job, const QImage& rgb) {
     return true;
 }
 
-// A reason in Russian for a failed write, with the system's own words added where they say
-// more than the obvious cases.
-QString WriteFailureReason(const QString& path, const QString& systemReason) {
-    const QFileInfo target(path);
-    if (target.isDir())
-        return QStringLiteral("по этому пути находится папка");
-    if (!target.absoluteDir().exists())
-        return QStringLiteral("нет папки %1").arg(QDir::toNativeSeparators(target.absolutePath()));
-    return systemReason;
-}
-
 } // namespace
 
 std::optional<TImageFormat> ImageFormatForPath(const QString& path) {
@@ -246,19 +235,7 @@ TEncodedImage EncodeImage(const QImage& image, TImageFormat format) {
 }
 
 QString WriteImageFile(const QString& path, const QByteArray& bytes) {
-    if (QFileInfo(path).isDir())
-        return WriteFailureReason(path, {});
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteFailureReason(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return WriteFailureReason(path, reason);
-    }
-    if (!file.commit())
-        return WriteFailureReason(path, file.errorString());
-    return {};
+    return WriteWholeFile(path, bytes).Reason;
 }
 
 } // namespace kvarelon

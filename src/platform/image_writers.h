@@ -36,11 +36,9 @@ TEncodedImage EncodePng(const QImage& image);
 
 TEncodedImage EncodeImage(const QImage& image, TImageFormat format);
 
-// Writes the bytes to path, replacing a file that is there. The bytes go to a temporary file
-// beside the target, which takes the target's name only when everything was written, so a
-// failed write leaves an existing file as it was. Returns an empty text on success, otherwise
-// the reason: in Russian for a folder in the way or a missing folder, in the system's own words
-// for anything else (no permission, a full disk).
+// Writes the bytes to path as WriteWholeFile does (file_errors.h): an existing file is replaced
+// only once every byte has reached the disk. Returns an empty text on success, otherwise the
+// reason in Russian.
 QString WriteImageFile(const QString& path, const QByteArray& bytes);
 
 } // namespace kvarelon

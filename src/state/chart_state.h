@@ -15,12 +15,24 @@ enum class TChartMode : std::uint8_t { cmNone = 0, cmBiorhythm = 1, cmCompatibil
 enum class TInputState : std::uint8_t { isInvalid = 0, isValid = 1, isCancelled = 3 };
 
 // Days per month, indexed by month 1 to 12. February stays 0 until the first chart sets it
-// for the year it works in.
+// for the year it works in. A month outside 1 to 12 has 0 days, and writing it changes no
+// month: no value, checked or not, makes the table read or write outside itself.
 struct TMonthDays {
     std::array<std::uint8_t, 12> Days{31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-    std::uint8_t& operator[](int month) { return Days[static_cast<std::size_t>(month - 1)]; }
-    std::uint8_t operator[](int month) const { return Days[static_cast<std::size_t>(month - 1)]; }
+    std::uint8_t& operator[](int month) {
+        if (month < 1 || month > 12) {
+            Outside = 0;
+            return Outside;
+        }
+        return Days[static_cast<std::size_t>(month - 1)];
+    }
+    std::uint8_t operator[](int month) const {
+        return month < 1 || month > 12 ? std::uint8_t{0}
+                                       : Days[static_cast<std::size_t>(month - 1)];
+    }
+
+    std::uint8_t Outside = 0; // what an index outside 1 to 12 reads and writes
 };
 
 // Everything the program shows and remembers during one run. One instance, owned by the

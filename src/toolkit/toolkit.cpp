@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
@@ -46,7 +47,7 @@ QDate TQtToolkit::CurrentDate() const {
 }
 
 void TQtToolkit::ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), MessageText(text),
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Кварелон"), MessageText(text),
                     QMessageBox::Ok, parent);
     // Messages name files and people: never read them as markup.
     box.setTextFormat(Qt::PlainText);
@@ -78,8 +79,21 @@ bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings) {
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
+        // The name as it will be written: the dialog has added the default extension.
         chosen = dialog.selectedFiles().constFirst();
-        if (!open || !settings.CreatePrompt || QFileInfo::exists(chosen))
+        if (QFileInfo::exists(chosen)) {
+            if (!open || !settings.OverwritePrompt)
+                break;
+            QMessageBox question(QMessageBox::Question, settings.Title,
+                                 QStringLiteral("Файл «%1» уже существует.\nЗаменить его?")
+                                     .arg(QDir::toNativeSeparators(chosen)),
+                                 QMessageBox::Yes | QMessageBox::No, parent);
+            question.setTextFormat(Qt::PlainText);
+            if (question.exec() == QMessageBox::Yes)
+                break;
+            continue;
+        }
+        if (!open || !settings.CreatePrompt)
             break;
         // Declining to create the file goes back to the dialog, as the classic one does.
         QMessageBox question(QMessageBox::Question, settings.Title,

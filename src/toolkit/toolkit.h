@@ -21,8 +21,10 @@ struct TFileDialog {
     QString Filter;      // "Description|pattern|Description|pattern..."
     int FilterIndex = 1; // 1-based
     QString FileName;    // preset before Execute, the chosen path after it
-    QString DefaultExt;
+    QString DefaultExt; // added by the dialog to a name typed without one; "*.*" adds nothing
     bool CreatePrompt = false; // ask before accepting a file that does not exist
+    // Ask before accepting a file that exists (the open dialog is borrowed for writing).
+    bool OverwritePrompt = false;
 };
 
 // Everything that would block a test or depends on the machine: the screen, the clock,

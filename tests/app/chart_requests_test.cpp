@@ -2,10 +2,12 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list.h"
 #include "platform/cp1251.h"
+#include "platform/qt_canvas.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -269,6 +271,41 @@ TEST_F(ChartRequests, TheCloseBoxGoesOnAsConfirmWithoutCopyingTheName) {
     EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
     EXPECT_EQ(state.BioName, QString());
     EXPECT_EQ(state.BioCaption, QStringLiteral("  5.3.2000г__12ч"));
+}
+
+TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
+    Confirm1({"05", "03", "1980", "10"});
+    window.Button1Click();
+    ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+
+    // The close box keeps the chart mode; the month that follows fails its check, and the
+    // window repaints while the message is up.
+    struct TDrawn {
+        TChartMode Mode;
+        std::uint16_t Month;
+    };
+    std::vector<TDrawn> drawn;
+    toolkit.WhileMessageShown = [&] {
+        QImage picture(window.ClientSize(), QImage::Format_RGB32);
+        TQtCanvas canvas(picture);
+        window.PaintPicture(canvas);
+        drawn.push_back({state.ChartMode, state.BioMonth});
+    };
+    for (const char* month : {"13", "00"}) {
+        Answer<TDialog1>([month](TDialog1& dialog) {
+            SetBirth(dialog.Person(), {"05", month, "1980", "10"});
+            dialog.close();
+        });
+    }
+    Cancel1();
+    window.Button1Click();
+    ASSERT_EQ(toolkit.Messages, (std::vector<QString>{MonthMessage, MonthMessage}));
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const TDrawn& picture : drawn) {
+        // Only the backdrop is drawn until the request ends.
+        EXPECT_EQ(picture.Mode, TChartMode::cmNone) << "month " << picture.Month;
+    }
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
 }
 
 TEST_F(ChartRequests, CompatibilityChecksTheFirstPersonBeforeTheSecond) {

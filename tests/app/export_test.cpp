@@ -242,26 +242,33 @@ TEST_F(ExportTest, JpegIsWhatCjpegWritesForThePicture) {
     EXPECT_EQ(written.mid(6, 5), QByteArray("JFIF\0", 5));
 }
 
-TEST_F(ExportTest, NameWithoutExtensionGetsTheFormatsOwn) {
+// The dialog adds the format's extension to a name typed without one and asks before it
+// accepts an existing file; the export writes exactly the path that the dialog returned, so
+// that the file replaced is the one the user was asked about.
+TEST_F(ExportTest, TheDialogNamesTheFileThatIsWritten) {
     const struct {
         const char* item;
-        const char* typed;
-        const char* written;
+        const char* answered;
+        const char* extension;
         const char* format;
     } cases[] = {
-        {"BMP1", "plain", "plain.bmp", "BMP"},
-        {"JPEG1", "photo", "photo.jpg", "JPEG"},
-        {"BMP1", "named.dat", "named.dat", "BMP"},
+        {"BMP1", "plain", "bmp", "BMP"},
+        {"JPEG1", "photo", "jpg", "JPEG"},
+        {"BMP1", "named.dat", "bmp", "BMP"},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.typed);
-        toolkit_.FileAnswers.push_back(PathOf(QString::fromLatin1(row.typed)));
+        SCOPED_TRACE(row.answered);
+        const QString path = PathOf(QString::fromLatin1(row.answered));
+        toolkit_.FileAnswers.push_back(path);
         Click(row.item);
-        const QString written = PathOf(QString::fromLatin1(row.written));
-        EXPECT_FALSE(QImage::fromData(ReadAll(written), row.format).isNull()) << row.written;
-        if (QString::fromLatin1(row.typed) != QString::fromLatin1(row.written)) {
-            EXPECT_FALSE(QFile::exists(PathOf(QString::fromLatin1(row.typed))));
-        }
+        const TFileDialog& shown = toolkit_.FileDialogsShown.back();
+        EXPECT_EQ(shown.DefaultExt, QString::fromLatin1(row.extension));
+        EXPECT_TRUE(shown.OverwritePrompt);
+        EXPECT_FALSE(QImage::fromData(ReadAll(path), row.format).isNull());
+        EXPECT_FALSE(QFile::exists(path + QLatin1Char('.') + QLatin1String(row.extension)));
+        // Afterwards the dialog serves the list files again, adding nothing.
+        EXPECT_EQ(window_->openD.DefaultExt, QStringLiteral("*.*"));
+        EXPECT_FALSE(window_->openD.OverwritePrompt);
     }
 }
 
@@ -277,7 +284,7 @@ TEST_F(ExportTest, UnwritableFileBringsTheReasonAndNoSuccessMessage) {
         {"BMP1", PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
         {"JPEG1", PathOf(QStringLiteral("missing/picture.jpg")), QStringLiteral("нет папки")},
         // No permission: nobody, not even the superuser, may create files in /sys.
-        {"BMP1", QStringLiteral("/sys/kvarelon-picture.bmp"), qt_error_string(EACCES)},
+        {"BMP1", QStringLiteral("/sys/kvarelon-picture.bmp"), QStringLiteral("нет прав на запись в папку /sys")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(::testing::Message() << row.item << " " << row.path.toStdString());

@@ -1,5 +1,8 @@
+#include "support/full_disk.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +16,15 @@ struct TProcessRun {
 
 // Runs the real program with no display at all: neither an X nor a Wayland display nor a
 // platform plugin chosen for it.
-TProcessRun RunProgram(const QStringList& arguments) {
+// With outputFile, standard output goes into that file (a device such as /dev/full too).
+TProcessRun RunProgram(const QStringList& arguments, const QString& outputFile = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(KVARELON_EXECUTABLE), arguments);
     TProcessRun run;
     if (!process.waitForFinished(30000)) {
@@ -52,6 +58,47 @@ TEST(ProgramWithoutDisplay, ReportsInvalidBirthDataWithStatus2) {
     EXPECT_TRUE(run.Output.isEmpty());
     EXPECT_EQ(run.Errors, QStringLiteral("kvarelon compat: неверно задано\nчисло даты рождения "
                                          "2-го человека -\nв феврале не бывает столько дней...\n"));
+}
+
+TEST(ProgramWithoutDisplay, OutputThatCannotBeWrittenGivesStatus1AndOneLine) {
+    QTemporaryDir folder;
+    const struct {
+        const char* Name;
+        QStringList Arguments;
+    } cases[] = {
+        {"critical days as CSV",
+         {"critical", "--birth", "15.03.1980", "--year", "2009", "--csv"}},
+        {"critical days as a table", {"critical", "--birth", "15.03.1980", "--year", "2009"}},
+        {"compatibility", {"compat", "--birth1", "15.03.1980", "--birth2", "02.11.1982"}},
+        {"the render command's status line",
+         {"render", "bio", "--birth", "15.03.1980", "--output", folder.filePath("chart.png")}},
+        {"help", {"--help"}},
+    };
+    for (const auto& row : cases) {
+        // Writing to /dev/full fails as on a full disk.
+        const TProcessRun run = RunProgram(row.Arguments, QStringLiteral("/dev/full"));
+        EXPECT_EQ(run.Status, 1) << row.Name;
+        EXPECT_EQ(run.Errors, QStringLiteral("kvarelon: результат не выведен в стандартный вывод: "
+                                             "на диске не хватает места\n"))
+            << row.Name;
+    }
+}
+
+TEST(ProgramWithoutDisplay, APictureThatDoesNotFitOnTheDiskGivesStatus1AndKeepsTheOldFile) {
+    kvarelon::TFullDisk disk;
+    disk.Put(QStringLiteral("old.png"), "OLD");
+    disk.Fill();
+    // The smallest chart, well under Qt's write buffer.
+    const TProcessRun run =
+        RunProgram({"render", "bio", "--birth", "15.03.1980", "--cell", "1x2", "--output",
+                    disk.Path(QStringLiteral("old.png"))});
+    disk.Release();
+    EXPECT_EQ(run.Status, 1) << run.Output.toStdString();
+    EXPECT_TRUE(run.Output.isEmpty()) << run.Output.toStdString();
+    if (disk.Real())
+        EXPECT_TRUE(run.Errors.endsWith(QStringLiteral(": на диске не хватает места\n")))
+            << run.Errors.toStdString();
+    EXPECT_EQ(kvarelon::TFullDisk::Read(disk.Path(QStringLiteral("old.png"))), "OLD");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "list/birth_list.h"
 #include "list_text.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,7 +167,7 @@ TEST(ReadListDevice, AnErrorPartWayGivesNoLinesAtAll) {
     TFailingDevice device(Klyon + "\r\n" + Sosna + "\r\n");
     const TListReadResult result = ReadListDevice(device);
     EXPECT_EQ(result.Status.Problem, TFileProblem::InputOutput);
-    EXPECT_TRUE(result.Status.Reason.contains(QStringLiteral("Input/output error")));
+    EXPECT_EQ(result.Status.Reason, QStringLiteral("ошибка ввода-вывода"));
     EXPECT_TRUE(result.Contents.Lines.empty());
 }
 
@@ -293,6 +294,24 @@ TEST_F(ListFileTest, CreatingInAFolderClosedToWritingFails) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(ListFileOnAFullDisk, ASaveThatDoesNotFitKeepsThePreviousFile) {
+    // About 6 KiB, which waits in Qt's buffer until the file is closed, and 120 KiB, which
+    // fails while being written.
+    for (const int count : {245, 5000}) {
+        SCOPED_TRACE(::testing::Message() << count << " entries");
+        TFullDisk disk;
+        const QString path = disk.Path(QStringLiteral("list.brm"));
+        disk.Put(QStringLiteral("list.brm"), Klyon + "\r\n");
+        disk.Fill();
+        const TFileStatus status = WriteListFile(path, std::vector<QByteArray>(count, Sosna));
+        disk.Release();
+        EXPECT_EQ(status.Problem, TFileProblem::InputOutput);
+        if (disk.Real())
+            EXPECT_EQ(status.Reason, QStringLiteral("на диске не хватает места"));
+        EXPECT_EQ(TFullDisk::Read(path), Klyon + "\r\n");
+    }
 }
 
 } // namespace

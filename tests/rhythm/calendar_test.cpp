@@ -33,6 +33,24 @@ TEST(SetFebruaryLength, TouchesOnlyFebruary) {
     EXPECT_EQ(monthDays.Days, expected.Days);
 }
 
+TEST(MonthDays, AMonthOutsideTheYearHasNoDaysAndChangesNothing) {
+    TMonthDays monthDays;
+    SetFebruaryLength(monthDays, 2000);
+    const TMonthDays& readOnly = monthDays;
+    const std::array<std::uint8_t, 12> before = monthDays.Days;
+    for (const int month : {0, 13, -1, 255, 65535}) {
+        SCOPED_TRACE(month);
+        EXPECT_EQ(readOnly[month], 0);
+        EXPECT_EQ(monthDays[month], 0);
+        monthDays[month] = 99;
+        EXPECT_EQ(monthDays[month], 0);
+        EXPECT_EQ(monthDays.Days, before);
+    }
+    EXPECT_EQ(readOnly[1], 31);
+    EXPECT_EQ(readOnly[2], 29);
+    EXPECT_EQ(readOnly[12], 31);
+}
+
 TEST(DayCounts, From15March1980At10hTo2009) {
     // 15 March 1980 at 10:00 to 1 January 2009.
     TMonthDays monthDays;

@@ -23,6 +23,8 @@ public:
     QDate Today{2026, 12, 15};
 
     std::vector<QString> Messages;
+    // Runs while each message box is up, as the window's repaints would.
+    std::function<void()> WhileMessageShown;
 
     // Each modal dialog shown takes the next callback, which fills fields and clicks buttons
     // of the dialog as a user would. With no callback left the dialog is simply closed.
@@ -42,7 +44,11 @@ public:
     QSize ScreenSize() const override { return Screen; }
     QDate CurrentDate() const override { return Today; }
 
-    void ShowMessage(QWidget*, const QString& text) override { Messages.push_back(text); }
+    void ShowMessage(QWidget*, const QString& text) override {
+        Messages.push_back(text);
+        if (WhileMessageShown)
+            WhileMessageShown();
+    }
 
     int ShowModal(QDialog& dialog) override {
         ++ModalCount;

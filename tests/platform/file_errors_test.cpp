@@ -1,0 +1,190 @@
+#include "platform/file_errors.h"
+#include "platform/image_writers.h"
+#include "support/full_disk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvarelon {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// 2 KiB, well inside Qt's write buffer, and 100 KiB, more than the whole disk.
+const QByteArray SmallFile(2048, 's');
+const QByteArray LargeFile(100 * 1024, 'L');
+const QByteArray OldFile("OLD contents, byte for byte\r\n");
+
+TEST(FullDisk, AFailedWriteKeepsTheOldFileAndSaysTheDiskIsFull) {
+    for (const QByteArray& bytes : {SmallFile, LargeFile}) {
+        SCOPED_TRACE(::testing::Message() << bytes.size() << " bytes");
+        TFullDisk disk;
+        disk.Put(QStringLiteral("old.png"), OldFile);
+        disk.Fill();
+        const TFileFailure failure = WriteWholeFile(disk.Path(QStringLiteral("old.png")), bytes);
+        disk.Release();
+        EXPECT_FALSE(failure.Ok());
+        if (disk.Real()) {
+            EXPECT_EQ(failure.Error, TFileError::DiskFull);
+            EXPECT_EQ(failure.Reason, QStringLiteral("на диске не хватает места"));
+        }
+        EXPECT_EQ(ReadAll(disk.Path(QStringLiteral("old.png"))), OldFile);
+        // No temporary file is left behind.
+        EXPECT_EQ(QDir(disk.Path(QString())).entryList(QDir::Files | QDir::Hidden),
+                  (disk.Real() ? QStringList{"filler", "old.png"} : QStringList{"old.png"}));
+    }
+}
+
+TEST(FullDisk, TheImageWriterReportsIt) {
+    TFullDisk disk;
+    disk.Put(QStringLiteral("old.bmp"), OldFile);
+    disk.Fill();
+    const QString reason = WriteImageFile(disk.Path(QStringLiteral("old.bmp")), SmallFile);
+    disk.Release();
+    EXPECT_FALSE(reason.isEmpty());
+    if (disk.Real())
+        EXPECT_EQ(reason, QStringLiteral("на диске не хватает места"));
+    EXPECT_EQ(ReadAll(disk.Path(QStringLiteral("old.bmp"))), OldFile);
+}
+
+class FileErrorsTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(FileErrorsTest, EachFailureHasItsRussianReason) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+    Put(PathOf(QStringLiteral("plain")), OldFile);
+    const QString folder = QDir::toNativeSeparators(dir_.path());
+    const struct {
+        const char* Name;
+        QString Path;
+        TFileAccess Access;
+        int SystemError;
+        TFileError Error;
+        QString Reason;
+    } cases[] = {
+        {"a folder where the file should be", PathOf(QStringLiteral("folder")),
+         TFileAccess::Write, EISDIR, TFileError::IsFolder,
+         QStringLiteral("по этому пути находится папка, а не файл")},
+        {"a missing folder", PathOf(QStringLiteral("missing/a.brm")), TFileAccess::Write, ENOENT,
+         TFileError::NoSuchFolder, QStringLiteral("нет папки ") + folder + QStringLiteral("/missing")},
+        {"a file as a folder", PathOf(QStringLiteral("plain/a.brm")), TFileAccess::Write, ENOTDIR,
+         TFileError::NoSuchFolder, QStringLiteral("нет папки ") + folder + QStringLiteral("/plain")},
+        {"a missing file to read", PathOf(QStringLiteral("none.brm")), TFileAccess::Read, ENOENT,
+         TFileError::NoSuchFile, QStringLiteral("такого файла нет")},
+        {"a device", QStringLiteral("/dev/null"), TFileAccess::Write, 0,
+         TFileError::NotRegularFile,
+         QStringLiteral("по этому пути находится не обычный файл, а устройство или канал")},
+        {"a full disk", PathOf(QStringLiteral("plain")), TFileAccess::Write, ENOSPC,
+         TFileError::DiskFull, QStringLiteral("на диске не хватает места")},
+        {"a read-only disk", PathOf(QStringLiteral("plain")), TFileAccess::Write, EROFS,
+         TFileError::ReadOnlyDisk, QStringLiteral("диск доступен только для чтения")},
+        {"a name too long", PathOf(QString(256, QLatin1Char('n'))), TFileAccess::Write,
+         ENAMETOOLONG, TFileError::NameTooLong, QStringLiteral("слишком длинное имя файла")},
+        // Nobody, not even the superuser, may create files in /sys.
+        {"a folder closed to writing", QStringLiteral("/sys/kvarelon.bmp"), TFileAccess::Write,
+         EACCES, TFileError::NoFolderPermission, QStringLiteral("нет прав на запись в папку /sys")},
+        {"an error the system does not explain", PathOf(QStringLiteral("plain")),
+         TFileAccess::Write, EIO, TFileError::InputOutput, QStringLiteral("ошибка ввода-вывода")},
+    };
+    for (const auto& row : cases) {
+        const TFileFailure failure = DiagnoseFileFailure(row.Path, row.Access, row.SystemError);
+        EXPECT_EQ(failure.Error, row.Error) << row.Name;
+        EXPECT_EQ(failure.Reason, row.Reason) << row.Name;
+    }
+}
+
+// Tests run as root, whom no permission stops: permission cases run in a child that gives
+// up root first. The child's exit code is 0 when its check held.
+void BecomeUnprivileged() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::cerr << "cannot give up root";
+        std::_Exit(3);
+    }
+}
+
+TEST_F(FileErrorsTest, AReadOnlyFileIsBlamedAndNotItsFolder) {
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
+    const QString path = PathOf(QStringLiteral("kept.brm"));
+    Put(path, OldFile);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged();
+            const TFileFailure failure = WriteWholeFile(path, SmallFile);
+            std::cerr << failure.Reason.toStdString();
+            std::exit(failure.Error == TFileError::NoFilePermission &&
+                              failure.Reason == QStringLiteral("нет прав на доступ к этому файлу")
+                          ? 0
+                          : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadAll(path), OldFile);
+}
+
+TEST_F(FileErrorsTest, AFolderClosedToWritingIsBlamed) {
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    const QString path = PathOf(QStringLiteral("new.brm"));
+    EXPECT_EXIT(
+        {
+            BecomeUnprivileged();
+            const TFileFailure failure = WriteWholeFile(path, SmallFile);
+            std::cerr << failure.Reason.toStdString();
+            std::exit(failure.Error == TFileError::NoFolderPermission ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(FileErrorsTest, ALinkToADeviceIsRefusedAndTheDeviceStays) {
+    const QString link = PathOf(QStringLiteral("picture.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    const TFileFailure failure = WriteWholeFile(link, SmallFile);
+    EXPECT_EQ(failure.Error, TFileError::NotRegularFile);
+    struct stat device {};
+    ASSERT_EQ(stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST_F(FileErrorsTest, ALinkToAFileIsWrittenThrough) {
+    const QString target = PathOf(QStringLiteral("target.brm"));
+    const QString link = PathOf(QStringLiteral("link.brm"));
+    Put(target, OldFile);
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(WriteWholeFile(link, SmallFile).Ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(target), SmallFile);
+}
+
+TEST_F(FileErrorsTest, AWholeFileReplacesTheOldOne) {
+    const QString path = PathOf(QStringLiteral("list.brm"));
+    Put(path, LargeFile);
+    ASSERT_TRUE(WriteWholeFile(path, OldFile).Ok());
+    EXPECT_EQ(ReadAll(path), OldFile);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.brm"});
+}
+
+} // namespace
+} // namespace kvarelon
