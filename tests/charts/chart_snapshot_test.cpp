@@ -5,30 +5,27 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <ostream>
 
 // Pixel snapshots of the two charts at the default cell of 20 x 30, in both palettes, as the
-// export of a default 800 x 540 window writes them (784 x 450). Run with
-// KVARELON_UPDATE_REFERENCES=1 to write the references anew; look at them before checking
-// them in. A failing comparison leaves the picture drawn and a map of the differences in the
-// test's working directory.
+// export of a default 800 x 540 window writes them (784 x 450). The fonts are pinned by the
+// project's package list, so the pictures must match pixel for pixel. A difference prints where
+// and how many pixels differ, and leaves the picture drawn and a map of the differences in the
+// test's working directory in the build folder.
+//
+// KVARELON_UPDATE_REFERENCES=1 writes the references anew and fails the test all the same, so
+// that a run with it set never passes; look at the pictures before checking them in. It is
+// refused where CI is set.
 
 namespace kvarelon {
 namespace {
 
 constexpr QSize Picture{784, 450};
 constexpr QSize Window{800, 540};
-
-// Text is anti-aliased, so its edges may shift by a shade between font builds; anything else
-// must match. A pixel counts as different when a channel is off by more than this.
-constexpr int ChannelTolerance = 48;
-// And the picture fails when more pixels than this differ (text covers a few thousand).
-constexpr int DifferentPixelsAllowed = 150;
 
 struct TSnapshotCase {
     const char* Name;
@@ -73,9 +70,12 @@ TEST_P(ChartSnapshot, MatchesTheReferencePicture) {
     const QImage actual = DrawChart(row);
 
     if (qEnvironmentVariableIntValue("KVARELON_UPDATE_REFERENCES") == 1) {
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI"))
+            << "KVARELON_UPDATE_REFERENCES is not allowed in CI";
         QDir().mkpath(QFileInfo(referencePath).path());
         ASSERT_TRUE(actual.save(referencePath)) << referencePath.toStdString();
-        GTEST_SKIP() << "reference written: " << referencePath.toStdString();
+        FAIL() << "reference written: " << referencePath.toStdString()
+               << "; look at it, then run again without KVARELON_UPDATE_REFERENCES";
     }
 
     const QImage reference =
@@ -86,25 +86,24 @@ TEST_P(ChartSnapshot, MatchesTheReferencePicture) {
     QImage differences(actual.size(), QImage::Format_RGB32);
     differences.fill(Qt::white);
     int different = 0;
+    QRect where;
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb b = reference.pixel(x, y);
-            const int delta =
-                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                          std::abs(qBlue(a) - qBlue(b))});
-            if (delta > ChannelTolerance) {
+            if ((actual.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF)) {
                 ++different;
+                where |= QRect(x, y, 1, 1);
                 differences.setPixel(x, y, qRgb(255, 0, 0));
             }
         }
     }
-    if (different > DifferentPixelsAllowed) {
-        actual.save(QString::fromLatin1(row.Name) + QStringLiteral("_actual.png"));
-        differences.save(QString::fromLatin1(row.Name) + QStringLiteral("_differences.png"));
+    if (different > 0) {
+        const QString name = QString::fromLatin1(row.Name);
+        actual.save(name + QStringLiteral("_actual.png"));
+        differences.save(name + QStringLiteral("_differences.png"));
     }
-    EXPECT_LE(different, DifferentPixelsAllowed)
-        << "pictures written to " << QDir::currentPath().toStdString();
+    EXPECT_EQ(different, 0) << different << " pixels differ, within x " << where.left() << " to "
+                            << where.right() << ", y " << where.top() << " to " << where.bottom()
+                            << "; pictures written to " << QDir::currentPath().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
