@@ -3,11 +3,13 @@
 #include "list/birth_list.h"
 #include "state/chart_state.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -26,6 +28,61 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), RowHeight);
     }
+};
+
+// The date prefix of an entry, its first 18 characters: day, month, year and hour.
+constexpr int DatePrefixLength = 18;
+
+// Draws each row's single entry text in the two places the headings above the list give: the
+// date prefix under "дата рождения" and the rest, the name, under "имя человека". The rows stay
+// plain texts; only where their parts are drawn follows the headings.
+class TEntryColumnsDelegate : public TFixedRowDelegate {
+public:
+    TEntryColumnsDelegate(QAbstractItemView& view, const QLabel& dateHeading,
+                          const QLabel& nameHeading)
+        : TFixedRowDelegate(&view), view_(view), dateHeading_(dateHeading),
+          nameHeading_(nameHeading) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem row(option);
+        initStyleOption(&row, index);
+        const QString text = row.text;
+        row.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // Background, selection and focus as the style draws them, without the text.
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+
+        const int dateLeft = ViewportX(dateHeading_);
+        const int nameLeft = ViewportX(nameHeading_);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setFont(row.font);
+        painter->setPen(row.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        const QRect band = option.rect;
+        painter->drawText(QRect(dateLeft, band.top(), band.right() - dateLeft + 1, band.height()),
+                          flags, text.left(DatePrefixLength));
+        if (text.size() > DatePrefixLength)
+            painter->drawText(
+                QRect(nameLeft, band.top(), band.right() - nameLeft + 1, band.height()), flags,
+                text.mid(DatePrefixLength));
+        painter->restore();
+    }
+
+private:
+    // Where a heading's text starts, in the coordinates of the list's rows, which scroll.
+    int ViewportX(const QLabel& heading) const {
+        const QWidget* window = heading.window();
+        return heading.mapTo(window, QPoint(0, 0)).x() -
+               view_.viewport()->mapTo(window, QPoint(0, 0)).x() -
+               view_.horizontalScrollBar()->value();
+    }
+
+    QAbstractItemView& view_;
+    const QLabel& dateHeading_;
+    const QLabel& nameHeading_;
 };
 
 } // namespace
@@ -47,7 +104,7 @@ TDialog3::TDialog3(TChartState& state, TBirthList& list)
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     ListBox1->setUniformItemSizes(true);
-    ListBox1->setItemDelegate(new TFixedRowDelegate(ListBox1));
+    ListBox1->setItemDelegate(new TEntryColumnsDelegate(*ListBox1, *Label1, *Label2));
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox1->installEventFilter(this);
 

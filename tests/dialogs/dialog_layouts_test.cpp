@@ -290,6 +290,65 @@ TEST_F(DialogLayouts, ChooserRowsAreSixteenPixelsHigh) {
     dialogs.Dialog3.hide();
 }
 
+// The columns of ink in a band of rows of the image: x positions where a pixel differs
+// clearly from the background at the band's left edge.
+std::vector<int> InkColumns(const QImage& image, int top, int bottom, int left, int right) {
+    std::vector<int> columns;
+    const QColor background = image.pixelColor(left, top + 1);
+    for (int x = left; x < right; ++x) {
+        for (int y = top; y < bottom; ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - background.lightness()) > 80) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST_F(DialogLayouts, ChooserRowsShowTheDateUnderItsHeadingAndTheNameUnderItsOwn) {
+    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. Anna")});
+    dialogs.Dialog3.show();
+    const QListWidget* rows = dialogs.Dialog3.ListBox1;
+    const QRect row = rows->visualItemRect(rows->item(0));
+    const QPoint rowTop = rows->viewport()->mapTo(&dialogs.Dialog3, row.topLeft());
+    const QImage picture = dialogs.Dialog3.grab().toImage();
+    dialogs.Dialog3.hide();
+
+    const std::vector<int> ink =
+        InkColumns(picture, rowTop.y(), rowTop.y() + row.height(), rowTop.x() + 1, 536);
+    ASSERT_FALSE(ink.empty());
+    // The headings stand at x 16 ("дата рождения") and 224 ("имя человека"); a glyph may
+    // start a pixel or two right of its origin.
+    EXPECT_GE(ink.front(), 16);
+    EXPECT_LE(ink.front(), 18);
+    const auto name = std::find_if(ink.begin(), ink.end(), [](int x) { return x >= 150; });
+    ASSERT_NE(name, ink.end());
+    EXPECT_GE(*name, 224);
+    EXPECT_LE(*name, 226);
+    // Nothing in between: the date ends well before the name.
+    const auto dateEnd = std::find_if(ink.begin(), ink.end(), [](int x) { return x >= 140; });
+    EXPECT_EQ(dateEnd, name);
+}
+
+TEST(PhraseLines, EachPhraseOnItsOwnLineWithoutTheSpacesAtTheBreak) {
+    const struct {
+        const char* Text;
+        std::vector<QString> Lines;
+    } cases[] = {
+        {"            сохранить изменения            в текущем списке дат рождения?",
+         {QStringLiteral("            сохранить изменения"),
+          QStringLiteral("в текущем списке дат рождения?")}},
+        {"one line of words", {QStringLiteral("one line of words")}},
+        {"  first  second", {QStringLiteral("  first"), QStringLiteral("second")}},
+    };
+    for (const auto& row : cases) {
+        const QStringList lines = PhraseLines(QString::fromUtf8(row.Text));
+        EXPECT_EQ(std::vector<QString>(lines.begin(), lines.end()), row.Lines) << row.Text;
+    }
+}
+
 // The focus order as Tab walks it from the control that has the focus when the dialog opens,
 // names separated by spaces.
 std::string TabWalk(QDialog& dialog, int steps) {
