@@ -214,8 +214,10 @@ void TfmBior::FormCreate() {
     state_.Year = static_cast<std::uint16_t>(toolkit_.CurrentDate().year());
 
     const TWindowPlacement placement = InitialPlacement(toolkit_.ScreenSize());
-    SetOuterSize(*this, QSize(placement.Width, placement.Height));
-    SetOuterPosition(*this, placement.Left, placement.Top);
+    PlaceWithFrame(*this, [this, placement] {
+        SetOuterSize(*this, QSize(placement.Width, placement.Height));
+        SetOuterPosition(*this, placement.Left, placement.Top);
+    });
 
     state_.MonthDays = TMonthDays{};
     state_.FixedSize = 1;

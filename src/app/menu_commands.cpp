@@ -84,9 +84,12 @@ void TfmBior::CellPresetClick(int presetIndex) {
     state_.CellWidth = preset.CellWidth;
     state_.CellHeight = preset.CellHeight;
     if (preset.WindowSize) {
-        SetOuterSize(*this, *preset.WindowSize);
-        const QPoint position = CentredPosition(toolkit_.ScreenSize(), *preset.WindowSize);
-        SetOuterPosition(*this, position.x(), position.y());
+        const QSize outer = *preset.WindowSize;
+        const QPoint position = CentredPosition(toolkit_.ScreenSize(), outer);
+        PlaceWithFrame(*this, [this, outer, position] {
+            SetOuterSize(*this, outer);
+            SetOuterPosition(*this, position.x(), position.y());
+        });
     }
     RedrawChart();
 }

@@ -46,11 +46,14 @@ QFont TFixedDialog::DialogFont(int pixelHeight, TFaceStyle style) {
 
 void TFixedDialog::setVisible(bool visible) {
     if (visible && !isVisible()) {
-        // Moving the dialog also keeps Qt from placing it over the window that is active.
-        const QRect screenArea = screen()->geometry();
-        const QSize outer = OuterSize(*this);
-        SetOuterPosition(*this, screenArea.x() + (screenArea.width() - outer.width()) / 2,
-                         screenArea.y() + (screenArea.height() - outer.height()) / 2);
+        // Moving the dialog also keeps Qt from placing it over the window that is active. Once
+        // the window manager has framed it, it is centred again with its real outer size.
+        PlaceWithFrame(*this, [this] {
+            const QRect screenArea = screen()->geometry();
+            const QSize outer = OuterSize(*this);
+            SetOuterPosition(*this, screenArea.x() + (screenArea.width() - outer.width()) / 2,
+                             screenArea.y() + (screenArea.height() - outer.height()) / 2);
+        });
     }
     QDialog::setVisible(visible);
 }

@@ -87,8 +87,8 @@ TFileFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int sy
         return Failed(TFileError::NoSuchFile, path);
     if (target.exists() && !Accessible(path, writing ? W_OK : R_OK))
         return Failed(TFileError::NoFilePermission, path);
-    if (writing && (!Accessible(folder, W_OK | X_OK) || systemError == EACCES ||
-                    systemError == EPERM))
+    if (writing &&
+        (!Accessible(folder, W_OK | X_OK) || systemError == EACCES || systemError == EPERM))
         return Failed(TFileError::NoFolderPermission, path);
     if (!writing && (systemError == EACCES || systemError == EPERM))
         return Failed(TFileError::NoFilePermission, path);

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
@@ -117,16 +118,82 @@ bool TQtToolkit::ExecuteColorDialog(QWidget* parent, TColor& colour) {
     return true;
 }
 
+bool FrameReported(const QWidget& window) {
+    // The offscreen platform reports a made-up 2-pixel frame: no real frame either.
+    if (!window.isVisible() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    return window.frameGeometry() != window.geometry();
+}
+
 QMargins WindowFrame(const QWidget& window) {
+    if (!FrameReported(window))
+        return ClassicFrame;
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    // The offscreen platform reports a made-up 2-pixel frame: no real frame either.
-    if (!window.isVisible() || margins.isNull() ||
-        QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return ClassicFrame;
-    return margins;
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+namespace {
+
+// Waits, as a child of a top-level window, for the window manager to frame it, then places
+// the window again.
+class TFrameWait : public QObject {
+public:
+    TFrameWait(QWidget& window, std::function<void()> place)
+        : QObject(&window), window_(window), place_(std::move(place)) {
+        setObjectName(QStringLiteral("FrameWait"));
+        window.installEventFilter(this);
+    }
+
+    void Replace(std::function<void()> place) { place_ = std::move(place); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && place_) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+            case QEvent::ActivationChange:
+                if (FrameReported(window_)) {
+                    const std::function<void()> place = std::move(place_);
+                    place_ = nullptr;
+                    place();
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> place_;
+};
+
+} // namespace
+
+void PlaceWithFrame(QWidget& window, std::function<void()> place) {
+    place();
+    auto* wait =
+        window.findChild<TFrameWait*>(QStringLiteral("FrameWait"), Qt::FindDirectChildrenOnly);
+    // Where the platform reports no frame at all the classic frame stays for good.
+    const bool waits =
+        !FrameReported(window) && QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (!waits) {
+        if (wait)
+            wait->Replace(nullptr);
+        return;
+    }
+    if (wait)
+        wait->Replace(std::move(place));
+    else
+        new TFrameWait(window, std::move(place));
 }
 
 QSize OuterSize(const QWidget& window) {

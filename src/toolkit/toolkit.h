@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -21,7 +23,7 @@ struct TFileDialog {
     QString Filter;      // "Description|pattern|Description|pattern..."
     int FilterIndex = 1; // 1-based
     QString FileName;    // preset before Execute, the chosen path after it
-    QString DefaultExt; // added by the dialog to a name typed without one; "*.*" adds nothing
+    QString DefaultExt;  // added by the dialog to a name typed without one; "*.*" adds nothing
     bool CreatePrompt = false; // ask before accepting a file that does not exist
     // Ask before accepting a file that exists (the open dialog is borrowed for writing).
     bool OverwritePrompt = false;
@@ -63,10 +65,19 @@ QString MessageText(const QString& text);
 // The frame around a top-level window: borders and caption (a main window's menu bar lies
 // inside the window's own geometry). Where the window system reports no frame (offscreen, or an X
 // server without a window manager) the classic frame is assumed: 8-pixel borders and a 23-pixel
-// caption, 16 x 39 pixels in all.
+// caption, 16 x 39 pixels in all. A window manager's frame is known only once it has framed the
+// shown window; before that the classic frame is assumed too.
 QMargins WindowFrame(const QWidget& window);
+// True once the window system has reported the real frame of the shown window.
+bool FrameReported(const QWidget& window);
 QSize OuterSize(const QWidget& window);
 void SetOuterSize(QWidget& window, QSize outer);
 void SetOuterPosition(QWidget& window, int left, int top);
+
+// Runs place, which sets the window's outer size and position from the frame it finds. While
+// the real frame is not known yet, place runs once more as soon as the window manager has
+// framed the window, so that the outer rectangle is the one asked for whatever frame the
+// window manager draws. A later call replaces a place still waiting.
+void PlaceWithFrame(QWidget& window, std::function<void()> place);
 
 } // namespace kvarelon

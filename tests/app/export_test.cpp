@@ -284,7 +284,8 @@ TEST_F(ExportTest, UnwritableFileBringsTheReasonAndNoSuccessMessage) {
         {"BMP1", PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
         {"JPEG1", PathOf(QStringLiteral("missing/picture.jpg")), QStringLiteral("нет папки")},
         // No permission: nobody, not even the superuser, may create files in /sys.
-        {"BMP1", QStringLiteral("/sys/kvarelon-picture.bmp"), QStringLiteral("нет прав на запись в папку /sys")},
+        {"BMP1", QStringLiteral("/sys/kvarelon-picture.bmp"),
+         QStringLiteral("нет прав на запись в папку /sys")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(::testing::Message() << row.item << " " << row.path.toStdString());

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ void TypeNameAndAccept(QWidget* modal, const QString& name) {
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
     edit->setText(name);
-    dialog->accept();
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 TEST(RealFileDialog, AsksAboutTheFileThatWillReallyBeWritten) {
@@ -89,8 +90,9 @@ TEST(RealFileDialog, AsksAboutTheFileThatWillReallyBeWritten) {
         const bool chosen = toolkit.ExecuteFileDialog(nullptr, settings);
         EXPECT_EQ(asked, question);
         EXPECT_EQ(chosen, replace);
-        if (replace)
+        if (replace) {
             EXPECT_EQ(settings.FileName, existing);
+        }
     }
 }
 

@@ -66,8 +66,7 @@ TEST(ProgramWithoutDisplay, OutputThatCannotBeWrittenGivesStatus1AndOneLine) {
         const char* Name;
         QStringList Arguments;
     } cases[] = {
-        {"critical days as CSV",
-         {"critical", "--birth", "15.03.1980", "--year", "2009", "--csv"}},
+        {"critical days as CSV", {"critical", "--birth", "15.03.1980", "--year", "2009", "--csv"}},
         {"critical days as a table", {"critical", "--birth", "15.03.1980", "--year", "2009"}},
         {"compatibility", {"compat", "--birth1", "15.03.1980", "--birth2", "02.11.1982"}},
         {"the render command's status line",
@@ -89,15 +88,15 @@ TEST(ProgramWithoutDisplay, APictureThatDoesNotFitOnTheDiskGivesStatus1AndKeepsT
     disk.Put(QStringLiteral("old.png"), "OLD");
     disk.Fill();
     // The smallest chart, well under Qt's write buffer.
-    const TProcessRun run =
-        RunProgram({"render", "bio", "--birth", "15.03.1980", "--cell", "1x2", "--output",
-                    disk.Path(QStringLiteral("old.png"))});
+    const TProcessRun run = RunProgram({"render", "bio", "--birth", "15.03.1980", "--cell", "1x2",
+                                        "--output", disk.Path(QStringLiteral("old.png"))});
     disk.Release();
     EXPECT_EQ(run.Status, 1) << run.Output.toStdString();
     EXPECT_TRUE(run.Output.isEmpty()) << run.Output.toStdString();
-    if (disk.Real())
+    if (disk.Real()) {
         EXPECT_TRUE(run.Errors.endsWith(QStringLiteral(": на диске не хватает места\n")))
             << run.Errors.toStdString();
+    }
     EXPECT_EQ(kvarelon::TFullDisk::Read(disk.Path(QStringLiteral("old.png"))), "OLD");
 }
 

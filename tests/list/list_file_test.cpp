@@ -308,8 +308,9 @@ TEST(ListFileOnAFullDisk, ASaveThatDoesNotFitKeepsThePreviousFile) {
         const TFileStatus status = WriteListFile(path, std::vector<QByteArray>(count, Sosna));
         disk.Release();
         EXPECT_EQ(status.Problem, TFileProblem::InputOutput);
-        if (disk.Real())
+        if (disk.Real()) {
             EXPECT_EQ(status.Reason, QStringLiteral("на диске не хватает места"));
+        }
         EXPECT_EQ(TFullDisk::Read(path), Klyon + "\r\n");
     }
 }

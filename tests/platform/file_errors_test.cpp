@@ -61,8 +61,9 @@ TEST(FullDisk, TheImageWriterReportsIt) {
     const QString reason = WriteImageFile(disk.Path(QStringLiteral("old.bmp")), SmallFile);
     disk.Release();
     EXPECT_FALSE(reason.isEmpty());
-    if (disk.Real())
+    if (disk.Real()) {
         EXPECT_EQ(reason, QStringLiteral("на диске не хватает места"));
+    }
     EXPECT_EQ(ReadAll(disk.Path(QStringLiteral("old.bmp"))), OldFile);
 }
 
@@ -84,17 +85,17 @@ TEST_F(FileErrorsTest, EachFailureHasItsRussianReason) {
         TFileError Error;
         QString Reason;
     } cases[] = {
-        {"a folder where the file should be", PathOf(QStringLiteral("folder")),
-         TFileAccess::Write, EISDIR, TFileError::IsFolder,
-         QStringLiteral("по этому пути находится папка, а не файл")},
+        {"a folder where the file should be", PathOf(QStringLiteral("folder")), TFileAccess::Write,
+         EISDIR, TFileError::IsFolder, QStringLiteral("по этому пути находится папка, а не файл")},
         {"a missing folder", PathOf(QStringLiteral("missing/a.brm")), TFileAccess::Write, ENOENT,
-         TFileError::NoSuchFolder, QStringLiteral("нет папки ") + folder + QStringLiteral("/missing")},
+         TFileError::NoSuchFolder,
+         QStringLiteral("нет папки ") + folder + QStringLiteral("/missing")},
         {"a file as a folder", PathOf(QStringLiteral("plain/a.brm")), TFileAccess::Write, ENOTDIR,
-         TFileError::NoSuchFolder, QStringLiteral("нет папки ") + folder + QStringLiteral("/plain")},
+         TFileError::NoSuchFolder,
+         QStringLiteral("нет папки ") + folder + QStringLiteral("/plain")},
         {"a missing file to read", PathOf(QStringLiteral("none.brm")), TFileAccess::Read, ENOENT,
          TFileError::NoSuchFile, QStringLiteral("такого файла нет")},
-        {"a device", QStringLiteral("/dev/null"), TFileAccess::Write, 0,
-         TFileError::NotRegularFile,
+        {"a device", QStringLiteral("/dev/null"), TFileAccess::Write, 0, TFileError::NotRegularFile,
          QStringLiteral("по этому пути находится не обычный файл, а устройство или канал")},
         {"a full disk", PathOf(QStringLiteral("plain")), TFileAccess::Write, ENOSPC,
          TFileError::DiskFull, QStringLiteral("на диске не хватает места")},

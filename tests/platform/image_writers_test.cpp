@@ -182,7 +182,8 @@ TEST_F(ImageWritersTest, FailedWritesGiveTheReason) {
         {PathOf(QStringLiteral("folder.bmp")), QStringLiteral("папка")},
         {PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
         // Nobody, not even the superuser, may create files in /sys.
-        {QStringLiteral("/sys/kvarelon-picture.bmp"), QStringLiteral("нет прав на запись в папку /sys")},
+        {QStringLiteral("/sys/kvarelon-picture.bmp"),
+         QStringLiteral("нет прав на запись в папку /sys")},
     };
     for (const auto& row : cases) {
         const QString reason = WriteImageFile(row.path, QByteArray("data"));

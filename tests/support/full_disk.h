@@ -24,8 +24,8 @@ namespace kvarelon {
 class TFullDisk {
 public:
     TFullDisk() {
-        mounted_ = mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
-                         "size=64k") == 0;
+        mounted_ =
+            mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") == 0;
         if (!mounted_)
             std::cerr << "[full disk] cannot mount a tmpfs here; writes fail through a file "
                          "size limit instead\n";
