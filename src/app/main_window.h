@@ -108,6 +108,8 @@ public:
 
     void BMP1Click();
     void JPEG1Click();
+    // Saves the critical moments of the biorhythm chart on the screen as an iCalendar file.
+    void ICS1Click();
 
     // The open dialog shared by the list files and the picture export, and the save dialog.
     TFileDialog openD;

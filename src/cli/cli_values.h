@@ -17,6 +17,7 @@ namespace kvarelon {
 // Exit statuses of the sub-commands.
 inline constexpr int StatusOk = 0;
 inline constexpr int StatusBadInput = 2;
+inline constexpr int StatusWriteFailed = 1; // an output file could not be written
 
 // The hour that the input dialogs show before anything is typed.
 inline constexpr std::uint16_t DefaultBirthHour = 12;
