@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -108,6 +109,9 @@ public:
 
     void BMP1Click();
     void JPEG1Click();
+    // The picture on one A4 landscape page, as vectors: into a PDF file, or to a printer.
+    void PDF1Click();
+    void Print1Click();
     // Saves the critical moments of the biorhythm chart on the screen as an iCalendar file.
     void ICS1Click();
 
@@ -139,6 +143,10 @@ private:
     bool WriteList(const QString& path);
     void SetListStatus(const QString& text);
     bool ExportPicture(bool jpeg);
+    // The size of the picture that the page commands take from the window (the export's), or
+    // nothing (with a message) when the window is too small to hold one.
+    std::optional<QSize> PagePictureSize();
+    void PaintPageCanvas(TCanvas& canvas);
 
     TChartState& state_;
     TToolkit& toolkit_;
