@@ -6,4 +6,6 @@ FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-roboto-unhin
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps
                imagemagick libjpeg-turbo-progs
                # Outside readers of what the program writes: iCalendar files and PDF pages.
-               python3 python3-icalendar poppler-utils)
+               python3 python3-icalendar poppler-utils
+               # The desktop's validators.
+               desktop-file-utils appstream shared-mime-info man-db)

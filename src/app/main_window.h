@@ -85,6 +85,9 @@ public:
     void Button2Click();
 
     void OpenFileClick();
+    // Opens a list file given to the program (a double-click on a *.brm file) as "Открыть"
+    // would after the dialog: the save-changes check, then the file is read.
+    void OpenListFile(const QString& path);
     void SaveFileClick();
     void SaveFileAsClick();
     void N26Click();
@@ -163,6 +166,7 @@ private:
     TDialog2* dialog2_ = nullptr;
     TDialog3* dialog3_ = nullptr;
     TDialog4* dialog4_ = nullptr;
+    QString argumentPath_; // a list file named on the command line, while it is opened
 
     friend class TChartSurface;
 };
