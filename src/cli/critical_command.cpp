@@ -20,8 +20,8 @@ const QString Prefix = QStringLiteral("kvarelon critical: ");
 
 QString CriticalHelp(const QList<QCommandLineOption>& options) {
     return QStringLiteral(
-               "Использование: kvarelon critical --birth DD.MM.YYYY [--hour H] [--year YYYY] "
-               "[--csv] [--ics FILE]\n"
+               "Использование: kvarelon critical --birth DD.MM.YYYY [--hour H] [--year YYYY]\n"
+               "                                 [--csv] [--ics FILE]\n"
                "               kvarelon critical --list FILE.brm [--year YYYY] [--csv] "
                "[--ics FILE]\n"
                "\n"
@@ -210,8 +210,7 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        QStringLiteral("Вывести CSV вместо таблицы."));
     const QCommandLineOption listOption(
-        QStringLiteral("list"),
-        QStringLiteral("Файл списка дат рождения: все люди из него вместо --birth."),
+        QStringLiteral("list"), QStringLiteral("Список дат рождения: все люди вместо --birth."),
         QStringLiteral("FILE.brm"));
     const QCommandLineOption icsOption(QStringLiteral("ics"),
                                        QStringLiteral("Записать моменты в календарь iCalendar."),
