@@ -7,5 +7,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth 
                imagemagick libjpeg-turbo-progs
                # Outside readers of what the program writes: iCalendar files and PDF pages.
                python3 python3-icalendar poppler-utils
-               # The desktop's validators.
-               desktop-file-utils appstream shared-mime-info man-db)
+               # The desktop's validators and the Debian package's tools.
+               desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian)
