@@ -46,7 +46,9 @@ bool NamesCommand(const QStringList& arguments) {
     if (arguments.size() < 2)
         return false;
     const QString& first = arguments[1];
-    if (AsksForHelp(first) || AsksForVersion(first))
+    // A command's name stays the command even when a file of that name is at hand.
+    if (AsksForHelp(first) || AsksForVersion(first) || first == QLatin1String("critical") ||
+        first == QLatin1String("compat") || first == QLatin1String("render"))
         return true;
     return !first.startsWith(u'-') && !IsListFileArgument(first);
 }

@@ -5,8 +5,10 @@
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,12 @@ TEST_F(OpenArgument, MissingFileIsReportedAndNothingCreated) {
 
 TEST_F(OpenArgument, WhichArgumentsTheWindowTakes) {
     const QString existing = WriteList(QStringLiteral("people.txt"), "");
+    // Files named like a command or like no command, in the current folder.
+    WriteList(QStringLiteral("critical"), "");
+    WriteList(QStringLiteral("notes"), "");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
     const struct {
         QString argument;
         bool window; // the window opens (and takes the argument as a list file)
@@ -83,6 +91,7 @@ TEST_F(OpenArgument, WhichArgumentsTheWindowTakes) {
         {existing, true},
         {QStringLiteral("-platform"), true},
         {QStringLiteral("critical"), false},
+        {QStringLiteral("notes"), true},
         {QStringLiteral("nosuchcommand"), false},
         {QStringLiteral("--version"), false},
     };
