@@ -5,8 +5,11 @@
 #include "list/list_file.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <utility>
 
 namespace kvarelon {
 
@@ -44,17 +47,35 @@ void TfmBior::OpenFileClick() {
     LoadListFile();
 }
 
-void TfmBior::LoadListFile() {
-    openD.Title = QStringLiteral("выберите файл дат рождения");
-    openD.FilterIndex = 2;
-    openD.FileName.clear();
-    if (!toolkit_.ExecuteFileDialog(this, openD)) {
-        // The list keeps its entries but no longer belongs to a file.
-        state_.ListFileName.clear();
-        SetListStatus(QStringLiteral("список не выбран"));
+void TfmBior::OpenListFile(const QString& path) {
+    // Unlike the dialog, which asks before it takes a new name, a name given to the program
+    // must name a file that is there.
+    if (!QFileInfo::exists(path)) {
+        toolkit_.ShowMessage(
+            this,
+            QStringLiteral("Файл дат рождения не найден:\r%1").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    const QString path = openD.FileName;
+    argumentPath_ = path;
+    OpenFileClick();
+    argumentPath_.clear();
+}
+
+void TfmBior::LoadListFile() {
+    // A file named on the command line takes the place of the dialog's answer.
+    QString path = std::exchange(argumentPath_, QString());
+    if (path.isEmpty()) {
+        openD.Title = QStringLiteral("выберите файл дат рождения");
+        openD.FilterIndex = 2;
+        openD.FileName.clear();
+        if (!toolkit_.ExecuteFileDialog(this, openD)) {
+            // The list keeps its entries but no longer belongs to a file.
+            state_.ListFileName.clear();
+            SetListStatus(QStringLiteral("список не выбран"));
+            return;
+        }
+        path = openD.FileName;
+    }
 
     // The open dialog has asked before accepting a name that does not exist: such a list
     // starts empty. Whatever stands at the path already (a folder too) is for the reading

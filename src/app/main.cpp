@@ -27,5 +27,14 @@ int main(int argc, char** argv) {
     kvarelon::TDialogs dialogs(state, toolkit, list);
     fmBior.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
     fmBior.show();
+    // A list file given to the program (a double-click on it in a file manager) is opened as
+    // "Файл → Открыть" would open it.
+    const QStringList arguments = QApplication::arguments();
+    for (const QString& argument : arguments.mid(1)) {
+        if (kvarelon::IsListFileArgument(argument)) {
+            fmBior.OpenListFile(argument);
+            break;
+        }
+    }
     return QApplication::exec();
 }

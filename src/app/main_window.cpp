@@ -170,6 +170,10 @@ void TfmBior::BuildMenu() {
     output->setObjectName(QStringLiteral("N5"));
     AddItem(output, "BMP1", QStringLiteral("в формат BMP"), &TfmBior::BMP1Click);
     AddItem(output, "JPEG1", QStringLiteral("в формат JPEG"), &TfmBior::JPEG1Click);
+    AddItem(output, "PDF1", QStringLiteral("в формат PDF"), &TfmBior::PDF1Click);
+    AddItem(output, "Print1", QStringLiteral("Печать..."), &TfmBior::Print1Click);
+    AddItem(output, "ICS1", QStringLiteral("Критические дни в календарь (ICS)..."),
+            &TfmBior::ICS1Click);
 
     QMenu* about = mm1->addMenu(QStringLiteral("О программе"));
     about->setObjectName(QStringLiteral("N21"));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -84,6 +85,9 @@ public:
     void Button2Click();
 
     void OpenFileClick();
+    // Opens a list file given to the program (a double-click on a *.brm file) as "Открыть"
+    // would after the dialog: the save-changes check, then the file is read.
+    void OpenListFile(const QString& path);
     void SaveFileClick();
     void SaveFileAsClick();
     void N26Click();
@@ -108,6 +112,11 @@ public:
 
     void BMP1Click();
     void JPEG1Click();
+    // The picture on one A4 landscape page, as vectors: into a PDF file, or to a printer.
+    void PDF1Click();
+    void Print1Click();
+    // Saves the critical moments of the biorhythm chart on the screen as an iCalendar file.
+    void ICS1Click();
 
     // The open dialog shared by the list files and the picture export, and the save dialog.
     TFileDialog openD;
@@ -137,6 +146,10 @@ private:
     bool WriteList(const QString& path);
     void SetListStatus(const QString& text);
     bool ExportPicture(bool jpeg);
+    // The size of the picture that the page commands take from the window (the export's), or
+    // nothing (with a message) when the window is too small to hold one.
+    std::optional<QSize> PagePictureSize();
+    void PaintPageCanvas(TCanvas& canvas);
 
     TChartState& state_;
     TToolkit& toolkit_;
@@ -153,6 +166,7 @@ private:
     TDialog2* dialog2_ = nullptr;
     TDialog3* dialog3_ = nullptr;
     TDialog4* dialog4_ = nullptr;
+    QString argumentPath_; // a list file named on the command line, while it is opened
 
     friend class TChartSurface;
 };

@@ -6,10 +6,20 @@
 #include "cli/render_command.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace kvarelon {
+
+bool AsksForVersion(const QString& argument) {
+    return argument == QLatin1String("--version") || argument == QLatin1String("-version");
+}
+
+bool IsListFileArgument(const QString& argument) {
+    return argument.endsWith(QLatin1String(".brm"), Qt::CaseInsensitive) ||
+           QFileInfo(argument).isFile();
+}
 
 namespace {
 
@@ -18,19 +28,29 @@ const QString GeneralHelp = QStringLiteral(
     "\n"
     "Использование:\n"
     "  kvarelon                  открыть окно программы\n"
-    "  kvarelon critical ...     критические дни года одного человека (флажки графика\n"
-    "                            биоритмов)\n"
+    "  kvarelon ФАЙЛ.brm         открыть окно и в нем список дат рождения\n"
+    "  kvarelon critical ...     критические дни года одного человека или всего списка\n"
+    "                            (флажки графика биоритмов), также в календарь iCalendar\n"
     "  kvarelon compat ...       совместимость двух людей: проценты, сдвиги ритмов и полосы\n"
     "                            графика совместимости\n"
-    "  kvarelon render ...       нарисовать график в файл BMP, JPEG или PNG\n"
+    "  kvarelon render ...       нарисовать график в файл BMP, JPEG, PNG или PDF\n"
     "  kvarelon КОМАНДА --help   справка по команде\n"
+    "  kvarelon --version        версия программы\n"
     "\n"
     "Команды работают без окна и без дисплея.\n");
 
 // Arguments that start with a dash and name no command are the window's (Qt's own options
-// such as -platform or -style).
+// such as -platform or -style), and so is a list file to open (ending in ".brm" or naming a
+// file that is there).
 bool NamesCommand(const QStringList& arguments) {
-    return arguments.size() >= 2 && (AsksForHelp(arguments[1]) || !arguments[1].startsWith(u'-'));
+    if (arguments.size() < 2)
+        return false;
+    const QString& first = arguments[1];
+    // A command's name stays the command even when a file of that name is at hand.
+    if (AsksForHelp(first) || AsksForVersion(first) || first == QLatin1String("critical") ||
+        first == QLatin1String("compat") || first == QLatin1String("render"))
+        return true;
+    return !first.startsWith(u'-') && !IsListFileArgument(first);
 }
 
 } // namespace
@@ -42,6 +62,10 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
     const QString& command = arguments[1];
     if (AsksForHelp(command)) {
         out << GeneralHelp;
+        return StatusOk;
+    }
+    if (AsksForVersion(command)) {
+        out << QStringLiteral("kvarelon %1\n").arg(QString::fromLatin1(KVARELON_VERSION));
         return StatusOk;
     }
     if (command == QLatin1String("critical"))

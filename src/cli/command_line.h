@@ -13,6 +13,12 @@ namespace kvarelon {
 // the default target year. Needs no application object and opens no window.
 std::optional<int> RunCommandLine(int argc, char** argv);
 
+// "--version", which prints the program's version.
+bool AsksForVersion(const QString& argument);
+// An argument that the window opens as a list file: it ends in ".brm" (in any letter case) or
+// names a file that is there.
+bool IsListFileArgument(const QString& argument);
+
 // The same in process: arguments start with the program name, currentYear is the default
 // target year, listings go to out and messages to err. "render" is handed to
 // RunRenderCommand, which prints on its own.

@@ -1,8 +1,16 @@
 #include "cli/critical_command.h"
 
 #include "cli/cli_values.h"
+#include "cli/critical_calendar.h"
 #include "list/birth_checks.h"
+#include "list/birth_entry.h"
+#include "list/list_file.h"
+#include "platform/cp1251.h"
+#include "platform/image_writers.h"
 #include "rhythm/biorhythm_flags.h"
+
+#include <QDateTime>
+#include <QDir>
 
 namespace kvarelon {
 
@@ -12,8 +20,10 @@ const QString Prefix = QStringLiteral("kvarelon critical: ");
 
 QString CriticalHelp(const QList<QCommandLineOption>& options) {
     return QStringLiteral(
-               "Использование: kvarelon critical --birth DD.MM.YYYY [--hour H] [--year YYYY] "
-               "[--csv]\n"
+               "Использование: kvarelon critical --birth DD.MM.YYYY [--hour H] [--year YYYY]\n"
+               "                                 [--csv] [--ics FILE]\n"
+               "               kvarelon critical --list FILE.brm [--year YYYY] [--csv] "
+               "[--ics FILE]\n"
                "\n"
                "Критические дни: моменты года, в которые физический, эмоциональный и\n"
                "интеллектуальный ритмы человека переходят через ноль, - те, что график\n"
@@ -36,10 +46,22 @@ QString CriticalHelp(const QList<QCommandLineOption>& options) {
                "            последний день этого месяца в 24:00.\n"
                "Без --csv выводится та же таблица для чтения.\n"
                "\n"
+               "С --list FILE.brm те же моменты считаются для каждого человека из файла списка\n"
+               "дат рождения, все вместе по времени; в CSV впереди столбец person - подпись\n"
+               "человека, как на графике (\"Клён  15.3.1980г__10ч\"). Строки, которые список не\n"
+               "принимает, пропускаются с тем же сообщением, что и при открытии файла в окне;\n"
+               "человек с неверной датой пропускается с сообщением проверки.\n"
+               "\n"
+               "С --ics FILE моменты записываются еще и в календарь iCalendar (RFC 5545), по\n"
+               "событию на момент. Время - местное \"плавающее\" (без часового пояса): событие\n"
+               "стоит в тот же час, в каком бы поясе ни был календарь, как и время на графике.\n"
+               "UID события составлен из даты и часа рождения, имени, ритма и момента, так что\n"
+               "повторный импорт обновляет события, а не удваивает их.\n"
+               "\n"
                "Дата проверяется так же, как в окне ввода (число от 1 до 31, в феврале до 29,\n"
                "месяц от 1 до 12, час от 0 до 24); число сверх длины месяца переходит на\n"
                "следующий месяц (31.04 - это 1 мая). Ошибки выводятся в поток ошибок, код\n"
-               "выхода 2.\n");
+               "выхода 2; если календарь не удалось записать - код 1.\n");
 }
 
 QString CrossingText(std::uint8_t crossing) {
@@ -77,6 +99,108 @@ void WriteTable(QTextStream& out, const TMonthDays& monthDays, std::uint16_t yea
 
 } // namespace
 
+namespace {
+
+QString CsvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+// The people of a list file with their captions; what the list or the birth checks do not
+// accept is reported on err and left out.
+struct TFamilyMember {
+    TBirthData Birth;
+    QString Name;
+    QString Caption;
+};
+
+std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextStream& err) {
+    const TListReadResult read = ReadListFile(path);
+    if (!read.Status.Ok()) {
+        err << Prefix
+            << QStringLiteral("список «%1» не прочитан: %2")
+                   .arg(QDir::toNativeSeparators(path), read.Status.Reason)
+            << '\n';
+        return std::nullopt;
+    }
+    if (read.Contents.LinesDropped) {
+        // The same words as the window shows when it opens such a file.
+        err << MessageLines(
+                   QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные "
+                                  "данные.\rТакие строки не будут показываться в списке."))
+            << '\n';
+    }
+    std::vector<TFamilyMember> family;
+    for (const QByteArray& line : read.Contents.Lines) {
+        const TEntryFields fields = CutEntryFields(line);
+        TFamilyMember member;
+        member.Birth = {fields.Year.toUShort(), fields.Month.toUShort(), fields.Day.toUShort(),
+                        fields.Hour.toUShort()};
+        member.Name = DecodeCp1251(fields.Name);
+        const QString check =
+            CheckBiorhythmBirth(member.Birth.Day, member.Birth.Month, member.Birth.Hour);
+        if (!check.isEmpty()) {
+            err << Prefix << QStringLiteral("«%1» пропущен: ").arg(DecodeCp1251(line))
+                << MessageLines(check) << '\n';
+            continue;
+        }
+        member.Caption = BirthCaption(member.Name, member.Birth.Day, member.Birth.Month,
+                                      member.Birth.Year, member.Birth.Hour);
+        family.push_back(member);
+    }
+    return family;
+}
+
+void WriteFamilyCsv(QTextStream& out, const std::vector<TCriticalMoment>& moments,
+                    const std::vector<QString>& captions) {
+    out << "person,rhythm,crossing,month,day_pos,date,time\n";
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        const TCriticalMoment& moment = moments[i];
+        out << CsvField(captions[i]) << ',' << RhythmKey(moment.Rhythm) << ','
+            << int{moment.Crossing} << ',' << int{moment.Month} << ',' << SixDecimals(moment.DayPos)
+            << ',' << IsoDate(moment.Moment) << ',' << ClockTime(moment.Moment) << '\n';
+    }
+}
+
+void WriteFamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
+                      const std::vector<TCriticalMoment>& moments,
+                      const std::vector<QString>& captions) {
+    qsizetype width = QStringLiteral("человек").size();
+    for (const QString& caption : captions)
+        width = std::max(width, caption.size());
+    out << QStringLiteral("Критические дни %1 года; список %2.\n")
+               .arg(year)
+               .arg(QDir::toNativeSeparators(path));
+    out << QStringLiteral("Переход \"из - в +\": ритм входит в плюс, \"из + в -\": в минус.\n\n");
+    out << QStringLiteral("человек").leftJustified(width + 2)
+        << QStringLiteral("ритм").leftJustified(18) << QStringLiteral("переход").leftJustified(10)
+        << QStringLiteral("дата").leftJustified(12) << QStringLiteral("время") << '\n';
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        const TCriticalMoment& moment = moments[i];
+        out << captions[i].leftJustified(width + 2) << RhythmName(moment.Rhythm).leftJustified(18)
+            << CrossingText(moment.Crossing).leftJustified(10)
+            << RussianDate(moment.Moment).leftJustified(12) << ClockTime(moment.Moment) << '\n';
+    }
+}
+
+// Writes the calendar file; false (with the message on err) when it could not be written.
+bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& moments,
+                       const QString& title, QTextStream& err) {
+    const QString failure =
+        WriteImageFile(path, CalendarText(moments, title, QDateTime::currentDateTimeUtc()));
+    if (failure.isEmpty())
+        return true;
+    err << Prefix
+        << QStringLiteral("календарь не записан в файл %1: %2")
+               .arg(QDir::toNativeSeparators(path), failure)
+        << '\n';
+    return false;
+}
+
+} // namespace
+
 int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                        std::uint16_t currentYear) {
     const TPersonOptions person = PersonOptions(QString());
@@ -85,9 +209,15 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
                                         QStringLiteral("YYYY"));
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        QStringLiteral("Вывести CSV вместо таблицы."));
+    const QCommandLineOption listOption(
+        QStringLiteral("list"), QStringLiteral("Список дат рождения: все люди вместо --birth."),
+        QStringLiteral("FILE.brm"));
+    const QCommandLineOption icsOption(QStringLiteral("ics"),
+                                       QStringLiteral("Записать моменты в календарь iCalendar."),
+                                       QStringLiteral("FILE"));
     const QCommandLineOption helpOption = HelpOption();
-    const QList<QCommandLineOption> options{person.Birth, person.Hour, yearOption, csvOption,
-                                            helpOption};
+    const QList<QCommandLineOption> options{person.Birth, person.Hour, listOption, yearOption,
+                                            csvOption,    icsOption,   helpOption};
 
     QCommandLineParser parser;
     const QStringList parserArguments =
@@ -97,19 +227,56 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
             [&] { return CriticalHelp(options); }, out, err))
         return *answered;
 
+    const bool family = parser.isSet(listOption);
     TBirthData birth;
     std::uint16_t year = currentYear;
-    std::optional<QString> error = ReadBirthOptions(parser, person.Birth, person.Hour, birth);
+    std::optional<QString> error;
+    if (family && (parser.isSet(person.Birth) || parser.isSet(person.Hour)))
+        error = QStringLiteral("--list не сочетается с --birth и --hour: даты берутся из списка");
+    else if (!family)
+        error = ReadBirthOptions(parser, person.Birth, person.Hour, birth);
     if (!error)
         error = ReadYearOption(parser, yearOption, year);
-    if (!error) {
+    if (!error && !family) {
         const QString check = CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
         if (!check.isEmpty())
             error = MessageLines(check);
     }
+    if (!error && parser.isSet(icsOption))
+        error = CheckCalendarYear(year);
     if (error) {
         err << Prefix << *error << '\n';
         return StatusBadInput;
+    }
+
+    if (family) {
+        const QString path = parser.value(listOption);
+        const std::optional<std::vector<TFamilyMember>> members = ReadFamily(path, err);
+        if (!members)
+            return StatusBadInput;
+        std::vector<TCriticalMoment> moments;
+        for (const TFamilyMember& member : *members) {
+            const std::vector<TCriticalMoment> own =
+                CriticalMoments(member.Birth, member.Name, year);
+            moments.insert(moments.end(), own.begin(), own.end());
+        }
+        SortByTime(moments);
+        // Each moment's caption, found again from its birth data and name.
+        std::vector<QString> captions;
+        captions.reserve(moments.size());
+        for (const TCriticalMoment& moment : moments) {
+            captions.push_back(BirthCaption(moment.Name, moment.Birth.Day, moment.Birth.Month,
+                                            moment.Birth.Year, moment.Birth.Hour));
+        }
+        if (parser.isSet(csvOption))
+            WriteFamilyCsv(out, moments, captions);
+        else
+            WriteFamilyTable(out, path, year, moments, captions);
+        if (parser.isSet(icsOption) &&
+            !WriteCalendarFile(parser.value(icsOption), moments,
+                               QStringLiteral("Кварелон: критические дни %1").arg(year), err))
+            return StatusNotWritten;
+        return StatusOk;
     }
 
     // The chart's own flags; February is left set for the target year.
@@ -119,6 +286,10 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
         WriteCsv(out, monthDays, year, flags);
     else
         WriteTable(out, monthDays, year, birth, flags);
+    if (parser.isSet(icsOption) &&
+        !WriteCalendarFile(parser.value(icsOption), CriticalMoments(birth, QString(), year),
+                           QStringLiteral("Кварелон: критические дни %1").arg(year), err))
+        return StatusNotWritten;
     return StatusOk;
 }
 

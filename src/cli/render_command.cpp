@@ -5,6 +5,7 @@
 #include "list/birth_checks.h"
 #include "platform/fonts.h"
 #include "platform/image_writers.h"
+#include "platform/pdf_page.h"
 #include "platform/qt_canvas.h"
 #include "rhythm/calendar.h"
 #include "state/chart_state.h"
@@ -12,6 +13,7 @@
 #include "state/picture_size.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -46,6 +48,7 @@ struct TRenderRequest {
     TPalette Palette = TPalette::Normal;
     QString OutputPath;
     TImageFormat Format = TImageFormat::Png;
+    bool Pdf = false; // one A4 landscape page with the picture as vectors, instead of an image
 };
 
 std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPersonOptions& options,
@@ -105,10 +108,15 @@ std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
     if (!parser.isSet(option))
         return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
     request.OutputPath = parser.value(option);
+    request.Pdf =
+        QFileInfo(request.OutputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) ==
+        0;
+    if (request.Pdf)
+        return std::nullopt;
     const std::optional<TImageFormat> format = ImageFormatForPath(request.OutputPath);
     if (!format) {
         return QStringLiteral("неизвестный формат файла «%1»: нужно расширение .bmp, .jpg, "
-                              ".jpeg или .png")
+                              ".jpeg, .png или .pdf")
             .arg(request.OutputPath);
     }
     request.Format = *format;
@@ -137,7 +145,11 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
     text += QStringLiteral("\n"
                            "Формат файла выбирается по расширению: .bmp (24 бита на точку), "
                            ".jpg или .jpeg\n"
-                           "(качество 90), .png. Даты проверяются так же, как в окне ввода; "
+                           "(качество 90), .png; .pdf - страница A4 альбомной ориентации с той "
+                           "же\n"
+                           "картинкой в векторном виде (текст подписей можно искать и "
+                           "копировать).\n"
+                           "Даты проверяются так же, как в окне ввода; "
                            "ошибки\n"
                            "выводятся в поток ошибок, код выхода 2. Если файл не удалось "
                            "записать, код 1.\n");
@@ -182,6 +194,28 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
 
     // A main window of this outer size on a classic frame, exported from the menu.
     const QSize outer = OuterSizeForCells(request.CellWidth, request.CellHeight);
+    if (request.Pdf) {
+        const QSize pictureSize = ExportedPictureSize(outer);
+        const QColor window = QGuiApplication::palette().color(QPalette::Window);
+        const TColor background = Rgb(window.red(), window.green(), window.blue());
+        const TEncodedImage file =
+            EncodePdfPage(pictureSize, background, QStringLiteral("Кварелон"),
+                          [&](TCanvas& canvas) { RedrawChart(state, canvas, outer); });
+        QString failure = file.Error;
+        if (failure.isEmpty())
+            failure = WriteImageFile(request.OutputPath, file.Bytes);
+        if (!failure.isEmpty()) {
+            err << Prefix
+                << QStringLiteral("PDF не сохранен в файл %1: %2\n")
+                       .arg(request.OutputPath, failure);
+            return StatusNotWritten;
+        }
+        out << QStringLiteral("страница PDF с картинкой %1 x %2 сохранена в %3\n")
+                   .arg(pictureSize.width())
+                   .arg(pictureSize.height())
+                   .arg(request.OutputPath);
+        return StatusOk;
+    }
     QImage picture(ExportedPictureSize(outer), QImage::Format_RGB32);
     picture.fill(QGuiApplication::palette().color(QPalette::Window));
     {

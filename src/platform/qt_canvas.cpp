@@ -88,6 +88,12 @@ TQtCanvas::TQtCanvas(QPaintDevice& device) : painter_(&device) {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+TQtCanvas::TQtCanvas(QPaintDevice& device, const QTransform& pictureToDevice, QRect clip)
+    : TQtCanvas(device) {
+    painter_.setTransform(pictureToDevice);
+    painter_.setClipRect(clip);
+}
+
 TQtCanvas::~TQtCanvas() = default;
 
 QFont TQtCanvas::CurrentFont() const {

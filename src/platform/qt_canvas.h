@@ -16,6 +16,10 @@ namespace kvarelon {
 class TQtCanvas : public TCanvas {
 public:
     explicit TQtCanvas(QPaintDevice& device);
+    // Draws through a transform from the picture's pixels to the device (a picture scaled onto
+    // a page), clipped to the picture's rectangle clip. On a vector device (PDF, a printer)
+    // every rectangle, line and text stays a vector.
+    TQtCanvas(QPaintDevice& device, const QTransform& pictureToDevice, QRect clip);
     ~TQtCanvas() override;
 
     TQtCanvas(const TQtCanvas&) = delete;

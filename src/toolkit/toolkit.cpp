@@ -7,6 +7,9 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStringList>
 
@@ -209,6 +212,19 @@ void SetOuterSize(QWidget& window, QSize outer) {
 void SetOuterPosition(QWidget& window, int left, int top) {
     // QWidget::move places the frame's top-left corner.
     window.move(left, top);
+}
+
+bool TQtToolkit::ExecutePrintDialog(QWidget* parent,
+                                    const std::function<void(QPagedPaintDevice&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paint(printer);
+    return true;
 }
 
 } // namespace kvarelon

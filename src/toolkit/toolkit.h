@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDialog;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace kvarelon {
@@ -46,6 +47,10 @@ public:
     virtual bool ExecuteFileDialog(QWidget* parent, TFileDialog& dialog) = 0;
     // Opens a colour dialog showing colour; true when confirmed, then colour holds the choice.
     virtual bool ExecuteColorDialog(QWidget* parent, TColor& colour) = 0;
+    // Shows the platform's print dialog for an A4 landscape page; when the user confirms, paint
+    // draws the page on the chosen printer. True when a page was printed.
+    virtual bool ExecutePrintDialog(QWidget* parent,
+                                    const std::function<void(QPagedPaintDevice&)>& paint) = 0;
 };
 
 // The real toolkit over Qt Widgets.
@@ -57,6 +62,8 @@ public:
     int ShowModal(QDialog& dialog) override;
     bool ExecuteFileDialog(QWidget* parent, TFileDialog& dialog) override;
     bool ExecuteColorDialog(QWidget* parent, TColor& colour) override;
+    bool ExecutePrintDialog(QWidget* parent,
+                            const std::function<void(QPagedPaintDevice&)>& paint) override;
 };
 
 // Message texts keep the carriage returns the program writes; Qt wants line feeds.

@@ -192,7 +192,8 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
     } cases[] = {
         {{}, QStringLiteral("bio или compat")},
         {{"chart"}, QStringLiteral("«chart»")},
-        {Bio({"--output", PathOf("refused.gif")}), QStringLiteral(".bmp, .jpg, .jpeg или .png")},
+        {Bio({"--output", PathOf("refused.gif")}),
+         QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
         {Bio({"--output", PathOf("refused")}), QStringLiteral("неизвестный формат")},
         {Bio({}), QStringLiteral("--output")},
         {Bio({"--output", png, "--colour", "red"}), QStringLiteral("неизвестный параметр")},

@@ -2,7 +2,10 @@
 
 #include "toolkit/toolkit.h"
 
+#include <QBuffer>
 #include <QDialog>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,12 @@ public:
     // one opened with is kept.
     std::deque<std::optional<TColor>> ColorAnswers;
     std::vector<TColor> ColorDialogsOpenedWith;
+
+    // The next print dialog confirms (the page is then printed into PrintedPages as a PDF
+    // file of an A4 landscape page) or cancels.
+    std::deque<bool> PrintAnswers;
+    int PrintDialogsShown = 0;
+    std::vector<QByteArray> PrintedPages;
 
     QSize ScreenSize() const override { return Screen; }
     QDate CurrentDate() const override { return Today; }
@@ -83,6 +92,28 @@ public:
         if (!answer)
             return false;
         colour = *answer;
+        return true;
+    }
+
+    bool ExecutePrintDialog(QWidget*,
+                            const std::function<void(QPagedPaintDevice&)>& paint) override {
+        ++PrintDialogsShown;
+        if (PrintAnswers.empty())
+            return false;
+        const bool confirmed = PrintAnswers.front();
+        PrintAnswers.pop_front();
+        if (!confirmed)
+            return false;
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter printer(&buffer);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                              QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+            paint(printer);
+        }
+        PrintedPages.push_back(bytes);
         return true;
     }
 };

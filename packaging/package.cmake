@@ -1,0 +1,38 @@
+# The Debian package, built by CPack (packaging/build-deb). Its dependencies are the real
+# Debian runtime packages: the libraries through dpkg-shlibdeps, and what the program loads
+# without linking: the fonts its drawing asks for and Qt's Russian translations.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kvarelon)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kvarelon")
+set(CPACK_PACKAGE_CONTACT "Kvarelon developers <kvarelon@kvarelon.ru>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kvarelon.ru/)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fontconfig, fonts-liberation2, fonts-dejavu-core, fonts-roboto-unhinted, fonts-wine, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "biorhythm calculator: critical days and compatibility")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kvarelon draws, for one person and a year, a table of twelve months by
+31 days with a flag at every moment when the physical, emotional or
+intellectual rhythm crosses zero, and for two people the days on which
+their rhythms lie in opposite halves. People are kept in birth-date
+lists; charts are saved as BMP, JPEG or PDF or printed, and critical
+days are exported as iCalendar files. The interface is in Russian.")
+
+# What Debian wants in every package's documentation folder.
+set(KVARELON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/kvarelon)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${KVARELON_DOC_DIR})
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz
+  COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.Debian.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+add_custom_target(kvarelon_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${KVARELON_DOC_DIR})
+
+include(CPack)

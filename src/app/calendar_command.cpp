@@ -1,0 +1,54 @@
+#include "app/main_window.h"
+
+#include "cli/critical_calendar.h"
+#include "platform/image_writers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kvarelon {
+
+// The critical moments of the biorhythm chart on the screen (its person and target year) saved
+// as an iCalendar file, the same file as "kvarelon critical --ics" writes.
+void TfmBior::ICS1Click() {
+    if (state_.ChartMode != TChartMode::cmBiorhythm) {
+        toolkit_.ShowMessage(this, QStringLiteral("сначала рассчитайте биоритмы:\rкалендарь "
+                                                  "записывается для графика на экране"));
+        return;
+    }
+    if (const std::optional<QString> refused = CheckCalendarYear(state_.Year)) {
+        toolkit_.ShowMessage(this, *refused);
+        return;
+    }
+    const TBirthData birth{state_.BioYear, state_.BioMonth, state_.BioDay, state_.BioHour};
+    const std::vector<TCriticalMoment> moments =
+        CriticalMoments(birth, state_.BioName, state_.Year);
+
+    TFileDialog dialog;
+    dialog.Kind = TFileDialog::TKind::Save;
+    dialog.Title = QStringLiteral("Календарь критических дней:");
+    dialog.Filter = QStringLiteral("Календарь iCalendar (*.ics)|*.ics|Все файлы (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.DefaultExt = QStringLiteral("ics");
+    dialog.FileName = QStringLiteral("kvarelon-%1.ics").arg(state_.Year);
+    if (!toolkit_.ExecuteFileDialog(this, dialog))
+        return;
+    QString path = dialog.FileName;
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QStringLiteral(".ics");
+
+    const QString title =
+        QStringLiteral("Кварелон: %1, критические дни %2").arg(state_.BioCaption).arg(state_.Year);
+    const QString failure =
+        WriteImageFile(path, CalendarText(moments, title, QDateTime::currentDateTimeUtc()));
+    if (!failure.isEmpty()) {
+        toolkit_.ShowMessage(this, QStringLiteral("календарь не сохранен в файл\r%1:\r%2")
+                                       .arg(QDir::toNativeSeparators(path), failure));
+        return;
+    }
+    toolkit_.ShowMessage(this,
+                         QStringLiteral("календарь сохранен: %1 событий").arg(moments.size()));
+}
+
+} // namespace kvarelon

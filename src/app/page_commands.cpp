@@ -1,0 +1,82 @@
+#include "app/main_window.h"
+
+#include "platform/image_writers.h"
+#include "platform/pdf_page.h"
+#include "state/picture_size.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kvarelon {
+
+std::optional<QSize> TfmBior::PagePictureSize() {
+    const QSize client = ClientSize();
+    const QSize pictureSize(client.width(), client.height() - ExportTrimmedRows);
+    if (pictureSize.width() <= 0 || pictureSize.height() <= 0) {
+        toolkit_.ShowMessage(this, QStringLiteral("нет картинки для сохранения:\rокно слишком "
+                                                  "мало"));
+        return std::nullopt;
+    }
+    return pictureSize;
+}
+
+namespace {
+
+TColor WindowBackground(const QWidget& window) {
+    const QColor colour = window.palette().color(QPalette::Window);
+    return Rgb(colour.red(), colour.green(), colour.blue());
+}
+
+} // namespace
+
+// The same picture as the export takes from the window, drawn by the window's own drawing path
+// on the page, scaled to fit it.
+void TfmBior::PaintPageCanvas(TCanvas& canvas) {
+    canvas.SetSettings(canvasSettings_);
+    PaintPicture(canvas);
+    canvasSettings_ = canvas.Settings();
+}
+
+void TfmBior::PDF1Click() {
+    const std::optional<QSize> pictureSize = PagePictureSize();
+    if (!pictureSize)
+        return;
+    RedrawChart();
+
+    TFileDialog dialog;
+    dialog.Kind = TFileDialog::TKind::Save;
+    dialog.Title = QStringLiteral("PDF-файл для записи картинки:");
+    dialog.Filter = QStringLiteral("Файлы PDF (*.pdf)|*.pdf|Все файлы (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.DefaultExt = QStringLiteral("pdf");
+    if (!toolkit_.ExecuteFileDialog(this, dialog))
+        return;
+    QString path = dialog.FileName;
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QStringLiteral(".pdf");
+
+    const TEncodedImage file = EncodePdfPage(*pictureSize, WindowBackground(*this), windowTitle(),
+                                             [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
+    QString failure = file.Error;
+    if (failure.isEmpty())
+        failure = WriteImageFile(path, file.Bytes);
+    if (!failure.isEmpty()) {
+        toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена в файл\r%1:\r%2")
+                                       .arg(QDir::toNativeSeparators(path), failure));
+        return;
+    }
+    toolkit_.ShowMessage(this, QStringLiteral("картинка сохранена в pdf-формате!"));
+}
+
+void TfmBior::Print1Click() {
+    const std::optional<QSize> pictureSize = PagePictureSize();
+    if (!pictureSize)
+        return;
+    RedrawChart();
+    toolkit_.ExecutePrintDialog(this, [this, pictureSize](QPagedPaintDevice& printer) {
+        DrawFittedPicture(printer, *pictureSize, WindowBackground(*this),
+                          [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
+    });
+}
+
+} // namespace kvarelon

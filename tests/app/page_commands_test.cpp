@@ -1,0 +1,127 @@
+#include "app/main_window.h"
+#include "support/fake_toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kvarelon {
+namespace {
+
+// What one of poppler's tools prints about a PDF file.
+QString Poppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page checks that poppler can make: one A4 landscape page, the captions as text, and no
+// picture embedded (the chart is drawn as vectors).
+void ExpectChartPage(const QString& path) {
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts"))))
+        << info.toStdString();
+    const QString text = Poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    for (const QString& word : {QStringLiteral("Клён"), QStringLiteral("15.3.1980г__10ч"),
+                                QStringLiteral("январь"), QStringLiteral("-физич.")})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in " << text.toStdString();
+    const QStringList images = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                   .split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size(), 2) << images.join(u'\n').toStdString(); // the header only
+}
+
+class PageCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        window_ = std::make_unique<TfmBior>(state_, toolkit_);
+        window_->show();
+        SetOuterSize(*window_, QSize(800, 540));
+        QApplication::processEvents();
+        state_.ChartMode = TChartMode::cmBiorhythm;
+        state_.Year = 2009;
+        state_.BioYear = 1980;
+        state_.BioMonth = 3;
+        state_.BioDay = 15;
+        state_.BioHour = 10;
+        state_.BioName = QStringLiteral("Клён");
+        state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+    }
+
+    void Click(const char* name) {
+        QAction* item = window_->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->trigger();
+    }
+
+    QTemporaryDir folder_;
+    TFakeToolkit toolkit_;
+    TChartState state_;
+    std::unique_ptr<TfmBior> window_;
+};
+
+TEST_F(PageCommandsTest, OutputMenuEndsWithThePageItems) {
+    QMenu* output = window_->findChild<QMenu*>(QStringLiteral("N5"));
+    ASSERT_NE(output, nullptr);
+    QStringList captions;
+    for (const QAction* item : output->actions())
+        captions << item->text();
+    ASSERT_GE(captions.size(), 4);
+    EXPECT_EQ(captions.mid(0, 4),
+              (QStringList{QStringLiteral("в формат BMP"), QStringLiteral("в формат JPEG"),
+                           QStringLiteral("в формат PDF"), QStringLiteral("Печать...")}));
+}
+
+TEST_F(PageCommandsTest, PdfFileHoldsTheChartOnOneA4LandscapePage) {
+    const QString path = folder_.filePath(QStringLiteral("chart"));
+    toolkit_.FileAnswers.push_back(path);
+    Click("PDF1");
+    ASSERT_EQ(toolkit_.FileDialogsShown.size(), 1u);
+    EXPECT_EQ(toolkit_.FileDialogsShown.front().Kind, TFileDialog::TKind::Save);
+    EXPECT_EQ(toolkit_.Messages,
+              std::vector<QString>{QStringLiteral("картинка сохранена в pdf-формате!")});
+    // A name typed without an extension gets ".pdf".
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral(".pdf")));
+    ExpectChartPage(path + QStringLiteral(".pdf"));
+}
+
+TEST_F(PageCommandsTest, PrintedPageHoldsTheChart) {
+    toolkit_.PrintAnswers.push_back(true);
+    Click("Print1");
+    EXPECT_EQ(toolkit_.PrintDialogsShown, 1);
+    ASSERT_EQ(toolkit_.PrintedPages.size(), 1u);
+    const QString path = folder_.filePath(QStringLiteral("printed.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(toolkit_.PrintedPages.front());
+    file.close();
+    ExpectChartPage(path);
+}
+
+TEST_F(PageCommandsTest, CancelledDialogsWriteAndPrintNothing) {
+    toolkit_.FileAnswers.push_back(std::nullopt);
+    Click("PDF1");
+    toolkit_.PrintAnswers.push_back(false);
+    Click("Print1");
+    EXPECT_EQ(toolkit_.FileDialogsShown.size(), 1u);
+    EXPECT_EQ(toolkit_.PrintDialogsShown, 1);
+    EXPECT_TRUE(toolkit_.PrintedPages.empty());
+    EXPECT_TRUE(toolkit_.Messages.empty());
+    EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+} // namespace
+} // namespace kvarelon
