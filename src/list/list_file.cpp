@@ -25,6 +25,12 @@ TFileStatus FolderFailure() {
     return Failure(TFileProblem::IsFolder, QStringLiteral("это папка, а не файл"));
 }
 
+TFileStatus TooLargeFailure() {
+    return Failure(TFileProblem::TooLarge,
+                   QStringLiteral("файл больше %1 МБ - это не список дат рождения")
+                       .arg(MaxListFileSize / (1024 * 1024)));
+}
+
 // Why a file could not be created or replaced at path: its folder is missing or closed to
 // writing, or else the system's error, after what.
 TFileStatus CreationFailure(const QString& path, const QString& what, const QString& systemText) {
@@ -71,7 +77,7 @@ TListFileContents ParseListFile(const QByteArray& bytes) {
 TListReadResult ReadListDevice(QIODevice& device) {
     TListReadResult result;
     QByteArray bytes;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 count = device.read(chunk.data(), chunk.size());
         if (count < 0) {
@@ -82,6 +88,10 @@ TListReadResult ReadListDevice(QIODevice& device) {
         }
         if (count == 0)
             break;
+        if (bytes.size() + count > MaxListFileSize) {
+            result.Status = TooLargeFailure();
+            return result;
+        }
         bytes.append(chunk.constData(), count);
     }
     result.Contents = ParseListFile(bytes);
@@ -99,6 +109,16 @@ TListReadResult ReadListFile(const QString& path) {
         result.Status = Failure(TFileProblem::NotFound, QStringLiteral("файл не найден"));
         return result;
     }
+    // Opening a pipe would wait for a writer, and a device may never end.
+    if (!info.isFile()) {
+        result.Status = Failure(TFileProblem::NotAFile,
+                                QStringLiteral("это не обычный файл, а устройство или канал"));
+        return result;
+    }
+    if (info.size() > MaxListFileSize) {
+        result.Status = TooLargeFailure();
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!info.isReadable())
@@ -113,9 +133,7 @@ TListReadResult ReadListFile(const QString& path) {
     return ReadListDevice(file);
 }
 
-TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
-    if (QFileInfo(path).isDir())
-        return FolderFailure();
+QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
     QByteArray bytes;
     qsizetype size = 0;
     for (const QByteArray& entry : entries)
@@ -125,6 +143,13 @@ TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& en
         bytes += entry;
         bytes += "\r\n";
     }
+    return bytes;
+}
+
+TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
+    if (QFileInfo(path).isDir())
+        return FolderFailure();
+    const QByteArray bytes = ListFileBytes(entries);
 
     // The bytes go to a temporary file beside the target, which is renamed over the target
     // only when all of them have been written.
