@@ -4,4 +4,5 @@ BUILD_PACKAGES=(cmake g++ make ccache pkg-config qt6-base-dev libgl-dev libjpeg6
 # (mapped to Roboto Condensed bold) and "MS Sans Serif" (the look-alike from fonts-wine).
 FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted fonts-wine)
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps
-               imagemagick libjpeg-turbo-progs)
+               imagemagick libjpeg-turbo-progs clang libclang-rt-14-dev
+               openbox xdotool x11-utils python3)
