@@ -72,23 +72,23 @@ def flag_points(birth, year):
     return points
 
 
-def table_left(picture, table_top):
+def table_left(picture, table_top, grid=(128, 128, 128)):
     """The table's left edge: the thick top grid line runs from TableLeft - 1 on row
-    TableTop - 1, and nothing grey stands left of it on that row."""
+    TableTop - 1, and nothing of the grid's colour stands left of it on that row."""
     for x in range(0, picture.width):
-        if picture.pixel(x, table_top - 1) == (128, 128, 128):
+        if picture.pixel(x, table_top - 1) == grid:
             return x + 1
     return None
 
 
 def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
-                white=(255, 255, 255)):
+                white=(255, 255, 255), grid=(128, 128, 128), min_checked=150):
     """Each flag's box in its rhythm's colour and its plus sign on the side the crossing
     gives, at the place the calendar gives; a pixel is checked only where no stick of another
     flag crosses it."""
     cw, ch = cell
     table_top = round(ch * 2.2)
-    left = table_left(picture, table_top)
+    left = table_left(picture, table_top, grid)
     d.check(left is not None, "no top grid line of the year table")
     points = flag_points(birth, year)
     stick = {}
@@ -109,6 +109,8 @@ def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
         def clear(px):
             return all(not (s - 1 <= px <= s) for s in stick[month] if s != x)
 
+        if box_top + 2 >= picture.height or box_right >= picture.width:
+            continue  # beyond the window: not drawn on the screen
         y = box_top + 2
         for px in (box_left + 1, box_right - 2):
             if clear(px) and not (plus - 1 <= px <= plus):
@@ -127,7 +129,7 @@ def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
                     f"rhythm {rhythm} flag of month {month} at day {pos:.6f}: the minus side "
                     f"({minus}, {y}) is {seen}")
             checked += 1
-    d.check(checked >= 2 * len(points), f"only {checked} flag pixels could be checked")
+    d.check(checked >= min_checked, f"only {checked} flag pixels could be checked")
     return left
 
 
@@ -360,7 +362,70 @@ def journey_list(d):
     d.check(written == expected, f"the file holds {written.decode('cp1251')!r}")
 
 
+DARK_COLOURS = ((255, 48, 0), (32, 16, 255), (0, 136, 17))
+DARK_GRID = (83, 83, 83)
+
+
+def journey_looks(d):
+    """The dark palette, the colour picker cancelled and confirmed, "клетка 40x60" and
+    "По размеру окна", each seen in the flags on the screen."""
+    main = start(d)
+    _, _, w, h = d.geometry(main)
+    d.click(main, 8 + 32, h - PANEL + 2 + 11)
+    dialog = d.wait_window(r"^Данные для расчета биоритмов")
+    d.fill(dialog, 56, 180, "15")
+    d.fill(dialog, 128, 180, "03")
+    d.fill(dialog, 212, 180, "1980")
+    d.fill(dialog, 328, 180, "10")
+    d.fill(dialog, 180, 244, "2009")
+    d.key("Return")
+    d.wait_gone(dialog)
+    birth = ((1980, 3, 15, 10), 2009)
+
+    d.step("Цвета -> Темная палитра")
+    d.menu(main, 2, 1)
+    check_flags(d, chart_picture(d, main, "dark"), *birth, colours=DARK_COLOURS, grid=DARK_GRID)
+
+    def pick_physical(key, label):
+        d.menu(main, 2, 8)
+        picker = other_window(d, ".", [main])
+        time.sleep(0.5)
+        d.run(["xdotool", "windowactivate", "--sync", picker])
+        d.screenshot(label)
+        d.key(key)
+        d.wait_gone(picker)
+        time.sleep(0.5)
+
+    d.step("Цвета -> Физич. биоритм, the colour dialog cancelled: the colour stays")
+    pick_physical("Escape", "picker-cancel")
+    check_flags(d, chart_picture(d, main, "cancelled"), *birth, colours=DARK_COLOURS,
+                grid=DARK_GRID)
+
+    d.step("Цвета -> Физич. биоритм, the colour dialog confirmed as it opens: black")
+    pick_physical("Return", "picker-confirm")
+    check_flags(d, chart_picture(d, main, "confirmed"), *birth,
+                colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID)
+
+    d.step("Размер -> клетка 40x60: the window keeps its size, the cells grow")
+    d.menu(main, 3, 9)
+    time.sleep(0.5)
+    check_flags(d, chart_picture(d, main, "cells-40x60"), *birth, cell=(40, 60),
+                colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID, min_checked=10)
+
+    d.step("Размер -> По размеру окна: cells from the outer size")
+    d.menu(main, 3, 0)
+    time.sleep(0.5)
+    _, _, w, h = d.geometry(main)
+    frame = d.frame(main)
+    outer = (w + frame[0] + frame[1], h + frame[2] + frame[3])
+    cell = ((outer[0] - 30) // 40, (outer[1] - 73) // 16)
+    check_flags(d, chart_picture(d, main, "window-cells"), *birth, cell=cell,
+                colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID)
+    finish(d, main)
+
+
 JOURNEYS = {
+    "looks": journey_looks,
     "list": journey_list,
     "biorhythm": journey_biorhythm,
     "export": journey_export,
