@@ -251,7 +251,12 @@ class Desktop:
         output folder for review."""
         time.sleep(0.3)
         left, top, width, height = self.geometry(wid)
-        box = self.screen("message " + name).crop(left, top, width, height)
+        self.check_picture(self.screen("message " + name).crop(left, top, width, height),
+                           reference_dir, name)
+
+    def check_picture(self, box, reference_dir, name):
+        """A part of the screen compared pixel for pixel with a reviewed picture of it."""
+        width, height = box.width, box.height
         reference = os.path.join(reference_dir, name + ".png")
         if not os.path.exists(reference):
             candidate = self.save_png(box, name)

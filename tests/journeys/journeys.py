@@ -72,6 +72,64 @@ def flag_points(birth, year):
     return points
 
 
+def phase_offsets(first, second):
+    """Per rhythm: how many days the second person's rhythm runs ahead (direction 1) or
+    behind (direction 2) the first's, reduced to at most half a period; worked out here from
+    the days between the two birth moments."""
+    def moment(birth):  # days from 1 January of year 0 to the birth moment
+        y, m, d, h = birth
+        days = sum(year_length(yy) for yy in range(0, y))
+        days += sum(month_lengths(y)[:m - 1])
+        return days + d - 1 + h / 24
+    gap = moment(second) - moment(first)
+    second_later = gap > 0
+    gap = abs(gap)
+    result = []
+    for period in PERIODS:
+        q = math.trunc(gap / period)
+        r = gap - q * period
+        if period / 2 > r:
+            result.append((r, 2 if second_later else 1))
+        else:
+            result.append(((q + 1) * period - gap, 1 if second_later else 2))
+    return result
+
+
+def check_bars(d, picture, first, second, year, cell=(20, 30)):
+    """Each bar of the first person's points in its rhythm's colour and third of the row, and
+    the days between two bars free of it."""
+    cw, ch = cell
+    table_top = round(ch * 2.7)
+    left = table_left(picture, table_top)
+    d.check(left is not None, "no top grid line of the year table")
+    bands = (2 + round((ch - 4) / 3) // 2, (round((ch - 4) / 3) + round(2 * (ch - 4) / 3)) // 2 + 2,
+             (round(2 * (ch - 4) / 3) + 2 + ch - 2) // 2)
+    lengths = month_lengths(year)
+    offsets = phase_offsets(first, second)
+    checked = 0
+    for rhythm, crossing, month, pos in flag_points(first, year):
+        offset, direction = offsets[rhythm - 1]
+        period = PERIODS[rhythm - 1]
+        y = table_top + (month - 1) * ch + bands[rhythm - 1]
+        middle = pos - offset / 2 if direction == 1 else pos + offset / 2
+        gap = pos + (period / 2 - offset) / 2 if direction == 1 else pos - (period / 2 - offset) / 2
+        for day, inside in ((middle, True), (gap, False)):
+            if not (0.5 < day < lengths[month - 1] - 0.5) or offset * cw < 4:
+                continue
+            x = left + math.trunc(day * cw)
+            seen = picture.pixel(x, y)
+            colour = NORMAL_COLOURS[rhythm - 1]
+            if inside:
+                d.check(seen == colour, f"rhythm {rhythm}: no bar at day {day:.3f} of month "
+                                        f"{month}: ({x}, {y}) is {seen}")
+            else:
+                d.check(seen != colour, f"rhythm {rhythm}: a bar where none belongs, day "
+                                        f"{day:.3f} of month {month}: ({x}, {y})")
+            checked += 1
+    d.check(checked >= 100, f"only {checked} bar pixels could be checked")
+    return left, table_top
+
+
 def table_left(picture, table_top, grid=(128, 128, 128)):
     """The table's left edge: the thick top grid line runs from TableLeft - 1 on row
     TableTop - 1, and nothing of the grid's colour stands left of it on that row."""
@@ -362,6 +420,37 @@ def journey_list(d):
     d.check(written == expected, f"the file holds {written.decode('cp1251')!r}")
 
 
+def journey_compatibility(d):
+    """Совм. with two people: the bars where the calendar puts them and the legend's three
+    percentages."""
+    main = start(d)
+    _, _, w, h = d.geometry(main)
+    d.step("Совм.: both people and the target year typed")
+    d.click(main, 78 + 32, h - PANEL + 2 + 11)
+    dialog = d.wait_window(r"^Данные для расчета совместимости")
+    for x, y, text in ((46, 164, "15"), (118, 164, "03"), (202, 164, "1980"), (320, 164, "10"),
+                       (46, 324, "02"), (118, 324, "11"), (202, 324, "1982"), (320, 324, "18"),
+                       (176, 388, "2009")):
+        d.fill(dialog, x, y, text)
+    d.screenshot("typed")
+    d.key("Return")
+    d.wait_gone(dialog)
+    time.sleep(0.5)
+
+    d.step("the compatibility chart: bars where the first person's points and the offsets "
+           "put them")
+    picture = chart_picture(d, main, "chart")
+    first, second = (1980, 3, 15, 10), (1982, 11, 2, 18)
+    left, table_top = check_bars(d, picture, first, second, 2009)
+
+    d.step("the legend: физич 75%, эмоц 29%, интел 4%")
+    percentages = [round(o * 200 / p) for (o, _), p in zip(phase_offsets(first, second), PERIODS)]
+    d.check(percentages == [75, 29, 4], f"the offsets give {percentages}")
+    legend = picture.crop(left + 29 * 20, table_top - 62, 130, 60)
+    d.check_picture(legend, REFERENCE, "compatibility-legend")
+    finish(d, main)
+
+
 DARK_COLOURS = ((255, 48, 0), (32, 16, 255), (0, 136, 17))
 DARK_GRID = (83, 83, 83)
 
@@ -425,6 +514,7 @@ def journey_looks(d):
 
 
 JOURNEYS = {
+    "compatibility": journey_compatibility,
     "looks": journey_looks,
     "list": journey_list,
     "biorhythm": journey_biorhythm,
