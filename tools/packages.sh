@@ -6,7 +6,9 @@ FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-roboto-unhin
 # Qt's own Russian texts for its file, colour and message dialogs (qtbase_ru).
 LANGUAGE_PACKAGES=(qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps
-               imagemagick libjpeg-turbo-progs openbox xdotool
+               imagemagick libjpeg-turbo-progs openbox xdotool x11-utils
+               # The fuzzers: clang with libFuzzer.
+               clang libclang-rt-14-dev
                # Outside readers of what the program writes: iCalendar files and PDF pages.
                python3 python3-icalendar poppler-utils
                # The desktop's validators and the Debian package's tools.

@@ -12,7 +12,8 @@
 namespace kvarelon {
 
 std::optional<TDateValue> ParseDateValue(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"));
     const QRegularExpressionMatch match = pattern.match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
@@ -21,7 +22,7 @@ std::optional<TDateValue> ParseDateValue(const QString& text) {
 }
 
 std::optional<std::uint16_t> ParseSmallNumber(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{1,4}$"));
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,4}$"));
     const QString trimmed = text.trimmed();
     if (!pattern.match(trimmed).hasMatch())
         return std::nullopt;
@@ -68,6 +69,16 @@ std::optional<QString> ParseSubcommand(QCommandLineParser& parser,
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("лишний аргумент «%1»")
             .arg(parser.positionalArguments().constFirst());
+    // An option given twice is refused rather than letting one of the two win unseen.
+    const QStringList found = parser.optionNames();
+    for (const QCommandLineOption& option : options) {
+        qsizetype times = 0;
+        for (const QString& name : found)
+            times += option.names().contains(name) ? 1 : 0;
+        if (times > 1)
+            return QStringLiteral("параметр «--%1» задан несколько раз")
+                .arg(option.names().constLast());
+    }
     return std::nullopt;
 }
 

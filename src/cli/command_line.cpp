@@ -53,12 +53,69 @@ bool NamesCommand(const QStringList& arguments) {
     return !first.startsWith(u'-') && !IsListFileArgument(first);
 }
 
+// The options that Qt's application object takes for the window, with one or two dashes;
+// those in the first list take a value, after a space or "=".
+const QStringList QtValueOptions{QStringLiteral("platform"),
+                                 QStringLiteral("platformpluginpath"),
+                                 QStringLiteral("platformtheme"),
+                                 QStringLiteral("plugin"),
+                                 QStringLiteral("qwindowgeometry"),
+                                 QStringLiteral("geometry"),
+                                 QStringLiteral("qwindowicon"),
+                                 QStringLiteral("icon"),
+                                 QStringLiteral("qwindowtitle"),
+                                 QStringLiteral("title"),
+                                 QStringLiteral("session"),
+                                 QStringLiteral("style"),
+                                 QStringLiteral("stylesheet"),
+                                 QStringLiteral("display"),
+                                 QStringLiteral("name"),
+                                 QStringLiteral("visual"),
+                                 QStringLiteral("ncols"),
+                                 QStringLiteral("im"),
+                                 QStringLiteral("qmljsdebugger")};
+const QStringList QtSwitchOptions{QStringLiteral("reverse"),    QStringLiteral("widgetcount"),
+                                  QStringLiteral("nograb"),     QStringLiteral("dograb"),
+                                  QStringLiteral("sync"),       QStringLiteral("cmap"),
+                                  QStringLiteral("testability")};
+
+// The first argument of the window's that is neither one of Qt's options nor a list file, or
+// nothing.
+std::optional<QString> UnknownWindowArgument(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(u'-')) {
+            if (IsListFileArgument(argument))
+                continue; // a list file for the window to open
+            return argument;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const bool valueAttached = name.contains(u'=');
+        name = name.section(u'=', 0, 0);
+        if (QtValueOptions.contains(name)) {
+            if (!valueAttached && ++i >= arguments.size())
+                return argument; // the value is missing
+        } else if (!QtSwitchOptions.contains(name) || valueAttached) {
+            return argument;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
                                   std::uint16_t currentYear) {
-    if (!NamesCommand(arguments))
+    if (!NamesCommand(arguments)) {
+        // The window opens only for arguments it understands.
+        if (const std::optional<QString> unknown = UnknownWindowArgument(arguments)) {
+            err << QStringLiteral(
+                       "kvarelon: неизвестный параметр «%1» (справка: kvarelon --help)\n")
+                       .arg(*unknown);
+            return StatusBadInput;
+        }
         return std::nullopt;
+    }
     const QString& command = arguments[1];
     if (AsksForHelp(command)) {
         out << GeneralHelp;
@@ -87,7 +144,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (!NamesCommand(arguments))
+    if (!NamesCommand(arguments) && !UnknownWindowArgument(arguments))
         return std::nullopt;
     if (arguments[1] == QLatin1String("render"))
         return RunRenderCommand(arguments);

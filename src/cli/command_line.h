@@ -9,7 +9,9 @@
 namespace kvarelon {
 
 // Runs a sub-command (critical, compat, render) when the arguments name one and returns its
-// exit status; returns nothing when the arguments ask for the window. Reads the clock once for
+// exit status; returns nothing when the arguments ask for the window. Arguments for the window
+// must be Qt's own options (-platform, -style, -display, ...): anything else is refused with a
+// one-line message and status 2 before any window opens. Reads the clock once for
 // the default target year. Needs no application object and opens no window.
 std::optional<int> RunCommandLine(int argc, char** argv);
 

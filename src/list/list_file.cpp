@@ -42,6 +42,12 @@ TFileStatus StatusOf(const TFileFailure& failure) {
     return Failure(TFileProblem::InputOutput, failure.Reason);
 }
 
+TFileStatus TooLargeFailure() {
+    return Failure(TFileProblem::TooLarge,
+                   QStringLiteral("файл больше %1 МБ - это не список дат рождения")
+                       .arg(MaxListFileSize / (1024 * 1024)));
+}
+
 } // namespace
 
 TListFileContents ParseListFile(const QByteArray& bytes) {
@@ -76,7 +82,7 @@ TListFileContents ParseListFile(const QByteArray& bytes) {
 TListReadResult ReadListDevice(QIODevice& device) {
     TListReadResult result;
     QByteArray bytes;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 count = device.read(chunk.data(), chunk.size());
         if (count < 0) {
@@ -86,6 +92,10 @@ TListReadResult ReadListDevice(QIODevice& device) {
         }
         if (count == 0)
             break;
+        if (bytes.size() + count > MaxListFileSize) {
+            result.Status = TooLargeFailure();
+            return result;
+        }
         bytes.append(chunk.constData(), count);
     }
     result.Contents = ParseListFile(bytes);
@@ -94,6 +104,17 @@ TListReadResult ReadListDevice(QIODevice& device) {
 
 TListReadResult ReadListFile(const QString& path) {
     TListReadResult result;
+    const QFileInfo info(path);
+    // Opening a pipe would wait for a writer, and a device may never end.
+    if (info.exists() && !info.isDir() && !info.isFile()) {
+        result.Status = Failure(TFileProblem::NotAFile,
+                                QStringLiteral("это не обычный файл, а устройство или канал"));
+        return result;
+    }
+    if (info.isFile() && info.size() > MaxListFileSize) {
+        result.Status = TooLargeFailure();
+        return result;
+    }
     QFile file(path);
     errno = 0;
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
@@ -103,7 +124,7 @@ TListReadResult ReadListFile(const QString& path) {
     return ReadListDevice(file);
 }
 
-TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
+QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
     QByteArray bytes;
     qsizetype size = 0;
     for (const QByteArray& entry : entries)
@@ -113,7 +134,11 @@ TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& en
         bytes += entry;
         bytes += "\r\n";
     }
-    return StatusOf(WriteWholeFile(path, bytes));
+    return bytes;
+}
+
+TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
+    return StatusOf(WriteWholeFile(path, ListFileBytes(entries)));
 }
 
 TFileStatus CreateEmptyListFile(const QString& path) {

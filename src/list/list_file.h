@@ -16,7 +16,14 @@ enum class TFileProblem : std::uint8_t {
     IsFolder,
     NoPermission,
     InputOutput, // the system reported an error while reading, writing or renaming
+    NotAFile,    // a device, a pipe or a socket: it may never end or never answer
+    TooLarge,    // more than MaxListFileSize bytes
 };
+
+// The largest list file that is read: far above any real list (a million entries with long
+// names take some 60 MB), so that a wrong choice such as a disk image is refused with a
+// message instead of filling the memory.
+inline constexpr qint64 MaxListFileSize = 128LL * 1024 * 1024;
 
 struct TFileStatus {
     TFileProblem Problem = TFileProblem::None;
@@ -43,10 +50,14 @@ struct TListReadResult {
 };
 
 // Reads a whole list file. The result holds either every accepted line or an error with its
-// reason, never a part of the file.
+// reason, never a part of the file. What is not a regular file is refused before it is opened,
+// and so is a file larger than MaxListFileSize.
 TListReadResult ReadListFile(const QString& path);
-// The same from an open device, read to its end.
+// The same from an open device, read to its end; more than MaxListFileSize bytes are refused.
 TListReadResult ReadListDevice(QIODevice& device);
+
+// The bytes of a list file: every entry followed by CR LF.
+QByteArray ListFileBytes(const std::vector<QByteArray>& entries);
 
 // Writes every entry followed by CR LF (an empty list gives 0 bytes). The file is replaced
 // only once all its bytes have been written; on a failure the previous file stays as it was.

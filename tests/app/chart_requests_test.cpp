@@ -495,6 +495,59 @@ TEST_F(ChartRequests, TheComputeMenuPressesThePanelButtons) {
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Dialog1"), QStringLiteral("Dialog2")}));
 }
 
+// What a user can put into the number fields: non-digits typed or pasted never get in, a fifth
+// digit of a year is refused, and the extreme years 0 and 9999 as target or birth year and the
+// hour 24 are taken and drawn.
+TEST_F(ChartRequests, NumberFieldsTakeDigitsOnlyAndExtremeValuesAreDrawn) {
+    const struct {
+        const char* Typed;  // typed key by key into the birth year field
+        const char* Pasted; // then pasted over the whole target year field
+        const char* Year;   // what the year field shows afterwards
+        const char* Target; // what the target year field shows afterwards
+        std::uint16_t BioYear;
+        std::uint16_t TargetYear;
+    } rows[] = {
+        {"1a9b8c0", "2o0o9", "1980", "209 ", 1980, 209},
+        {"65535", "99999", "6553", "9999", 6553, 9999},
+        {"0000", "0", "0000", "0   ", 0, 0},
+        {"9999", "-0-", "9999", "0   ", 9999, 0},
+        {"0", "1 9 ", "0   ", "19  ", 0, 19},
+    };
+    for (const auto& row : rows) {
+        QString shownYear;
+        QString shownTarget;
+        Answer<TDialog1>([&](TDialog1& dialog) {
+            SetBirth(dialog.Person(), {"31", "12", "    ", "24"});
+            dialog.Person().Year->selectAll();
+            dialog.Person().Year->del();
+            dialog.Person().Year->setCursorPosition(0);
+            TypeText(dialog.Person().Year, QString::fromLatin1(row.Typed));
+            dialog.MaskEdit1->selectAll();
+            dialog.MaskEdit1->insert(QString::fromLatin1(row.Pasted));
+            shownYear = dialog.Person().Year->MaskedText();
+            shownTarget = dialog.MaskEdit1->MaskedText();
+            dialog.OKBtn->click();
+        });
+        window.Button1Click();
+        EXPECT_EQ(shownYear, QString::fromLatin1(row.Year)) << row.Typed;
+        EXPECT_EQ(shownTarget, QString::fromLatin1(row.Target)) << row.Pasted;
+        EXPECT_TRUE(toolkit.Messages.empty()) << row.Typed;
+        EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+        EXPECT_EQ(state.BioYear, row.BioYear);
+        EXPECT_EQ(state.Year, row.TargetYear);
+        EXPECT_EQ(state.BioDay, 31);
+        EXPECT_EQ(state.BioHour, 24);
+        // Drawn whole, into a picture as the export draws it.
+        QImage picture(784, 450, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        {
+            TQtCanvas canvas(picture);
+            window.PaintPicture(canvas);
+        }
+        EXPECT_EQ(picture.pixelColor(1, 1), QColor(221, 221, 221)) << row.Typed;
+    }
+}
+
 TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart) {
     TQtToolkit toolkit;
     TChartState state;

@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <vector>
+
+#include <sys/stat.h>
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -447,6 +450,101 @@ TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
     EXPECT_EQ(state.ListModified, 0);
     EXPECT_TRUE(window.close());
     EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+}
+
+// Files that are no list: each is answered with a message that names the file and the reason,
+// and the list, its file and its status stay as they were.
+TEST_F(FileCommands, WhatIsNoListFileIsRefusedAndTheListStays) {
+    const QString path = WriteFile("good.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 1);
+
+    const QString fifo = Path("канал.brm");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString huge = Path("образ.brm");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(200LL * 1024 * 1024)); // sparse
+    }
+    const QString read = QStringLiteral("Не удалось прочитать файл дат рождения\r");
+    const QString kept = QStringLiteral(").\rСписок остался прежним.");
+    const struct {
+        QString Path;
+        QString Message;
+    } rows2[] = {
+        {fifo,
+         read + fifo + QStringLiteral("\r(это не обычный файл, а устройство или канал") + kept},
+        {QStringLiteral("/dev/zero"), read +
+                                          QStringLiteral("/dev/zero\r(это не обычный файл, а "
+                                                         "устройство или канал") +
+                                          kept},
+        {huge,
+         read + huge + QStringLiteral("\r(файл больше 128 МБ - это не список дат рождения") + kept},
+    };
+    for (const auto& row : rows2) {
+        toolkit.Messages.clear();
+        Open(row.Path);
+        ASSERT_EQ(toolkit.Messages.size(), 1U) << row.Path.toStdString();
+        EXPECT_EQ(toolkit.Messages[0], row.Message);
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(state.ListFileName, path);
+        EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+    }
+}
+
+// Between the open dialog and the read the chosen file disappears: with its folder it cannot
+// be made again and nothing changes; alone it counts as a new name and an empty list starts.
+TEST_F(FileCommands, AFileThatVanishesAfterTheDialogIsAnsweredSoundly) {
+    const QString path = WriteFile("good.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    const QStringList rows = Rows();
+
+    const QString subfolder = Path("уходит");
+    ASSERT_TRUE(QDir().mkdir(subfolder));
+    const QString gone = subfolder + QStringLiteral("/список.brm");
+    {
+        QFile file(gone);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Bytes("01.01.1990г, 08ч. Арка\r\n"));
+    }
+    toolkit.AfterFileDialog = [subfolder] { QDir(subfolder).removeRecursively(); };
+    Open(gone);
+    ASSERT_EQ(toolkit.Messages.size(), 1U);
+    EXPECT_EQ(toolkit.Messages[0], QStringLiteral("Не удалось создать файл дат рождения\r") + gone +
+                                       QStringLiteral("\r(нет папки ") + subfolder +
+                                       QStringLiteral(").\rСписок остался прежним."));
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(state.ListFileName, path);
+
+    const QString alone = WriteFile("один.brm", Bytes("01.01.1990г, 08ч. Арка\r\n"));
+    toolkit.AfterFileDialog = [alone] { QFile::remove(alone); };
+    Open(alone);
+    EXPECT_EQ(toolkit.Messages.size(), 1U);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(state.ListFileName, alone);
+    EXPECT_EQ(ReadFile(alone), QByteArray());
+}
+
+// Binary garbage chosen as a list: one message about dropped lines, an empty list, and the
+// file itself untouched.
+TEST_F(FileCommands, BinaryGarbageLoadsNothingAndStaysAsItWas) {
+    QByteArray garbage(1 << 20, Qt::Uninitialized);
+    std::mt19937 random(7);
+    for (char& byte : garbage)
+        byte = static_cast<char>(random() & 0xFF);
+    const QString path = WriteFile("picture.jpg", garbage);
+    Open(path);
+    ASSERT_EQ(toolkit.Messages.size(), 1U);
+    EXPECT_EQ(toolkit.Messages[0], DroppedLinesMessage);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_EQ(ReadFile(path), garbage);
+    // Nothing changed, so closing does not ask and writes nothing.
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(ReadFile(path), garbage);
 }
 
 } // namespace

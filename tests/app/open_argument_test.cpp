@@ -89,7 +89,7 @@ TEST_F(OpenArgument, WhichArgumentsTheWindowTakes) {
         {QStringLiteral("family.brm"), true},
         {QStringLiteral("FAMILY.BRM"), true},
         {existing, true},
-        {QStringLiteral("-platform"), true},
+        {QStringLiteral("-reverse"), true},
         {QStringLiteral("critical"), false},
         {QStringLiteral("notes"), true},
         {QStringLiteral("nosuchcommand"), false},

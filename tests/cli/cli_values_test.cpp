@@ -55,9 +55,12 @@ TEST(ParseDateValue, TakesOneOrTwoDigitsForDayAndMonthAndFourForTheYear) {
         {"15.03.1980.", false, {}},
         {"", false, {}},
         {"-1.03.1980", false, {}},
+        // Digits of other scripts are digits to a regular expression but no number to us.
+        {"05.03.١٩٨٠", false, {}},
+        {"٠٥.03.1980", false, {}},
     };
     for (const auto& row : rows) {
-        const std::optional<TDateValue> value = ParseDateValue(QString::fromLatin1(row.Text));
+        const std::optional<TDateValue> value = ParseDateValue(QString::fromUtf8(row.Text));
         ASSERT_EQ(value.has_value(), row.Valid) << row.Text;
         if (value) {
             EXPECT_EQ(value->Day, row.Value.Day) << row.Text;
@@ -70,6 +73,7 @@ TEST(ParseDateValue, TakesOneOrTwoDigitsForDayAndMonthAndFourForTheYear) {
     EXPECT_EQ(ParseSmallNumber(QStringLiteral("10000")), std::nullopt);
     EXPECT_EQ(ParseSmallNumber(QStringLiteral("-1")), std::nullopt);
     EXPECT_EQ(ParseSmallNumber(QStringLiteral("1.5")), std::nullopt);
+    EXPECT_EQ(ParseSmallNumber(QStringLiteral("٢٤")), std::nullopt);
 }
 
 } // namespace

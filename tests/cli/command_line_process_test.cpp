@@ -100,4 +100,33 @@ TEST(ProgramWithoutDisplay, APictureThatDoesNotFitOnTheDiskGivesStatus1AndKeepsT
     EXPECT_EQ(kvarelon::TFullDisk::Read(disk.Path(QStringLiteral("old.png"))), "OLD");
 }
 
+// Arguments the program does not understand end it with one line and status 2, before any
+// window or file is made: without a display a window would not even open.
+TEST(ProgramWithoutDisplay, RefusesWhatItDoesNotUnderstandWithStatus2) {
+    const struct {
+        QStringList Arguments;
+        const char* Message;
+    } rows[] = {
+        {{QStringLiteral("--foo")},
+         "kvarelon: неизвестный параметр «--foo» (справка: kvarelon --help)\n"},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("notes.txt")},
+         "kvarelon: неизвестный параметр «notes.txt» (справка: kvarelon --help)\n"},
+        {{QStringLiteral("render"), QStringLiteral("bio"), QStringLiteral("--birth"),
+          QStringLiteral("15.03.1980"), QStringLiteral("--output"), QStringLiteral("a.png"),
+          QStringLiteral("--output"), QStringLiteral("b.png")},
+         "kvarelon render: параметр «--output» задан несколько раз (справка: kvarelon render "
+         "--help)\n"},
+    };
+    for (const auto& row : rows) {
+        const TProcessRun run = RunProgram(row.Arguments);
+        EXPECT_EQ(run.Status, 2) << row.Message;
+        EXPECT_TRUE(run.Output.isEmpty()) << run.Output.toStdString();
+        // Qt may warn first about the environment (a missing runtime folder); the program's
+        // own answer is the last line.
+        EXPECT_TRUE(run.Errors.endsWith(QString::fromUtf8(row.Message)) &&
+                    run.Errors.count(QString::fromUtf8(row.Message)) == 1)
+            << run.Errors.toStdString();
+    }
+}
+
 } // namespace

@@ -201,7 +201,45 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"ExtraArgument", "critical --birth 15.03.1980 extra",
                      "лишний аргумент «extra»"},
         TFailureCase{"UnknownCommand", "criticals --birth 15.03.1980",
-                     "kvarelon: неизвестная команда «criticals» (справка: kvarelon --help)\n"}),
+                     "kvarelon: неизвестная команда «criticals» (справка: kvarelon --help)\n"},
+        TFailureCase{"NonAsciiDigitsInTheYear", "critical --birth 05.03.١٩٨٠",
+                     "неверная дата рождения «05.03.١٩٨٠» в --birth"},
+        TFailureCase{"NonAsciiDigitsInTheHour", "critical --birth 05.03.1980 --hour ١٢",
+                     "неверный час рождения «١٢» в --hour"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// An option given twice is refused, whichever form either time takes, instead of the last one
+// winning unseen.
+INSTANTIATE_TEST_SUITE_P(
+    RepeatedOptions, Failures,
+    ::testing::Values(
+        TFailureCase{"Birth", "critical --birth 15.03.1980 --birth 16.03.1980",
+                     "kvarelon critical: параметр «--birth» задан несколько раз (справка: "
+                     "kvarelon critical --help)\n"},
+        TFailureCase{"BirthWithEquals",
+                     "compat --birth1=1.1.2000 --birth2 1.1.2000 -birth1 2.2.2000",
+                     "kvarelon compat: параметр «--birth1» задан несколько раз"},
+        TFailureCase{"Hour", "critical --birth 15.03.1980 --hour 1 --hour 1",
+                     "параметр «--hour» задан несколько раз"},
+        TFailureCase{"Year", "critical --birth 15.03.1980 --year 2009 --year=2010",
+                     "параметр «--year» задан несколько раз"},
+        TFailureCase{"Switch", "critical --birth 15.03.1980 --csv --csv",
+                     "параметр «--csv» задан несколько раз"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The window opens only for Qt's own options; anything else is refused before it opens.
+INSTANTIATE_TEST_SUITE_P(
+    WindowArguments, Failures,
+    ::testing::Values(
+        TFailureCase{"UnknownOption", "--foo",
+                     "kvarelon: неизвестный параметр «--foo» (справка: kvarelon --help)\n"},
+        TFailureCase{"UnknownAfterQtsOwn", "-platform offscreen -x",
+                     "kvarelon: неизвестный параметр «-x»"},
+        TFailureCase{"StrayWord", "-style fusion extra", "kvarelon: неизвестный параметр «extra»"},
+        TFailureCase{"QtOptionWithoutItsValue", "-platform",
+                     "kvarelon: неизвестный параметр «-platform»"},
+        TFailureCase{"ValueOfAQtSwitch", "-reverse=1",
+                     "kvarelon: неизвестный параметр «-reverse=1»"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CommandLine, OptionErrorsTakeOneLine) {
@@ -236,7 +274,13 @@ TEST(CommandLine, HelpDescribesTheCommandsAndTheirOutput) {
 
 TEST(CommandLine, WindowArgumentsAreLeftToTheWindow) {
     EXPECT_EQ(RunKvarelon(QString()).Status, std::nullopt);
-    EXPECT_EQ(RunKvarelon(QStringLiteral("-platform offscreen")).Status, std::nullopt);
+    for (const char* arguments :
+         {"-platform offscreen", "--platform=offscreen", "-style fusion -reverse",
+          "-display :0 -geometry 800x540+0+0 -qwindowtitle Т"}) {
+        const TRun run = RunKvarelon(QString::fromUtf8(arguments));
+        EXPECT_EQ(run.Status, std::nullopt) << arguments;
+        EXPECT_TRUE(run.Errors.isEmpty()) << arguments;
+    }
 }
 
 } // namespace

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvarelon {
@@ -313,6 +317,85 @@ TEST(ListFileOnAFullDisk, ASaveThatDoesNotFitKeepsThePreviousFile) {
         }
         EXPECT_EQ(TFullDisk::Read(path), Klyon + "\r\n");
     }
+}
+
+// What may never end or never answer is refused before it is opened, and so is a file far
+// larger than any list; the reason names the problem.
+TEST_F(ListFileTest, RefusesWhatIsNotAListFileWithoutReadingIt) {
+    const QString fifo = PathOf("pipe.brm");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString huge = PathOf("huge.brm");
+    {
+        QFile file(huge); // sparse: no disk space taken
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(MaxListFileSize + 1));
+    }
+    const struct {
+        QString Path;
+        TFileProblem Problem;
+        const char* Reason;
+    } rows[] = {
+        {fifo, TFileProblem::NotAFile, "это не обычный файл, а устройство или канал"},
+        {QStringLiteral("/dev/zero"), TFileProblem::NotAFile,
+         "это не обычный файл, а устройство или канал"},
+        {huge, TFileProblem::TooLarge, "файл больше 128 МБ - это не список дат рождения"},
+    };
+    for (const auto& row : rows) {
+        const TListReadResult read = ReadListFile(row.Path);
+        EXPECT_EQ(read.Status.Problem, row.Problem) << row.Path.toStdString();
+        EXPECT_EQ(read.Status.Reason, QString::fromUtf8(row.Reason));
+        EXPECT_TRUE(read.Contents.Lines.empty());
+    }
+}
+
+// A device that keeps giving bytes is cut off at the limit instead of filling the memory.
+TEST(ReadListDevice, ADeviceThatNeverEndsIsRefusedAtTheLimit) {
+    QFile zero(QStringLiteral("/dev/zero"));
+    ASSERT_TRUE(zero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    const TListReadResult read = ReadListDevice(zero);
+    EXPECT_EQ(read.Status.Problem, TFileProblem::TooLarge);
+    EXPECT_TRUE(read.Contents.Lines.empty());
+}
+
+// Big but real: a million entries, a line of a megabyte, 50 MB of binary garbage.
+TEST_F(ListFileTest, AMillionEntriesAreReadWhole) {
+    QByteArray million;
+    std::vector<QByteArray> entries;
+    entries.reserve(1000000);
+    const QByteArray klyon = W("05.03.1980г, 10ч. Клён ");
+    for (int i = 0; i < 1000000; ++i) {
+        QByteArray entry = klyon + QByteArray::number(i);
+        million += entry + "\r\n";
+        entries.push_back(std::move(entry));
+    }
+    const TListReadResult read = ReadListFile(WriteBytes("million.brm", million));
+    ASSERT_TRUE(read.Status.Ok()) << read.Status.Reason.toStdString();
+    EXPECT_EQ(read.Contents.Lines.size(), 1000000U);
+    EXPECT_TRUE(read.Contents.Lines == entries);
+    EXPECT_FALSE(read.Contents.LinesDropped);
+}
+
+TEST_F(ListFileTest, LinesOfAMegabyteAndFiftyMegabytesOfGarbage) {
+    // A name of a megabyte is a name like any other; a megabyte without a line's layout is not.
+    const QByteArray longEntry = Klyon + QByteArray(1 << 20, 'x');
+    const QByteArray longGarbage(1 << 20, '7');
+    const TListReadResult longLines =
+        ReadListFile(WriteBytes("long.brm", longGarbage + "\r\n" + longEntry + "\r\n"));
+    ASSERT_TRUE(longLines.Status.Ok());
+    EXPECT_TRUE(longLines.Contents.Lines == std::vector<QByteArray>{longEntry});
+    EXPECT_TRUE(longLines.Contents.LinesDropped);
+
+    // Random bytes (a picture chosen by mistake): every line dropped, one flag, nothing kept.
+    QByteArray garbage(50 * 1000 * 1000, Qt::Uninitialized);
+    std::mt19937_64 random(11);
+    for (qsizetype i = 0; i + 8 <= garbage.size(); i += 8) {
+        const std::uint64_t word = random();
+        std::memcpy(garbage.data() + i, &word, sizeof word);
+    }
+    const TListReadResult noise = ReadListFile(WriteBytes("noise.brm", garbage));
+    ASSERT_TRUE(noise.Status.Ok());
+    EXPECT_TRUE(noise.Contents.Lines.empty());
+    EXPECT_TRUE(noise.Contents.LinesDropped);
 }
 
 } // namespace

@@ -38,6 +38,9 @@ public:
     // dialog was shown with are kept.
     std::deque<std::optional<QString>> FileAnswers;
     std::vector<TFileDialog> FileDialogsShown;
+    // Runs when a file dialog has answered, before the program goes on: for what happens to
+    // the file in the meantime.
+    std::function<void()> AfterFileDialog;
 
     // The next colour dialog confirms a colour, or cancels with std::nullopt. The colour each
     // one opened with is kept.
@@ -80,6 +83,8 @@ public:
         if (!answer)
             return false;
         dialog.FileName = *answer;
+        if (AfterFileDialog)
+            AfterFileDialog();
         return true;
     }
 

@@ -1,0 +1,292 @@
+"""A real X desktop for journeys through the program: Xvfb with openbox, driven by xdotool,
+looked at through screenshots. Every step is named; a failing step raises JourneyFailed with
+what it saw, and the screenshot of that moment stays in the output folder."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+SCREEN = (1024, 768)
+
+
+class JourneyFailed(Exception):
+    pass
+
+
+class Image:
+    """An RGB picture read from a binary PPM (P6)."""
+
+    def __init__(self, data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("not an 8-bit P6 picture")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1:pos + 1 + 3 * self.width * self.height]
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError(f"({x}, {y}) outside {self.width} x {self.height}")
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def crop(self, left, top, width, height):
+        rows = []
+        for y in range(top, top + height):
+            i = 3 * (y * self.width + left)
+            rows.append(self.pixels[i:i + 3 * width])
+        out = Image.__new__(Image)
+        out.width, out.height, out.pixels = width, height, b"".join(rows)
+        return out
+
+    def ppm(self):
+        return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.pixels
+
+
+class Desktop:
+    """Xvfb at 1024 x 768 x 24 with openbox on a display of its own, and the program on it."""
+
+    def __init__(self, program, out_dir, journey):
+        self.program = os.path.abspath(program)
+        self.out_dir = os.path.abspath(out_dir)
+        self.journey = journey
+        self.step_name = "start"
+        self.shots = 0
+        self.home = tempfile.mkdtemp(prefix="kvarelon-journey-")
+        self.procs = []
+        self.app = None
+
+    # -- the desktop -------------------------------------------------------------------------
+    def __enter__(self):
+        try:
+            return self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+
+    def _start(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp"], pass_fds=[write_fd], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.procs.append(xvfb)
+        with os.fdopen(read_fd) as reader:
+            number = reader.readline().strip()
+        if not number:
+            raise JourneyFailed("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=":" + number, HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_RUNTIME_DIR=self.home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(wm)
+        self.wait_for(lambda: "window id" in self.run(["xprop", "-root",
+                                                         "_NET_SUPPORTING_WM_CHECK"]),
+                      "openbox manages the screen", timeout=60)
+        return self
+
+    def __exit__(self, *exc):
+        for proc in [self.app] + self.procs[::-1]:
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+        return False
+
+    def run(self, command, check=False, input=None):
+        done = subprocess.run(command, env=self.env, capture_output=True, text=input is None
+                              or isinstance(input, str), input=input, timeout=60)
+        if check and done.returncode != 0:
+            self.fail(f"{command[0]} failed: {done.stderr}")
+        return done.stdout
+
+    # -- steps ---------------------------------------------------------------------------------
+    def step(self, name):
+        self.step_name = name
+        print(f"[{self.journey}] {name}", flush=True)
+
+    def fail(self, saw):
+        shot = self.screenshot("failed")
+        raise JourneyFailed(f"step '{self.step_name}': {saw} (screenshot {shot})")
+
+    def check(self, condition, saw):
+        if not condition:
+            self.fail(saw)
+
+    def wait_for(self, probe, what, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                self.fail(f"waited {timeout:.0f} s in vain: {what}")
+            time.sleep(0.1)
+
+    # -- the program -----------------------------------------------------------------------------
+    def start_program(self, *arguments, cwd=None):
+        self.app_log = open(os.path.join(self.out_dir, self.journey + "-program.log"), "wb")
+        self.app = subprocess.Popen([self.program, *arguments], env=self.env, cwd=cwd or self.home,
+                                    stdout=self.app_log, stderr=subprocess.STDOUT)
+
+    def program_status(self, timeout):
+        try:
+            return self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.fail(f"the program still runs after {timeout} s")
+
+    # -- windows ---------------------------------------------------------------------------------
+    def windows(self, title_pattern):
+        """Visible windows of the program whose title matches, as ids."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--classname", "kvarelon"])
+        found = []
+        for wid in out.split():
+            name = self.run(["xdotool", "getwindowname", wid]).strip()
+            if re.search(title_pattern, name):
+                found.append(wid)
+        return found
+
+    def wait_window(self, title_pattern, timeout=60.0):
+        if self.app is not None and self.app.poll() is not None:
+            self.fail(f"the program ended with status {self.app.returncode} (its output in "
+                      f"{self.app_log.name})")
+        found = self.wait_for(lambda: self.windows(title_pattern),
+                              f"a window titled /{title_pattern}/", timeout)
+        wid = found[-1]
+        # Mapped, placed by the window manager and drawn.
+        self.wait_for(lambda: self.frame(wid) is not None, "the window's frame")
+        time.sleep(0.4)
+        return wid
+
+    def wait_gone(self, wid, timeout=20.0):
+        self.wait_for(lambda: wid not in self.run(["xdotool", "search", "--onlyvisible",
+                                                   "--classname", "kvarelon"]).split(),
+                      f"window {wid} to close", timeout)
+
+    def geometry(self, wid):
+        """Client area of a top-level window: left, top, width, height on the screen."""
+        out = self.run(["xwininfo", "-id", wid])
+        values = {}
+        for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                           ("w", "Width"), ("h", "Height")):
+            match = re.search(label + r":\s+(-?\d+)", out)
+            if not match:
+                self.fail(f"no geometry for window {wid}: {out!r}")
+            values[key] = int(match.group(1))
+        return values["x"], values["y"], values["w"], values["h"]
+
+    def frame(self, wid):
+        """The window manager's frame: left, right, top, bottom, or None before it is known."""
+        out = self.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"])
+        match = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in match.groups()) if match else None
+
+    def title(self, wid):
+        return self.run(["xdotool", "getwindowname", wid]).strip()
+
+    def active_window(self):
+        return self.run(["xdotool", "getactivewindow"]).strip()
+
+    # -- input -------------------------------------------------------------------------------------
+    def click(self, wid, x, y, button=1, repeat=1):
+        """A click at client coordinates of a window."""
+        left, top, _, _ = self.geometry(wid)
+        self.run(["xdotool", "mousemove", "--sync", str(left + x), str(top + y)], check=True)
+        self.run(["xdotool", "click", "--repeat", str(repeat), str(button)], check=True)
+        time.sleep(0.25)
+
+    def key(self, *keys):
+        for key in keys:
+            self.run(["xdotool", "key", "--delay", "80", key], check=True)
+            time.sleep(0.15)
+
+    def type(self, text):
+        # Cyrillic needs time between keys: xdotool remaps a spare key code for each letter.
+        delay = "200" if any(ord(c) > 127 for c in text) else "60"
+        self.run(["xdotool", "type", "--delay", delay, text], check=True)
+        time.sleep(0.2)
+
+    def fill(self, wid, x, y, text):
+        """Clicks into a field at client (x, y), selects its whole text and types over it."""
+        self.click(wid, x, y)
+        self.key("ctrl+a")
+        self.type(text)
+
+    def menu(self, wid, menu_index, item_index):
+        """Opens the menu bar's menu number menu_index (from 0) by the keyboard and runs its
+        item number item_index (from 0; separators do not count)."""
+        self.run(["xdotool", "windowactivate", "--sync", wid])
+        time.sleep(0.2)
+        self.key("alt")
+        self.key(*(["Right"] * menu_index))
+        self.key("Down")
+        self.key(*(["Down"] * item_index))
+        self.key("Return")
+        time.sleep(0.3)
+
+    def check_message(self, wid, reference_dir, name):
+        """A message box compared pixel for pixel with a reviewed picture of it: Qt's message
+        box offers its text to no outside tool on X. A missing reference is written to the
+        output folder for review."""
+        time.sleep(0.3)
+        left, top, width, height = self.geometry(wid)
+        self.check_picture(self.screen("message " + name).crop(left, top, width, height),
+                           reference_dir, name)
+
+    def check_picture(self, box, reference_dir, name):
+        """A part of the screen compared pixel for pixel with a reviewed picture of it."""
+        width, height = box.width, box.height
+        reference = os.path.join(reference_dir, name + ".png")
+        if not os.path.exists(reference):
+            candidate = self.save_png(box, name)
+            self.fail(f"no reference picture {reference}; this message is in {candidate}")
+        expected = read_picture(reference)
+        if (expected.width, expected.height) != (width, height) or expected.pixels != box.pixels:
+            candidate = self.save_png(box, name + "-seen")
+            self.fail(f"the message box differs from {reference} (seen: {candidate})")
+
+    def save_png(self, image, name):
+        path = os.path.join(self.out_dir, name + ".png")
+        subprocess.run(["/usr/bin/convert", "ppm:-", path], input=image.ppm(), timeout=60)
+        return path
+
+    # -- pictures ------------------------------------------------------------------------------------
+    def screenshot(self, label):
+        self.shots += 1
+        name = "%s-%02d-%s.png" % (self.journey, self.shots, re.sub(r"\W+", "_", label))
+        path = os.path.join(self.out_dir, name)
+        subprocess.run(["/usr/bin/import", "-window", "root", path], env=self.env, capture_output=True,
+                       timeout=60)
+        return path
+
+    def screen(self, label):
+        """The whole screen now, kept as a PNG and returned as an Image."""
+        return read_picture(self.screenshot(label))
+
+
+def read_picture(path):
+    """Any picture file ImageMagick reads, as 8-bit RGB."""
+    data = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                          timeout=60).stdout
+    return Image(data)
