@@ -282,7 +282,7 @@ TEST_F(DialogLayouts, ChooserRowsAreSixteenPixelsHigh) {
     dialogs.Dialog3.ReplaceEntries(
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("01.01.1990\xe3, 08\xf7. B")});
     dialogs.Dialog3.show();
-    const QListWidget* rows = dialogs.Dialog3.ListBox1;
+    const auto* rows = dialogs.Dialog3.ListBox1;
     EXPECT_EQ(rows->visualItemRect(rows->item(0)).height(), 16);
     EXPECT_EQ(rows->visualItemRect(rows->item(1)).top(),
               rows->visualItemRect(rows->item(0)).top() + 16);
