@@ -5,3 +5,5 @@ BUILD_PACKAGES=(cmake g++ make ccache pkg-config qt6-base-dev libgl-dev libjpeg6
 FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted fonts-wine)
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps
                imagemagick libjpeg-turbo-progs)
+# bench/run: Google Benchmark, the locale sources for sort(1) in ru_RU.UTF-8, cjpeg.
+BENCH_PACKAGES=(libbenchmark-dev locales libjpeg-turbo-progs)

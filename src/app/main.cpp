@@ -6,6 +6,34 @@
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Ends the run once the main window has painted its first frame, for the start-up benchmark
+// (bench/run sets KVARELON_QUIT_AFTER_FIRST_PAINT=1); a normal run never installs it.
+class TQuitAfterFirstPaint : public QObject {
+public:
+    explicit TQuitAfterFirstPaint(const QWidget& window) : window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!quitting_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &window_) {
+            // The quit waits in the queue until the whole frame is painted and shown.
+            quitting_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    const QWidget& window_;
+    bool quitting_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = kvarelon::RunCommandLine(argc, argv))
@@ -22,6 +50,9 @@ int main(int argc, char** argv) {
     kvarelon::TfmBior fmBior(state, toolkit);
     kvarelon::TDialogs dialogs(state, toolkit, list);
     fmBior.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+    TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
+    if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
+        application.installEventFilter(&quitAfterFirstPaint);
     fmBior.show();
     return QApplication::exec();
 }
