@@ -8,10 +8,12 @@
 #include <QPaintDevice>
 #include <QPalette>
 #include <QPen>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace kvarelon {
@@ -54,8 +56,9 @@ int MinorOffset(int step, int minorDelta, int steps) {
 
 TQtCanvas::TFontSlot::TFontSlot(const QString& name, int points, bool bold, QPaintDevice* device)
     : Name(name), Points(points), Bold(bold), Font(MakeFont(name, points, bold)),
-      Metrics(Font, device), Ascent(Metrics.ascent()),
-      Height(Metrics.ascent() + Metrics.descent()) {}
+      Metrics(Font, device), Ascent(Metrics.ascent()), Height(Metrics.ascent() + Metrics.descent()),
+      Key(name + QLatin1Char('|') + QString::number(points) +
+          (bold ? QLatin1String("|b") : QLatin1String("|"))) {}
 
 TQtCanvas::TQtCanvas(QPaintDevice& device) : painter_(&device) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -119,9 +122,19 @@ void TQtCanvas::FillPixels(int left, int top, int right, int bottom, TColor colo
     if (left > right || top > bottom)
         return;
     const std::uint32_t pixel = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
-    for (int y = top; y <= bottom; ++y) {
-        std::uint32_t* line = pixels_ + qsizetype{y} * pixelsPerLine_;
-        std::fill(line + left, line + right + 1, pixel);
+    // The first row is filled by doubling copies and the other rows are copies of it, so that
+    // the library's wide memory copies do the work.
+    const auto count = static_cast<std::size_t>(right - left + 1);
+    std::uint32_t* const first = pixels_ + qsizetype{top} * pixelsPerLine_ + left;
+    first[0] = pixel;
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t more = std::min(done, count - done);
+        std::memcpy(first + done, first, more * sizeof(std::uint32_t));
+        done += more;
+    }
+    for (int y = top + 1; y <= bottom; ++y) {
+        std::memcpy(pixels_ + qsizetype{y} * pixelsPerLine_ + left, first,
+                    count * sizeof(std::uint32_t));
     }
 }
 
@@ -220,7 +233,27 @@ void TQtCanvas::TextOut(int x, int y, const QString& text) {
         painterFont_ = &font;
     }
     painter_.setPen(ToQColor(Settings().FontColor));
-    painter_.drawText(QPoint(x, y + font.Ascent), text);
+    painter_.drawStaticText(QPoint(x, y), LaidOut(font, text));
+}
+
+// Labels repeat from one redraw to the next, so each is laid out once for its font and kept.
+const QStaticText& TQtCanvas::LaidOut(const TFontSlot& font, const QString& text) {
+    struct TLaidOutText {
+        QHash<QString, QStaticText> Texts;
+    };
+    thread_local QHash<QString, TLaidOutText> byFont;
+    constexpr qsizetype MostKept = 4096; // per font; names and captions come and go
+    TLaidOutText& kept = byFont[font.Key];
+    auto found = kept.Texts.constFind(text);
+    if (found != kept.Texts.constEnd())
+        return *found;
+    if (kept.Texts.size() >= MostKept)
+        kept.Texts.clear();
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut.prepare(QTransform(), font.Font);
+    return *kept.Texts.insert(text, laidOut);
 }
 
 int TQtCanvas::TextWidth(const QString& text) {

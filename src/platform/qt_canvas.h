@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include <cstdint>
 #include <memory>
@@ -50,11 +51,13 @@ private:
         QFontMetrics Metrics;
         int Ascent = 0;
         int Height = 0;
+        QString Key; // face, size and weight in one text
         QHash<QString, int> Widths;
     };
 
     TFontSlot& CurrentFont();
     int WidthOf(TFontSlot& slot, const QString& text);
+    static const QStaticText& LaidOut(const TFontSlot& font, const QString& text);
     // Fills the pixels from (left, top) to (right, bottom), both corners included.
     void FillPixels(int left, int top, int right, int bottom, TColor colour);
     void DrawThinLine(int x0, int y0, int x1, int y1, TColor colour);
