@@ -360,21 +360,29 @@ void MeasureLists(const std::string& locales) {
         },
         [&] { return ChildCpu(sortCommand, sortEnv); }, "sort");
 
-    TChartState state;
-    TBirthList list;
-    TDialog3 chooser(state, list);
-    chooser.show();
+    // A chooser as the program starts with it: an empty list, not in sorted mode. Only
+    // opening the file and the sort command are timed.
     Pair(
         "the same through the chooser (filled, sorted, refilled), vs sort(1)", "≤ 1.2",
         [&] {
+            TChartState freshState;
+            TBirthList freshList;
+            TDialog3 fresh(freshState, freshList);
+            fresh.show();
             return CpuOf([&] {
                 TListReadResult read = ReadListFile(listPath);
-                chooser.ReplaceEntries(std::move(read.Contents.Lines));
-                chooser.Button1Click();
+                fresh.ReplaceEntries(std::move(read.Contents.Lines));
+                fresh.Button1Click();
             });
         },
         [&] { return ChildCpu(sortCommand, sortEnv); }, "sort");
 
+    TChartState state;
+    TBirthList list;
+    TDialog3 chooser(state, list);
+    chooser.show();
+    chooser.ReplaceEntries(ReadListFile(listPath).Contents.Lines);
+    chooser.Button1Click();
     {
         // The list is in sorted mode after the sort command; new names land all over it.
         const std::vector<QByteArray> added = RandomEntries(pairs + 1, 7);
