@@ -6,6 +6,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
 
 class TQuitAfterFirstPaint : public QObject {
@@ -15,8 +18,18 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!quitting_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == &window_) {
+            // The quit waits in the queue until the whole frame is painted and shown; the
+            // CPU time used up to then is what the benchmark compares.
             quitting_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                timespec used{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+                std::printf("first paint after %.6f s of CPU time\n",
+                            static_cast<double>(used.tv_sec) +
+                                static_cast<double>(used.tv_nsec) * 1e-9);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }

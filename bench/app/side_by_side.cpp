@@ -58,10 +58,11 @@ double CpuOf(const std::function<void()>& fn, int repeat = 1) {
     return (ProcessCpuSeconds() - start) / repeat;
 }
 
-// Runs a program to its end and returns the CPU time (user and system) it used; exits on a
-// failure, since a baseline that did not run measures nothing.
-double ChildCpu(const std::vector<std::string>& arguments,
-                const std::vector<std::string>& extraEnv) {
+// Runs a program to its end and returns the CPU time (user and system) it used, and what it
+// wrote on stdout when `output` is given; exits on a failure, since a baseline that did not
+// run measures nothing.
+double ChildCpu(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv,
+                std::string* output = nullptr) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -74,8 +75,15 @@ double ChildCpu(const std::vector<std::string>& arguments,
     for (std::string& entry : envStore)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
+    FILE* captured = output != nullptr ? std::tmpfile() : nullptr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (captured != nullptr)
+        posix_spawn_file_actions_adddup2(&actions, fileno(captured), 1);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
         std::exit(2);
     }
@@ -86,10 +94,30 @@ double ChildCpu(const std::vector<std::string>& arguments,
         std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
         std::exit(2);
     }
+    if (captured != nullptr) {
+        std::rewind(captured);
+        output->clear();
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, captured) != nullptr)
+            *output += buffer;
+        std::fclose(captured);
+    }
     const auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The CPU time a program used up to its first painted frame, as it reports it.
+double FirstPaintCpu(const std::string& program) {
+    std::string output;
+    ChildCpu({program}, {"KVARELON_QUIT_AFTER_FIRST_PAINT=1"}, &output);
+    double seconds = 0;
+    if (std::sscanf(output.c_str(), "first paint after %lf", &seconds) != 1) {
+        std::fprintf(stderr, "%s did not report its first paint\n", program.c_str());
+        std::exit(2);
+    }
+    return seconds;
 }
 
 double Median(std::vector<double> values) {
@@ -507,9 +535,15 @@ int main(int argc, char** argv) {
 
     const bool identical = MeasureCharts(source);
 
-    const std::vector<std::string> startEnv{"KVARELON_QUIT_AFTER_FIRST_PAINT=1"};
+    // The CPU time from the start of the process to the first painted frame, as each program
+    // reads it off its own clock when the frame is done; then the whole run to its exit.
     Pair(
         "start-up to the first painted frame, vs an empty Qt Widgets main window", "≤ 1.2",
+        [&] { return FirstPaintCpu(program); }, [&] { return FirstPaintCpu(emptyWindow); },
+        "empty window");
+    const std::vector<std::string> startEnv{"KVARELON_QUIT_AFTER_FIRST_PAINT=1"};
+    Pair(
+        "(the same run to its exit, windows torn down, vs the empty window)", "—",
         [&] { return ChildCpu({program}, startEnv); },
         [&] { return ChildCpu({emptyWindow}, startEnv); }, "empty window");
 

@@ -10,10 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
 
-// Ends the run once the main window has painted its first frame, for the start-up benchmark
-// (bench/run sets KVARELON_QUIT_AFTER_FIRST_PAINT=1); a normal run never installs it.
+// Ends the run once the main window has painted its first frame and prints the CPU time used
+// until then, for the start-up benchmark (bench/run sets KVARELON_QUIT_AFTER_FIRST_PAINT=1);
+// a normal run never installs it.
 class TQuitAfterFirstPaint : public QObject {
 public:
     explicit TQuitAfterFirstPaint(const QWidget& window) : window_(window) {}
@@ -21,9 +25,18 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!quitting_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == &window_) {
-            // The quit waits in the queue until the whole frame is painted and shown.
+            // The quit waits in the queue until the whole frame is painted and shown; the
+            // CPU time used up to then is what the benchmark compares.
             quitting_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                timespec used{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+                std::printf("first paint after %.6f s of CPU time\n",
+                            static_cast<double>(used.tv_sec) +
+                                static_cast<double>(used.tv_nsec) * 1e-9);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
