@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -80,6 +81,8 @@ double ChildCpu(const std::vector<std::string>& arguments, const std::vector<std
     posix_spawn_file_actions_init(&actions);
     if (captured != nullptr)
         posix_spawn_file_actions_adddup2(&actions, fileno(captured), 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
