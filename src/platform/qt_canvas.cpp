@@ -110,9 +110,14 @@ int TQtCanvas::WidthOf(TFontSlot& slot, const QString& text) {
 }
 
 void TQtCanvas::FillPixels(int left, int top, int right, int bottom, TColor colour) {
-    if (pixels_ == nullptr) {
-        if (left <= right && top <= bottom)
-            painter_.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(colour));
+    if (left > right || top > bottom)
+        return;
+    // Large areas go to the painter, whose fill routine uses the widest stores the processor
+    // has; the many small spans of a chart (lines, cell edges) are written directly, where
+    // the painter's cost per call would outweigh the pixels.
+    constexpr qint64 LargeArea = 4096;
+    if (pixels_ == nullptr || qint64{right - left + 1} * (bottom - top + 1) >= LargeArea) {
+        painter_.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(colour));
         return;
     }
     left = std::max(left, 0);
@@ -122,20 +127,9 @@ void TQtCanvas::FillPixels(int left, int top, int right, int bottom, TColor colo
     if (left > right || top > bottom)
         return;
     const std::uint32_t pixel = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
-    // The first row is filled by doubling copies and the other rows are copies of it, so that
-    // the library's wide memory copies do the work.
-    const auto count = static_cast<std::size_t>(right - left + 1);
-    std::uint32_t* const first = pixels_ + qsizetype{top} * pixelsPerLine_ + left;
-    first[0] = pixel;
-    for (std::size_t done = 1; done < count;) {
-        const std::size_t more = std::min(done, count - done);
-        std::memcpy(first + done, first, more * sizeof(std::uint32_t));
-        done += more;
-    }
-    for (int y = top + 1; y <= bottom; ++y) {
-        std::memcpy(pixels_ + qsizetype{y} * pixelsPerLine_ + left, first,
-                    count * sizeof(std::uint32_t));
-    }
+    const qsizetype count = right - left + 1;
+    for (int y = top; y <= bottom; ++y)
+        std::fill_n(pixels_ + qsizetype{y} * pixelsPerLine_ + left, count, pixel);
 }
 
 // A one-pixel line from (x0, y0) towards (x1, y1): the start pixel is drawn, the end pixel is not.
