@@ -13,3 +13,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth 
                python3 python3-icalendar poppler-utils
                # The desktop's validators and the Debian package's tools.
                desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian)
+# bench/run: Google Benchmark, the locale sources for sort(1) in ru_RU.UTF-8, cjpeg.
+BENCH_PACKAGES=(libbenchmark-dev locales libjpeg-turbo-progs)

@@ -1,5 +1,12 @@
 #include "charts/charts.h"
+#include "charts/redraw.h"
+#include "platform/fonts.h"
+#include "platform/qt_canvas.h"
 #include "platform/recording_canvas.h"
+#include "state/picture_size.h"
+
+#include <QGuiApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -33,4 +40,53 @@ void BM_DrawCompatibilityChart(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCompatibilityChart);
 
+// A whole redraw through the Qt canvas on an image, text and pixels included, at a cell size
+// given as width and height.
+void BM_RedrawOnImage(benchmark::State& state) {
+    kvarelon::TChartState chart;
+    chart.ChartMode = static_cast<kvarelon::TChartMode>(state.range(0));
+    chart.CellWidth = static_cast<std::uint16_t>(state.range(1));
+    chart.CellHeight = static_cast<std::uint16_t>(state.range(2));
+    chart.Year = 2009;
+    chart.BioYear = chart.Year1 = 1980;
+    chart.BioMonth = chart.Month1 = 3;
+    chart.BioDay = chart.Day1 = 15;
+    chart.BioHour = chart.Hour1 = 10;
+    chart.Year2 = 1982;
+    chart.Month2 = 11;
+    chart.Day2 = 2;
+    chart.Hour2 = 18;
+    const QSize window = kvarelon::OuterSizeForCells(chart.CellWidth, chart.CellHeight);
+    QImage image(kvarelon::ExportedPictureSize(window), QImage::Format_RGB32);
+    for (auto _ : state) {
+        kvarelon::TQtCanvas canvas(image);
+        kvarelon::RedrawChart(chart, canvas, window);
+    }
+}
+BENCHMARK(BM_RedrawOnImage)
+    ->Args({static_cast<int>(kvarelon::TChartMode::cmBiorhythm), 20, 30})
+    ->Args({static_cast<int>(kvarelon::TChartMode::cmBiorhythm), 40, 60})
+    ->Args({static_cast<int>(kvarelon::TChartMode::cmCompatibility), 20, 30})
+    ->Unit(benchmark::kMicrosecond);
+
+// One fill of the exported picture, the unit the redraw is compared with.
+void BM_FillImage(benchmark::State& state) {
+    QImage image(QSize(784, 450), QImage::Format_RGB32);
+    for (auto _ : state)
+        image.fill(Qt::white);
+}
+BENCHMARK(BM_FillImage)->Unit(benchmark::kMicrosecond);
+
 } // namespace
+
+int main(int argc, char** argv) {
+    // Text needs a GUI application; without a display the offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    kvarelon::RegisterFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

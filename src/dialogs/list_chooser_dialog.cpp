@@ -7,8 +7,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -87,6 +87,27 @@ private:
 
 } // namespace
 
+TBirthListModel::TBirthListModel(const TBirthList& list, QObject* parent)
+    : QAbstractListModel(parent), list_(list) {}
+
+int TBirthListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : list_.Count();
+}
+
+QVariant TBirthListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= list_.Count())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return list_.DisplayText(index.row());
+    return {};
+}
+
+Qt::ItemFlags TBirthListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
 TDialog3::TDialog3(TChartState& state, TBirthList& list)
     : TFixedDialog(QStringLiteral("Dialog3"), QStringLiteral("Выбор данных для расчета"),
                    QSize(670, 451)),
@@ -98,8 +119,10 @@ TDialog3::TDialog3(TChartState& state, TBirthList& list)
     Label1 = AddLabel("Label1", QStringLiteral("дата рождения"), QRect(16, 3, 98, 16));
     Label2 = AddLabel("Label2", QStringLiteral("имя человека"), QRect(224, 3, 90, 16));
 
-    ListBox1 = new QListWidget(this);
+    ListBox1 = new TListBox(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    rows_ = new TBirthListModel(list_, ListBox1);
+    ListBox1->setModel(rows_);
     ListBox1->setGeometry(8, 24, 529, 417);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -143,16 +166,17 @@ TDialog3::TDialog3(TChartState& state, TBirthList& list)
 }
 
 int TDialog3::ItemIndex() const {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-    return selected.isEmpty() ? -1 : ListBox1->row(selected.constFirst());
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.constFirst().row();
 }
 
 void TDialog3::SetItemIndex(int index) {
+    QItemSelectionModel* selection = ListBox1->selectionModel();
     if (index >= 0 && index < ListBox1->count()) {
-        ListBox1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        selection->setCurrentIndex(rows_->index(index), QItemSelectionModel::ClearAndSelect);
     } else {
         ListBox1->clearSelection();
-        ListBox1->setCurrentRow(-1);
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::ClearAndSelect);
     }
 }
 
@@ -168,30 +192,25 @@ void TDialog3::SetTopIndex(int index) {
 }
 
 void TDialog3::AddEntry(const QByteArray& entry) {
+    // Inserting the row where the list puts the entry moves the selection along with the
+    // selected entry.
+    const int row = list_.InsertionIndex(entry);
+    rows_->beginInsertRows(QModelIndex(), row, row);
     list_.Add(entry);
-    // The new entry is the first row whose text differs from the row shown there (or the
-    // last row); inserting it there moves the selection along with the selected entry.
-    const int count = ListBox1->count();
-    int row = 0;
-    while (row < count && list_.DisplayText(row) == ListBox1->item(row)->text())
-        ++row;
-    ListBox1->insertItem(row, list_.DisplayText(row));
+    rows_->endInsertRows();
 }
 
 void TDialog3::ReplaceEntries(std::vector<QByteArray> entries) {
+    ListBox1->setUpdatesEnabled(false);
+    rows_->beginResetModel();
     list_.Clear();
     list_.AddMany(std::move(entries));
+    rows_->endResetModel();
     ShowAllRows(-1, 0);
 }
 
 void TDialog3::ShowAllRows(int itemIndex, int topIndex) {
-    QStringList texts;
-    texts.reserve(list_.Count());
-    for (int i = 0; i < list_.Count(); ++i)
-        texts.append(list_.DisplayText(i));
     ListBox1->setUpdatesEnabled(false);
-    ListBox1->clear();
-    ListBox1->addItems(texts);
     SetItemIndex(itemIndex);
     SetTopIndex(topIndex);
     ListBox1->setUpdatesEnabled(true);
@@ -239,7 +258,10 @@ void TDialog3::Button3Click() {
 void TDialog3::SortBy(TSortKey key) {
     const int itemIndex = ItemIndex();
     const int topIndex = TopIndex();
+    ListBox1->setUpdatesEnabled(false);
+    rows_->beginResetModel();
     list_.SortBy(key);
+    rows_->endResetModel();
     // The selection and the first visible row stay at their indexes, not with their entries.
     ShowAllRows(itemIndex, topIndex);
 }
@@ -248,8 +270,9 @@ void TDialog3::Button4Click() {
     const int index = ItemIndex();
     if (index < 0)
         return;
+    rows_->beginRemoveRows(QModelIndex(), index, index);
     list_.Delete(index);
-    delete ListBox1->takeItem(index);
+    rows_->endRemoveRows();
     SetItemIndex(-1);
     state_.ListModified = list_.Count() > 0 ? 1 : 0;
 }

@@ -112,14 +112,19 @@ const std::vector<QByteArray>& TBirthList::Entries() const {
     return impl_->Entries;
 }
 
-void TBirthList::Add(const QByteArray& entry) {
+int TBirthList::InsertionIndex(const QByteArray& entry) const {
+    return impl_->Sorted ? static_cast<int>(impl_->InsertPosition(entry)) : Count();
+}
+
+int TBirthList::Add(const QByteArray& entry) {
     auto& entries = impl_->Entries;
     if (!impl_->Sorted) {
         entries.push_back(entry);
-        return;
+        return Count() - 1;
     }
     const std::size_t position = impl_->InsertPosition(entry);
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position), entry);
+    return static_cast<int>(position);
 }
 
 void TBirthList::AddMany(std::vector<QByteArray> entries) {
@@ -158,12 +163,22 @@ void TBirthList::SetSorted(bool on) {
 }
 
 void TBirthList::SortBy(TSortKey key) {
-    for (int i = 0; i < Count(); ++i)
-        Replace(i, SortText(key, At(i)));
-    SetSorted(false);
-    SetSorted(true);
-    for (int i = 0; i < Count(); ++i)
-        Replace(i, RestoredText(key, At(i)));
+    // The same order as giving every entry its sort text, re-sorting and restoring the
+    // entries, without rewriting the entries twice: the sort texts are only looked at.
+    auto& entries = impl_->Entries;
+    std::vector<QByteArray> texts;
+    texts.reserve(entries.size());
+    for (const QByteArray& entry : entries)
+        texts.push_back(SortText(key, entry));
+    const std::vector<QCollatorSortKey> keys = impl_->SortKeys(texts);
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int byKey = keys[a].compare(keys[b]);
+        return byKey < 0 || (byKey == 0 && texts[a] < texts[b]);
+    });
+    impl_->Rearrange(order);
+    impl_->Sorted = true;
 }
 
 } // namespace kvarelon

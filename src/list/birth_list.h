@@ -36,7 +36,11 @@ public:
     // All entries, index 0 first: the order a save writes.
     const std::vector<QByteArray>& Entries() const;
 
-    void Add(const QByteArray& entry);
+    // The index at which Add would put the entry: the end of the list, or in sorted mode its
+    // place in the order, found by binary search.
+    int InsertionIndex(const QByteArray& entry) const;
+    // Adds one entry and returns the index it went to.
+    int Add(const QByteArray& entry);
     // Adds many entries at once, O(N log N) in sorted mode. The entries already in the list
     // keep their relative order; each new one goes where Add would have put it.
     void AddMany(std::vector<QByteArray> entries);

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include <cstring>
+
 namespace kvarelon {
 namespace {
 
@@ -52,30 +54,39 @@ TFileStatus TooLargeFailure() {
 
 TListFileContents ParseListFile(const QByteArray& bytes) {
     TListFileContents contents;
-    QByteArray line;
-    bool lineStarted = false; // a byte stands after the last line end
-    const auto endLine = [&] {
+    const char* const begin = bytes.constData();
+    const char* const stop = static_cast<const char*>(std::memchr(begin, EndOfFile, bytes.size()));
+    const char* const end = stop != nullptr ? stop : begin + bytes.size();
+    // Each line is taken whole between its line ends, and its bytes are copied once.
+    const auto takeLine = [&contents](const char* first, const char* last) {
+        QByteArray line;
+        if (std::memchr(first, '\r', static_cast<std::size_t>(last - first)) == nullptr) {
+            line = QByteArray(first, last - first);
+        } else {
+            // A CR before LF belongs to the line end; a CR anywhere else is dropped.
+            line.reserve(last - first);
+            for (const char* byte = first; byte != last; ++byte) {
+                if (*byte != '\r')
+                    line.append(*byte);
+            }
+        }
         if (IsAcceptedListLine(line))
-            contents.Lines.push_back(line);
+            contents.Lines.push_back(std::move(line));
         else
             contents.LinesDropped = true;
-        line.clear();
-        lineStarted = false;
     };
-    for (const char byte : bytes) {
-        if (byte == EndOfFile)
+    const char* lineStart = begin;
+    while (lineStart != end) {
+        const auto* lineEnd = static_cast<const char*>(
+            std::memchr(lineStart, '\n', static_cast<std::size_t>(end - lineStart)));
+        if (lineEnd == nullptr) {
+            // A last line without a line end, also when it is only a dropped CR.
+            takeLine(lineStart, end);
             break;
-        if (byte == '\n') {
-            endLine();
-            continue;
         }
-        lineStarted = true;
-        // A CR before LF belongs to the line end; a CR anywhere else is dropped.
-        if (byte != '\r')
-            line.append(byte);
+        takeLine(lineStart, lineEnd);
+        lineStart = lineEnd + 1;
     }
-    if (lineStarted)
-        endLine();
     return contents;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace kvarelon {
 
@@ -39,12 +40,17 @@ const TFaceSubstitute* FindSubstitute(const QString& name) {
 } // namespace
 
 void RegisterFontSubstitutes() {
-    if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
-        QFontDatabase::addApplicationFont(MsSansSerifFile);
-    for (const TFaceSubstitute& face : FaceSubstitutes) {
-        if (face.Requested != face.Installed)
-            QFont::insertSubstitution(face.Requested, face.Installed);
-    }
+    // Asking fontconfig for a family costs tens of microseconds, so the faces are registered
+    // once per run, not on every font made.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+            QFontDatabase::addApplicationFont(MsSansSerifFile);
+        for (const TFaceSubstitute& face : FaceSubstitutes) {
+            if (face.Requested != face.Installed)
+                QFont::insertSubstitution(face.Requested, face.Installed);
+        }
+    });
 }
 
 QFont MakeFont(const QString& name, int points, bool bold) {

@@ -4,13 +4,16 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPalette>
 #include <QPen>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace kvarelon {
@@ -35,13 +38,6 @@ int After(int width) {
     return (width - 1) / 2;
 }
 
-// Fills the pixels from (left, top) to (right, bottom), both corners included; nothing when
-// the span is empty.
-void FillPixels(QPainter& painter, int left, int top, int right, int bottom, const QColor& colour) {
-    if (left <= right && top <= bottom)
-        painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
-}
-
 // Integer division rounding up, for a positive divisor.
 std::int64_t DivideRoundingUp(std::int64_t numerator, std::int64_t denominator) {
     return numerator >= 0 ? (numerator + denominator - 1) / denominator : numerator / denominator;
@@ -56,10 +52,113 @@ int MinorOffset(int step, int minorDelta, int steps) {
         DivideRoundingUp(2 * std::int64_t{step} * minorDelta - steps, 2 * std::int64_t{steps}));
 }
 
+} // namespace
+
+TQtCanvas::TFontSlot::TFontSlot(const QString& name, int points, bool bold, QPaintDevice* device)
+    : Name(name), Points(points), Bold(bold), Font(MakeFont(name, points, bold)),
+      Metrics(Font, device), Ascent(Metrics.ascent()), Height(Metrics.ascent() + Metrics.descent()),
+      Key(name + QLatin1Char('|') + QString::number(points) +
+          (bold ? QLatin1String("|b") : QLatin1String("|"))) {}
+
+TQtCanvas::TQtCanvas(QPaintDevice& device) : painter_(&device) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    if (device.devType() == QInternal::Image) {
+        // The painter has detached the image already, so taking its bits copies nothing; the
+        // raster painter writes to the same memory at once, so both kinds of writes keep
+        // their order.
+        auto& image = static_cast<QImage&>(device);
+        if (image.format() == QImage::Format_RGB32 && image.devicePixelRatio() == 1.0 &&
+            painter_.isActive()) {
+            pixels_ = reinterpret_cast<std::uint32_t*>(image.bits());
+            pixelsPerLine_ = image.bytesPerLine() / qsizetype{sizeof(std::uint32_t)};
+            deviceWidth_ = image.width();
+            deviceHeight_ = image.height();
+        }
+    }
+}
+
+TQtCanvas::TQtCanvas(QPaintDevice& device, const QTransform& pictureToDevice, QRect clip)
+    : TQtCanvas(device) {
+    painter_.setTransform(pictureToDevice);
+    painter_.setClipRect(clip);
+    // Pixels written straight into an image would miss the transform and the clip.
+    pixels_ = nullptr;
+}
+
+TQtCanvas::~TQtCanvas() = default;
+
+TQtCanvas::TFontSlot& TQtCanvas::CurrentFont() {
+    const TCanvasSettings& settings = Settings();
+    const auto matches = [&settings](const TFontSlot& slot) {
+        return slot.Points == settings.FontSize && slot.Bold == settings.FontBold &&
+               slot.Name == settings.FontName;
+    };
+    if (lastFont_ != nullptr && matches(*lastFont_))
+        return *lastFont_;
+    for (const auto& slot : fonts_) {
+        if (matches(*slot)) {
+            lastFont_ = slot.get();
+            return *slot;
+        }
+    }
+    fonts_.push_back(std::make_unique<TFontSlot>(settings.FontName, settings.FontSize,
+                                                 settings.FontBold, painter_.device()));
+    lastFont_ = fonts_.back().get();
+    return *lastFont_;
+}
+
+int TQtCanvas::WidthOf(TFontSlot& slot, const QString& text) {
+    const auto found = slot.Widths.constFind(text);
+    if (found != slot.Widths.constEnd())
+        return *found;
+    const int width = slot.Metrics.horizontalAdvance(text);
+    slot.Widths.insert(text, width);
+    return width;
+}
+
+void TQtCanvas::FillPixels(int left, int top, int right, int bottom, TColor colour) {
+    if (left > right || top > bottom)
+        return;
+    // Large areas go to the painter, whose fill routine uses the widest stores the processor
+    // has; the many small spans of a chart (lines, cell edges) are written directly, where
+    // the painter's cost per call would outweigh the pixels.
+    constexpr qint64 LargeArea = 4096;
+    if (pixels_ == nullptr || qint64{right - left + 1} * (bottom - top + 1) >= LargeArea) {
+        painter_.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(colour));
+        return;
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, deviceWidth_ - 1);
+    bottom = std::min(bottom, deviceHeight_ - 1);
+    if (left > right || top > bottom)
+        return;
+    const std::uint32_t pixel = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    const qsizetype count = right - left + 1;
+    for (int y = top; y <= bottom; ++y)
+        std::fill_n(pixels_ + qsizetype{y} * pixelsPerLine_ + left, count, pixel);
+}
+
 // A one-pixel line from (x0, y0) towards (x1, y1): the start pixel is drawn, the end pixel is not.
-void DrawThinLine(QPainter& painter, int x0, int y0, int x1, int y1, const QColor& colour) {
+void TQtCanvas::DrawThinLine(int x0, int y0, int x1, int y1, TColor colour) {
     const int dx = x1 - x0;
     const int dy = y1 - y0;
+    // Horizontal and vertical lines are one span from the start up to the end left out.
+    if (dy == 0) {
+        if (dx > 0)
+            FillPixels(x0, y0, x1 - 1, y0, colour);
+        else if (dx < 0)
+            FillPixels(x1 + 1, y0, x0, y0, colour);
+        return;
+    }
+    if (dx == 0) {
+        if (dy > 0)
+            FillPixels(x0, y0, x0, y1 - 1, colour);
+        else
+            FillPixels(x0, y1 + 1, x0, y0, colour);
+        return;
+    }
     const bool alongX = std::abs(dx) >= std::abs(dy);
     const int majorDelta = alongX ? dx : dy;
     const int minorDelta = alongX ? dy : dx;
@@ -74,30 +173,11 @@ void DrawThinLine(QPainter& painter, int x0, int y0, int x1, int y1, const QColo
         const int from = std::min(first * direction, last * direction);
         const int to = std::max(first * direction, last * direction);
         if (alongX)
-            FillPixels(painter, x0 + from, y0 + minor, x0 + to, y0 + minor, colour);
+            FillPixels(x0 + from, y0 + minor, x0 + to, y0 + minor, colour);
         else
-            FillPixels(painter, x0 + minor, y0 + from, x0 + minor, y0 + to, colour);
+            FillPixels(x0 + minor, y0 + from, x0 + minor, y0 + to, colour);
         first = last + 1;
     }
-}
-
-} // namespace
-
-TQtCanvas::TQtCanvas(QPaintDevice& device) : painter_(&device) {
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-}
-
-TQtCanvas::TQtCanvas(QPaintDevice& device, const QTransform& pictureToDevice, QRect clip)
-    : TQtCanvas(device) {
-    painter_.setTransform(pictureToDevice);
-    painter_.setClipRect(clip);
-}
-
-TQtCanvas::~TQtCanvas() = default;
-
-QFont TQtCanvas::CurrentFont() const {
-    return MakeFont(Settings().FontName, Settings().FontSize, Settings().FontBold);
 }
 
 void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -114,9 +194,8 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int bottom = y2 - 1;
     const int width = PixelWidth(Settings().PenWidth);
     if (Settings().BrushStyle == TBrushStyle::Solid) {
-        FillPixels(painter_, x1 + After(width) + 1, y1 + After(width) + 1,
-                   right - Before(width) - 1, bottom - Before(width) - 1,
-                   ToQColor(Settings().BrushColor));
+        FillPixels(x1 + After(width) + 1, y1 + After(width) + 1, right - Before(width) - 1,
+                   bottom - Before(width) - 1, Settings().BrushColor);
     }
     DrawLine(x1, y1, right, y1);
     DrawLine(right, y1, right, bottom);
@@ -125,48 +204,66 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TQtCanvas::DrawLine(int x0, int y0, int x1, int y1) {
-    const QColor colour = ToQColor(Settings().PenColor);
+    const TColor colour = Settings().PenColor;
     const int width = PixelWidth(Settings().PenWidth);
     if (width == 1) {
-        DrawThinLine(painter_, x0, y0, x1, y1, colour);
+        DrawThinLine(x0, y0, x1, y1, colour);
     } else if (width == 2 && y0 == y1) {
         // A band [y - 1, y] from the smaller end minus one to the larger end included,
         // whichever way the line runs.
-        FillPixels(painter_, std::min(x0, x1) - Before(width), y0 - Before(width),
+        FillPixels(std::min(x0, x1) - Before(width), y0 - Before(width),
                    std::max(x0, x1) + After(width), y0 + After(width), colour);
     } else if (width == 2 && x0 == x1) {
-        FillPixels(painter_, x0 - Before(width), std::min(y0, y1) - Before(width),
-                   x0 + After(width), std::max(y0, y1) + After(width), colour);
+        FillPixels(x0 - Before(width), std::min(y0, y1) - Before(width), x0 + After(width),
+                   std::max(y0, y1) + After(width), colour);
     } else {
         // Slanted 2-pixel lines and wider pens are not used by the charts; Qt's round-capped
         // line comes close to the classic one.
         painter_.save();
-        painter_.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter_.setPen(QPen(ToQColor(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter_.drawLine(x0, y0, x1, y1);
         painter_.restore();
     }
 }
 
 void TQtCanvas::TextOut(int x, int y, const QString& text) {
-    const QFont font = CurrentFont();
-    const QFontMetrics metrics(font, painter_.device());
-    if (Settings().BrushStyle == TBrushStyle::Solid) {
-        painter_.fillRect(
-            QRect(x, y, metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()),
-            ToQColor(Settings().BrushColor));
+    TFontSlot& font = CurrentFont();
+    if (Settings().BrushStyle == TBrushStyle::Solid)
+        FillPixels(x, y, x + WidthOf(font, text) - 1, y + font.Height - 1, Settings().BrushColor);
+    if (painterFont_ != &font) {
+        painter_.setFont(font.Font);
+        painterFont_ = &font;
     }
-    painter_.setFont(font);
     painter_.setPen(ToQColor(Settings().FontColor));
-    painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+    painter_.drawStaticText(QPoint(x, y), LaidOut(font, text));
+}
+
+// Labels repeat from one redraw to the next, so each is laid out once for its font and kept.
+const QStaticText& TQtCanvas::LaidOut(const TFontSlot& font, const QString& text) {
+    struct TLaidOutText {
+        QHash<QString, QStaticText> Texts;
+    };
+    thread_local QHash<QString, TLaidOutText> byFont;
+    constexpr qsizetype MostKept = 4096; // per font; names and captions come and go
+    TLaidOutText& kept = byFont[font.Key];
+    auto found = kept.Texts.constFind(text);
+    if (found != kept.Texts.constEnd())
+        return *found;
+    if (kept.Texts.size() >= MostKept)
+        kept.Texts.clear();
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut.prepare(QTransform(), font.Font);
+    return *kept.Texts.insert(text, laidOut);
 }
 
 int TQtCanvas::TextWidth(const QString& text) {
-    return QFontMetrics(CurrentFont(), painter_.device()).horizontalAdvance(text);
+    return WidthOf(CurrentFont(), text);
 }
 
 int TQtCanvas::TextHeight(const QString&) {
-    const QFontMetrics metrics(CurrentFont(), painter_.device());
-    return metrics.ascent() + metrics.descent();
+    return CurrentFont().Height;
 }
 
 TColor TQtCanvas::InfoBackground() const {

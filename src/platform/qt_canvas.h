@@ -3,7 +3,14 @@
 #include "platform/canvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class QPaintDevice;
 
@@ -35,9 +42,40 @@ protected:
     void DrawLine(int x0, int y0, int x1, int y1) override;
 
 private:
-    QFont CurrentFont() const;
+    // A face, size and weight in use on this canvas, resolved once with its metrics, and the
+    // widths of the texts measured in it, so that a label is measured once however often it
+    // is asked for.
+    struct TFontSlot {
+        TFontSlot(const QString& name, int points, bool bold, QPaintDevice* device);
+
+        QString Name;
+        int Points = 0;
+        bool Bold = false;
+        QFont Font;
+        QFontMetrics Metrics;
+        int Ascent = 0;
+        int Height = 0;
+        QString Key; // face, size and weight in one text
+        QHash<QString, int> Widths;
+    };
+
+    TFontSlot& CurrentFont();
+    int WidthOf(TFontSlot& slot, const QString& text);
+    static const QStaticText& LaidOut(const TFontSlot& font, const QString& text);
+    // Fills the pixels from (left, top) to (right, bottom), both corners included.
+    void FillPixels(int left, int top, int right, int bottom, TColor colour);
+    void DrawThinLine(int x0, int y0, int x1, int y1, TColor colour);
 
     QPainter painter_;
+    // The pixels of a 32-bit QImage drawn on, written directly for filled spans; null on any
+    // other device, which is filled through the painter.
+    std::uint32_t* pixels_ = nullptr;
+    qsizetype pixelsPerLine_ = 0;
+    int deviceWidth_ = 0;
+    int deviceHeight_ = 0;
+    std::vector<std::unique_ptr<TFontSlot>> fonts_;
+    TFontSlot* lastFont_ = nullptr;    // the slot CurrentFont found last
+    TFontSlot* painterFont_ = nullptr; // the slot whose font the painter holds
 };
 
 } // namespace kvarelon

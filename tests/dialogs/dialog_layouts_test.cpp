@@ -282,7 +282,7 @@ TEST_F(DialogLayouts, ChooserRowsAreSixteenPixelsHigh) {
     dialogs.Dialog3.ReplaceEntries(
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("01.01.1990\xe3, 08\xf7. B")});
     dialogs.Dialog3.show();
-    const QListWidget* rows = dialogs.Dialog3.ListBox1;
+    const auto* rows = dialogs.Dialog3.ListBox1;
     EXPECT_EQ(rows->visualItemRect(rows->item(0)).height(), 16);
     EXPECT_EQ(rows->visualItemRect(rows->item(1)).top(),
               rows->visualItemRect(rows->item(0)).top() + 16);
@@ -310,8 +310,8 @@ std::vector<int> InkColumns(const QImage& image, int top, int bottom, int left, 
 TEST_F(DialogLayouts, ChooserRowsShowTheDateUnderItsHeadingAndTheNameUnderItsOwn) {
     dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. Anna")});
     dialogs.Dialog3.show();
-    const QListWidget* rows = dialogs.Dialog3.ListBox1;
-    const QRect row = rows->visualItemRect(rows->item(0));
+    const QAbstractItemView* rows = dialogs.Dialog3.ListBox1;
+    const QRect row = rows->visualRect(rows->model()->index(0, 0));
     const QPoint rowTop = rows->viewport()->mapTo(&dialogs.Dialog3, row.topLeft());
     const QImage picture = dialogs.Dialog3.grab().toImage();
     dialogs.Dialog3.hide();

@@ -252,7 +252,7 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    QListWidget* listBox = dialog.ListBox1;
+    auto* listBox = dialog.ListBox1;
 
     // A click on a row of the list without a selection enters the list before the row is
     // selected: no choice yet.

@@ -30,7 +30,8 @@ struct TReferenceCase {
 };
 
 QString ReferencePath(const char* file) {
-    return QStringLiteral(KVARELON_SOURCE_DIR "/tests/platform/gdi-reference/") + QLatin1String(file);
+    return QStringLiteral(KVARELON_SOURCE_DIR "/tests/platform/gdi-reference/") +
+           QLatin1String(file);
 }
 
 QStringList ReadLines(const QString& path) {
@@ -482,6 +483,64 @@ TEST(QtCanvasSettings, WidgetAndImageGetTheSamePixels) {
     const QImage line = next.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(PixelAt(line, 5, 0), Rgb(0, 0, 160));
     EXPECT_NE(PixelAt(line, 5, 1), Rgb(0, 0, 160));
+}
+
+// On an image the canvas writes filled spans into the pixels itself; whatever reaches beyond
+// an edge must be cut off there as the painter cuts it on a widget, leaving the pixels inside
+// as they are and writing nothing outside.
+TEST(QtCanvasSettings, ShapesCrossingTheEdgesAreCutAsOnAWidget) {
+    struct TEdgeCase {
+        const char* Name;
+        std::function<void(TCanvas&)> Draw;
+    };
+    const auto rectangle = [](int x1, int y1, int x2, int y2, int pen) {
+        return [=](TCanvas& canvas) {
+            canvas.SetPenWidth(pen);
+            canvas.SetPenColor(clBlack);
+            canvas.SetBrushColor(Rgb(128, 128, 128));
+            canvas.Rectangle(x1, y1, x2, y2);
+        };
+    };
+    const auto line = [](int x0, int y0, int x1, int y1, int pen) {
+        return [=](TCanvas& canvas) {
+            canvas.SetPenWidth(pen);
+            canvas.SetPenColor(clBlack);
+            canvas.MoveTo(x0, y0);
+            canvas.LineTo(x1, y1);
+        };
+    };
+    const std::vector<TEdgeCase> cases{
+        {"box over the top-left corner", rectangle(-5, -7, 12, 9, 1)},
+        {"box over the bottom-right corner", rectangle(30, 10, 60, 40, 1)},
+        {"box larger than the image", rectangle(-10, -10, 100, 100, 2)},
+        {"box wholly outside", rectangle(50, 30, 70, 45, 1)},
+        {"line leaving on the left", line(20, 5, -30, 5, 1)},
+        {"line leaving at the bottom", line(7, 10, 7, 90, 1)},
+        {"wide line along the top edge", line(-3, 0, 60, 0, 2)},
+        {"wide line along the right edge", line(39, -4, 39, 30, 2)},
+        {"slanted line through two edges", line(-10, 3, 50, 23, 1)},
+    };
+    for (const TEdgeCase& edge : cases) {
+        SCOPED_TRACE(edge.Name);
+        QImage image = WhiteImage(40, 20);
+        {
+            TQtCanvas canvas(image);
+            edge.Draw(canvas);
+        }
+        // The widget starts from white as the image does.
+        TCanvasWidget widget([&edge](TCanvas& canvas) {
+            canvas.SetPenColor(clWhite);
+            canvas.SetBrushColor(clWhite);
+            canvas.Rectangle(0, 0, 41, 21);
+            edge.Draw(canvas);
+        });
+        widget.resize(40, 20);
+        const QImage grabbed = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(grabbed.size(), image.size());
+        EXPECT_TRUE(grabbed == image)
+            << "image:\n  " << PixelMap(image).join(QStringLiteral("\n  ")).toStdString()
+            << "\nwidget:\n  " << PixelMap(grabbed).join(QStringLiteral("\n  ")).toStdString();
+    }
 }
 
 TEST(QtCanvasSettings, InfoBackgroundIsThePaletteTooltipColour) {
