@@ -3,51 +3,11 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list.h"
 #include "platform/fonts.h"
+#include "toolkit/first_paint.h"
 #include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
-
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-// Ends the run once the main window has painted its first frame and prints the CPU time used
-// until then, for the start-up benchmark (bench/run sets KVARELON_QUIT_AFTER_FIRST_PAINT=1);
-// a normal run never installs it.
-class TQuitAfterFirstPaint : public QObject {
-public:
-    explicit TQuitAfterFirstPaint(const QWidget& window) : window_(window) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!quitting_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == &window_) {
-            // The quit waits in the queue until the whole frame is painted and shown; the
-            // CPU time used up to then is what the benchmark compares.
-            quitting_ = true;
-            QTimer::singleShot(0, qApp, [] {
-                timespec used{};
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-                std::printf("first paint after %.6f s of CPU time\n",
-                            static_cast<double>(used.tv_sec) +
-                                static_cast<double>(used.tv_nsec) * 1e-9);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    const QWidget& window_;
-    bool quitting_ = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     kvarelon::QuietRuntimeDirNotice();
@@ -67,7 +27,7 @@ int main(int argc, char** argv) {
     kvarelon::TfmBior fmBior(state, toolkit);
     kvarelon::TDialogs dialogs(state, toolkit, list);
     fmBior.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
-    TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
+    kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
     if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
         application.installEventFilter(&quitAfterFirstPaint);
     fmBior.show();
