@@ -125,6 +125,9 @@ void BecomeUnprivileged() {
     }
 }
 
+// The children below end with std::_Exit: their status is the whole result, and what the
+// parent's application holds (the fonts it loaded) is not theirs to free, so a leak check at
+// their exit would count it.
 TEST_F(FileErrorsTest, AReadOnlyFileIsBlamedAndNotItsFolder) {
     ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
     const QString path = PathOf(QStringLiteral("kept.brm"));
@@ -135,10 +138,10 @@ TEST_F(FileErrorsTest, AReadOnlyFileIsBlamedAndNotItsFolder) {
             BecomeUnprivileged();
             const TFileFailure failure = WriteWholeFile(path, SmallFile);
             std::cerr << failure.Reason.toStdString();
-            std::exit(failure.Error == TFileError::NoFilePermission &&
-                              failure.Reason == QStringLiteral("нет прав на доступ к этому файлу")
-                          ? 0
-                          : 1);
+            std::_Exit(failure.Error == TFileError::NoFilePermission &&
+                               failure.Reason == QStringLiteral("нет прав на доступ к этому файлу")
+                           ? 0
+                           : 1);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadAll(path), OldFile);
@@ -152,7 +155,7 @@ TEST_F(FileErrorsTest, AFolderClosedToWritingIsBlamed) {
             BecomeUnprivileged();
             const TFileFailure failure = WriteWholeFile(path, SmallFile);
             std::cerr << failure.Reason.toStdString();
-            std::exit(failure.Error == TFileError::NoFolderPermission ? 0 : 1);
+            std::_Exit(failure.Error == TFileError::NoFolderPermission ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_FALSE(QFile::exists(path));
