@@ -16,6 +16,7 @@
 #include "state/chart_state.h"
 #include "state/palette.h"
 #include "state/picture_size.h"
+#include "support/chart_case.h"
 
 #include <QApplication>
 #include <QFile>
@@ -173,27 +174,6 @@ void Pair(const std::string& measure, const std::string& goal,
 }
 
 // --- charts ---------------------------------------------------------------------------------
-
-TChartState ChartCase(TChartMode mode, TPalette palette, int cellWidth, int cellHeight) {
-    TChartState state;
-    ApplyPalette(state, palette);
-    state.ChartMode = mode;
-    state.CellWidth = static_cast<std::uint16_t>(cellWidth);
-    state.CellHeight = static_cast<std::uint16_t>(cellHeight);
-    state.Year = 2009;
-    state.BioYear = state.Year1 = 1980;
-    state.BioMonth = state.Month1 = 3;
-    state.BioDay = state.Day1 = 15;
-    state.BioHour = state.Hour1 = 10;
-    state.Year2 = 1982;
-    state.Month2 = 11;
-    state.Day2 = 2;
-    state.Hour2 = 18;
-    state.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
-    state.Caption1 = state.BioCaption;
-    state.Caption2 = QStringLiteral("Ясень  2.11.1982г__18ч");
-    return state;
-}
 
 QSize WindowFor(int cellWidth, int cellHeight) {
     return OuterSizeForCells(cellWidth, cellHeight);

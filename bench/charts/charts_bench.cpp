@@ -4,6 +4,7 @@
 #include "platform/qt_canvas.h"
 #include "platform/recording_canvas.h"
 #include "state/picture_size.h"
+#include "support/chart_case.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -43,19 +44,9 @@ BENCHMARK(BM_DrawCompatibilityChart);
 // A whole redraw through the Qt canvas on an image, text and pixels included, at a cell size
 // given as width and height.
 void BM_RedrawOnImage(benchmark::State& state) {
-    kvarelon::TChartState chart;
-    chart.ChartMode = static_cast<kvarelon::TChartMode>(state.range(0));
-    chart.CellWidth = static_cast<std::uint16_t>(state.range(1));
-    chart.CellHeight = static_cast<std::uint16_t>(state.range(2));
-    chart.Year = 2009;
-    chart.BioYear = chart.Year1 = 1980;
-    chart.BioMonth = chart.Month1 = 3;
-    chart.BioDay = chart.Day1 = 15;
-    chart.BioHour = chart.Hour1 = 10;
-    chart.Year2 = 1982;
-    chart.Month2 = 11;
-    chart.Day2 = 2;
-    chart.Hour2 = 18;
+    kvarelon::TChartState chart = kvarelon::ChartCase(
+        static_cast<kvarelon::TChartMode>(state.range(0)), kvarelon::TPalette::Normal,
+        static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     const QSize window = kvarelon::OuterSizeForCells(chart.CellWidth, chart.CellHeight);
     QImage image(kvarelon::ExportedPictureSize(window), QImage::Format_RGB32);
     for (auto _ : state) {

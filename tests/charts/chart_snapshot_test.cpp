@@ -1,6 +1,7 @@
 #include "charts/redraw.h"
 #include "platform/qt_canvas.h"
 #include "state/palette.h"
+#include "support/chart_case.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,21 +39,7 @@ void PrintTo(const TSnapshotCase& row, std::ostream* os) {
 }
 
 QImage DrawChart(const TSnapshotCase& row) {
-    TChartState state;
-    ApplyPalette(state, row.Palette);
-    state.ChartMode = row.Mode;
-    state.Year = 2009;
-    state.BioYear = state.Year1 = 1980;
-    state.BioMonth = state.Month1 = 3;
-    state.BioDay = state.Day1 = 15;
-    state.BioHour = state.Hour1 = 10;
-    state.Year2 = 1982;
-    state.Month2 = 11;
-    state.Day2 = 2;
-    state.Hour2 = 18;
-    state.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
-    state.Caption1 = state.BioCaption;
-    state.Caption2 = QStringLiteral("Ясень  2.11.1982г__18ч");
+    TChartState state = ChartCase(row.Mode, row.Palette);
 
     QImage image(Picture, QImage::Format_RGB32);
     image.fill(Qt::black);
