@@ -222,6 +222,24 @@ def finish(d, main):
 
 # -- the journeys ---------------------------------------------------------------------------------
 
+def fill_march_1980(d, dialog):
+    """Types 15.03.1980, 10 h, and the target year 2009 into the biorhythm dialog."""
+    d.fill(dialog, 56, 180, "15")
+    d.fill(dialog, 128, 180, "03")
+    d.fill(dialog, 212, 180, "1980")
+    d.fill(dialog, 328, 180, "10")
+    d.fill(dialog, 180, 244, "2009")
+
+
+def request_march_1980(d, main, height):
+    """"Биор." on the panel, the person born 15.03.1980 at 10 h for 2009, and "Пуск"."""
+    d.click(main, 8 + 32, height - PANEL + 2 + 11)
+    dialog = d.wait_window(r"^Данные для расчета биоритмов")
+    fill_march_1980(d, dialog)
+    d.key("Return")
+    d.wait_gone(dialog)
+
+
 def journey_biorhythm(d):
     main = start(d)
 
@@ -262,11 +280,7 @@ def journey_biorhythm(d):
 
     d.step("the dialog comes back; day, month, year, hour and target year typed")
     dialog = d.wait_window(r"^Данные для расчета биоритмов")
-    d.fill(dialog, 56, 180, "15")
-    d.fill(dialog, 128, 180, "03")
-    d.fill(dialog, 212, 180, "1980")
-    d.fill(dialog, 328, 180, "10")
-    d.fill(dialog, 180, 244, "2009")
+    fill_march_1980(d, dialog)
     d.screenshot("typed")
     d.key("Return")
     d.wait_gone(dialog)
@@ -323,15 +337,7 @@ def journey_export(d):
     main = start(d)
     d.step("Биор. with a valid person")
     _, _, w, h = d.geometry(main)
-    d.click(main, 8 + 32, h - PANEL + 2 + 11)
-    dialog = d.wait_window(r"^Данные для расчета биоритмов")
-    d.fill(dialog, 56, 180, "15")
-    d.fill(dialog, 128, 180, "03")
-    d.fill(dialog, 212, 180, "1980")
-    d.fill(dialog, 328, 180, "10")
-    d.fill(dialog, 180, 244, "2009")
-    d.key("Return")
-    d.wait_gone(dialog)
+    request_march_1980(d, main, h)
     time.sleep(0.5)
 
     d.step("the picture on the screen")
@@ -469,15 +475,7 @@ def journey_looks(d):
     "По размеру окна", each seen in the flags on the screen."""
     main = start(d)
     _, _, w, h = d.geometry(main)
-    d.click(main, 8 + 32, h - PANEL + 2 + 11)
-    dialog = d.wait_window(r"^Данные для расчета биоритмов")
-    d.fill(dialog, 56, 180, "15")
-    d.fill(dialog, 128, 180, "03")
-    d.fill(dialog, 212, 180, "1980")
-    d.fill(dialog, 328, 180, "10")
-    d.fill(dialog, 180, 244, "2009")
-    d.key("Return")
-    d.wait_gone(dialog)
+    request_march_1980(d, main, h)
     birth = ((1980, 3, 15, 10), 2009)
 
     d.step("Цвета -> Темная палитра")
