@@ -1,5 +1,6 @@
 # Package sets shared by ./run and ./test.
-BUILD_PACKAGES=(cmake g++ make ccache pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev)
+BUILD_PACKAGES=(cmake g++ make ccache pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
+                libicu-dev)
 # The drawing asks for "Arial" (Liberation Sans is metric-compatible), "Impact"
 # (mapped to Roboto Condensed bold) and "MS Sans Serif" (the look-alike from fonts-wine).
 FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted fonts-wine)

@@ -88,20 +88,38 @@ TEntryFields CutEntryFields(const QByteArray& entry) {
     return fields;
 }
 
-QByteArray SortText(TSortKey key, const QByteArray& entry) {
+void AppendSortText(TSortKey key, const QByteArray& entry, QByteArray& out) {
     switch (key) {
     case TSortKey::ByName:
         // The date prefix moves behind the name; a text without a name stays as it is.
-        if (entry.size() <= DatePrefixLength)
-            return entry;
-        return entry.mid(DatePrefixLength) + entry.left(DatePrefixLength);
+        if (entry.size() <= DatePrefixLength) {
+            out += entry;
+            return;
+        }
+        out.append(entry.constData() + DatePrefixLength, entry.size() - DatePrefixLength);
+        out.append(entry.constData(), DatePrefixLength);
+        return;
     case TSortKey::ByBirthday:
-        return KeyField(entry, 4, 2) + KeyField(entry, 1, 2) + entry;
+        out += KeyField(entry, 4, 2);
+        out += KeyField(entry, 1, 2);
+        out += entry;
+        return;
     case TSortKey::ByAge:
-        return KeyField(entry, 7, 4) + KeyField(entry, 4, 2) + KeyField(entry, 1, 2) +
-               KeyField(entry, 14, 2) + entry;
+        out += KeyField(entry, 7, 4);
+        out += KeyField(entry, 4, 2);
+        out += KeyField(entry, 1, 2);
+        out += KeyField(entry, 14, 2);
+        out += entry;
+        return;
     }
-    return entry;
+    out += entry;
+}
+
+QByteArray SortText(TSortKey key, const QByteArray& entry) {
+    QByteArray text;
+    text.reserve(entry.size() + AgeKeyLength);
+    AppendSortText(key, entry, text);
+    return text;
 }
 
 QByteArray RestoredText(TSortKey key, const QByteArray& sortText) {

@@ -51,6 +51,8 @@ enum class TSortKey : std::uint8_t {
 
 // The text an entry has while the list is sorted by key.
 QByteArray SortText(TSortKey key, const QByteArray& entry);
+// The same text, appended to out.
+void AppendSortText(TSortKey key, const QByteArray& entry, QByteArray& out);
 // The entry back from its sort text: RestoredText(key, SortText(key, e)) == e for every e.
 QByteArray RestoredText(TSortKey key, const QByteArray& sortText);
 

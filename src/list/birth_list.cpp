@@ -1,34 +1,38 @@
 #include "list/birth_list.h"
 
+#include "list/collation.h"
 #include "platform/cp1251.h"
-
-#include <QCollator>
-#include <QCollatorSortKey>
-#include <QLocale>
 
 #include <algorithm>
 #include <iterator>
 #include <numeric>
 
 namespace kvarelon {
+namespace {
+
+std::size_t TotalSize(const std::vector<QByteArray>& texts) {
+    std::size_t size = 0;
+    for (const QByteArray& text : texts)
+        size += static_cast<std::size_t>(text.size());
+    return size;
+}
+
+} // namespace
 
 struct TBirthList::TImpl {
     std::vector<QByteArray> Entries;
     bool Sorted = false;
-    QCollator Collator{QLocale(QLocale::Russian, QLocale::Russia)};
-
-    TImpl() { Collator.setCaseSensitivity(Qt::CaseInsensitive); }
+    TCollation Collation;
 
     // Position at which entry goes in a list in sorted order: after every entry that ranks
     // before it or alike with the same bytes, by binary search (at most log2(N) comparisons).
     std::size_t InsertPosition(const QByteArray& entry) const {
-        const QString text = DecodeCp1251(entry);
         std::size_t low = 0;
         std::size_t high = Entries.size();
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
             const QByteArray& other = Entries[middle];
-            const int order = Collator.compare(text, DecodeCp1251(other));
+            const int order = Collation.Compare(entry, other);
             if (order < 0 || (order == 0 && entry < other))
                 high = middle;
             else
@@ -37,23 +41,23 @@ struct TBirthList::TImpl {
         return low;
     }
 
-    std::vector<QCollatorSortKey> SortKeys(const std::vector<QByteArray>& entries) const {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(entries.size());
-        for (const QByteArray& entry : entries)
-            keys.push_back(Collator.sortKey(DecodeCp1251(entry)));
+    TCollation::TKeys KeysOf(const std::vector<QByteArray>& texts) const {
+        TCollation::TKeys keys(Collation, texts.size(), TotalSize(texts));
+        for (const QByteArray& text : texts)
+            keys.Add(text);
         return keys;
     }
 
+    // Of two entries that the collation ranks alike, the one with the lower bytes goes first.
+    bool LowerBytes(std::size_t a, std::size_t b) const { return Entries[a] < Entries[b]; }
+
     // Sorts all entries, building each entry's collation key once.
     void SortAll() {
-        const std::vector<QCollatorSortKey> keys = SortKeys(Entries);
+        const TCollation::TKeys keys = KeysOf(Entries);
         std::vector<std::size_t> order(Entries.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const int byKey = keys[a].compare(keys[b]);
-            return byKey < 0 || (byKey == 0 && Entries[a] < Entries[b]);
-        });
+        keys.Sort(order.begin(), order.end(),
+                  [this](std::size_t a, std::size_t b) { return LowerBytes(a, b); });
         Rearrange(order);
     }
 
@@ -63,21 +67,21 @@ struct TBirthList::TImpl {
         const std::size_t oldCount = Entries.size();
         Entries.insert(Entries.end(), std::make_move_iterator(added.begin()),
                        std::make_move_iterator(added.end()));
-        const std::vector<QCollatorSortKey> keys = SortKeys(Entries);
-        const auto before = [&](std::size_t a, std::size_t b) {
-            const int byKey = keys[a].compare(keys[b]);
-            return byKey < 0 || (byKey == 0 && Entries[a] < Entries[b]);
+        const TCollation::TKeys keys = KeysOf(Entries);
+        const TCollation::TKeys::TTieBreak lowerBytes = [this](std::size_t a, std::size_t b) {
+            return LowerBytes(a, b);
         };
         std::vector<std::size_t> oldOrder(oldCount);
         std::iota(oldOrder.begin(), oldOrder.end(), std::size_t{0});
         std::vector<std::size_t> newOrder(Entries.size() - oldCount);
         std::iota(newOrder.begin(), newOrder.end(), oldCount);
-        std::sort(newOrder.begin(), newOrder.end(), before);
+        keys.Sort(newOrder.begin(), newOrder.end(), lowerBytes);
         std::vector<std::size_t> order;
         order.reserve(Entries.size());
         // An added entry goes after old entries that do not rank after it, as Add puts it.
         std::merge(oldOrder.begin(), oldOrder.end(), newOrder.begin(), newOrder.end(),
-                   std::back_inserter(order), before);
+                   std::back_inserter(order),
+                   [&](std::size_t a, std::size_t b) { return keys.Before(a, b, lowerBytes); });
         Rearrange(order);
     }
 
@@ -165,17 +169,19 @@ void TBirthList::SetSorted(bool on) {
 void TBirthList::SortBy(TSortKey key) {
     // The same order as giving every entry its sort text, re-sorting and restoring the
     // entries, without rewriting the entries twice: the sort texts are only looked at.
-    auto& entries = impl_->Entries;
-    std::vector<QByteArray> texts;
-    texts.reserve(entries.size());
-    for (const QByteArray& entry : entries)
-        texts.push_back(SortText(key, entry));
-    const std::vector<QCollatorSortKey> keys = impl_->SortKeys(texts);
+    const auto& entries = impl_->Entries;
+    TCollation::TKeys keys(impl_->Collation, entries.size(),
+                           TotalSize(entries) + entries.size() * 10);
+    QByteArray text;
+    for (const QByteArray& entry : entries) {
+        text.clear();
+        AppendSortText(key, entry, text);
+        keys.Add(text);
+    }
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int byKey = keys[a].compare(keys[b]);
-        return byKey < 0 || (byKey == 0 && texts[a] < texts[b]);
+    keys.Sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return SortText(key, entries[a]) < SortText(key, entries[b]);
     });
     impl_->Rearrange(order);
     impl_->Sorted = true;

@@ -174,10 +174,15 @@ std::optional<std::uint8_t> UnicodeToCp1251(char16_t character) {
 
 QString DecodeCp1251(const QByteArray& bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes)
-        *out++ = QChar(Cp1251ToUnicode(static_cast<std::uint8_t>(byte)));
+    DecodeCp1251(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+void DecodeCp1251(QByteArrayView bytes, char16_t* out) {
+    for (const char byte : bytes) {
+        const auto value = static_cast<std::uint8_t>(byte);
+        *out++ = value < 0x80 ? char16_t{value} : UpperHalf[value - 0x80];
+    }
 }
 
 QByteArray EncodeCp1251(QStringView text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,8 @@ char16_t Cp1251ToUnicode(std::uint8_t byte);
 std::optional<std::uint8_t> UnicodeToCp1251(char16_t character);
 
 QString DecodeCp1251(const QByteArray& bytes);
+// Decodes into out, which has room for bytes.size() characters.
+void DecodeCp1251(QByteArrayView bytes, char16_t* out);
 // Characters the code page cannot hold become "?"; check with CanEncodeCp1251 first where
 // nothing may be lost.
 QByteArray EncodeCp1251(QStringView text);
