@@ -22,7 +22,14 @@ std::size_t TotalSize(const std::vector<QByteArray>& texts) {
 struct TBirthList::TImpl {
     std::vector<QByteArray> Entries;
     bool Sorted = false;
-    TCollation Collation;
+    // Opened when the list first compares texts, so that a list never sorted costs nothing.
+    mutable std::unique_ptr<TCollation> OpenCollation;
+
+    const TCollation& Collation() const {
+        if (!OpenCollation)
+            OpenCollation = std::make_unique<TCollation>();
+        return *OpenCollation;
+    }
 
     // Position at which entry goes in a list in sorted order: after every entry that ranks
     // before it or alike with the same bytes, by binary search (at most log2(N) comparisons).
@@ -32,7 +39,7 @@ struct TBirthList::TImpl {
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
             const QByteArray& other = Entries[middle];
-            const int order = Collation.Compare(entry, other);
+            const int order = Collation().Compare(entry, other);
             if (order < 0 || (order == 0 && entry < other))
                 high = middle;
             else
@@ -42,7 +49,7 @@ struct TBirthList::TImpl {
     }
 
     TCollation::TKeys KeysOf(const std::vector<QByteArray>& texts) const {
-        TCollation::TKeys keys(Collation, texts.size(), TotalSize(texts));
+        TCollation::TKeys keys(Collation(), texts.size(), TotalSize(texts));
         for (const QByteArray& text : texts)
             keys.Add(text);
         return keys;
@@ -170,7 +177,7 @@ void TBirthList::SortBy(TSortKey key) {
     // The same order as giving every entry its sort text, re-sorting and restoring the
     // entries, without rewriting the entries twice: the sort texts are only looked at.
     const auto& entries = impl_->Entries;
-    TCollation::TKeys keys(impl_->Collation, entries.size(),
+    TCollation::TKeys keys(impl_->Collation(), entries.size(),
                            TotalSize(entries) + entries.size() * 10);
     QByteArray text;
     for (const QByteArray& entry : entries) {
