@@ -52,7 +52,7 @@ void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFiel
 
 // The biorhythm request.
 void TfmBior::Button1Click() {
-    TDialog1& dialog = *dialog1_;
+    TDialog1& dialog = Dialog1();
     RequestLoop(
         dialog,
         [&] {
@@ -72,7 +72,7 @@ void TfmBior::Button1Click() {
 // The compatibility request: the same loop for two people; the first person's first error is
 // reported before anything of the second person's.
 void TfmBior::Button2Click() {
-    TDialog2& dialog = *dialog2_;
+    TDialog2& dialog = Dialog2();
     RequestLoop(
         dialog,
         [&] {

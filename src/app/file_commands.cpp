@@ -100,7 +100,7 @@ void TfmBior::LoadListFile() {
         return;
     }
     state_.ListFileName = path;
-    dialog3_->ReplaceEntries(std::move(read.Contents.Lines));
+    Dialog3().ReplaceEntries(std::move(read.Contents.Lines));
     if (read.Contents.LinesDropped)
         toolkit_.ShowMessage(this, DroppedLinesMessage);
     SetListStatus(QStringLiteral("список: ") + state_.ListFileName);
@@ -147,7 +147,7 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
 }
 
 bool TfmBior::WriteList(const QString& path) {
-    const TFileStatus written = WriteListFile(path, dialog3_->List().Entries());
+    const TFileStatus written = WriteListFile(path, Dialog3().List().Entries());
     if (written.Ok())
         return true;
     toolkit_.ShowMessage(
@@ -160,7 +160,7 @@ bool TfmBior::SaveChangesCheck() {
     if (state_.ListModified != 1)
         return true;
     state_.SaveConfirmed = 0;
-    toolkit_.ShowModal(*dialog4_);
+    toolkit_.ShowModal(Dialog4());
     // "Сохранить" runs through its menu item, so only while the item is enabled. A save
     // abandoned in the save dialog lets the caller go on; a save that failed does not.
     if (state_.SaveConfirmed == 1 && saveFile_->isEnabled())

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char** argv) {
     kvarelon::QuietRuntimeDirNotice();
     if (const std::optional<int> status = kvarelon::RunCommandLine(argc, argv))
@@ -25,8 +27,14 @@ int main(int argc, char** argv) {
     kvarelon::TChartState state;
     kvarelon::TBirthList list; // the birth-date list, for the whole run
     kvarelon::TfmBior fmBior(state, toolkit);
-    kvarelon::TDialogs dialogs(state, toolkit, list);
-    fmBior.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+    // The dialogs are made when the window first needs one (a request, a list file, the
+    // question at exit), once for the run; the window shows without waiting for them.
+    std::optional<kvarelon::TDialogs> dialogs;
+    fmBior.AttachDialogs([&]() -> kvarelon::TDialogs& {
+        if (!dialogs)
+            dialogs.emplace(state, toolkit, list);
+        return *dialogs;
+    });
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
     if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
         application.installEventFilter(&quitAfterFirstPaint);

@@ -2,6 +2,7 @@
 
 #include "app/app_icon.h"
 #include "charts/redraw.h"
+#include "dialogs/dialogs.h"
 #include "platform/qt_canvas.h"
 #include "state/palette.h"
 
@@ -100,6 +101,38 @@ void TfmBior::AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dial
     dialog2_ = &dialog2;
     dialog3_ = &dialog3;
     dialog4_ = &dialog4;
+}
+
+void TfmBior::AttachDialogs(std::function<TDialogs&()> create) {
+    createDialogs_ = std::move(create);
+}
+
+void TfmBior::EnsureDialogs() {
+    if (dialog1_ != nullptr || !createDialogs_)
+        return;
+    TDialogs& dialogs = createDialogs_();
+    createDialogs_ = nullptr;
+    AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+}
+
+TDialog1& TfmBior::Dialog1() {
+    EnsureDialogs();
+    return *dialog1_;
+}
+
+TDialog2& TfmBior::Dialog2() {
+    EnsureDialogs();
+    return *dialog2_;
+}
+
+TDialog3& TfmBior::Dialog3() {
+    EnsureDialogs();
+    return *dialog3_;
+}
+
+TDialog4& TfmBior::Dialog4() {
+    EnsureDialogs();
+    return *dialog4_;
 }
 
 QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,

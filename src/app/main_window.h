@@ -21,6 +21,7 @@ class TDialog1;
 class TDialog2;
 class TDialog3;
 class TDialog4;
+struct TDialogs;
 class TfmBior;
 
 // The client area below the menu: the picture, with the bottom panel over its last 27 rows.
@@ -62,6 +63,9 @@ public:
 
     // The dialogs are created after the main window, once for the whole run.
     void AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dialog3, TDialog4& dialog4);
+    // The same, with the dialogs made by create when the window first needs one of them, so
+    // that the window shows without waiting for them.
+    void AttachDialogs(std::function<TDialogs&()> create);
 
     TChartState& State() { return state_; }
     TToolkit& Toolkit() { return toolkit_; }
@@ -162,10 +166,17 @@ private:
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
     TColor colorDialogColor_ = clBlack; // the colour last confirmed in the colour dialog
+    TDialog1& Dialog1();
+    TDialog2& Dialog2();
+    TDialog3& Dialog3();
+    TDialog4& Dialog4();
+    void EnsureDialogs();
+
     TDialog1* dialog1_ = nullptr;
     TDialog2* dialog2_ = nullptr;
     TDialog3* dialog3_ = nullptr;
     TDialog4* dialog4_ = nullptr;
+    std::function<TDialogs&()> createDialogs_; // until the dialogs are made
     QString argumentPath_; // a list file named on the command line, while it is opened
 
     friend class TChartSurface;
