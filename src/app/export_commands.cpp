@@ -83,7 +83,13 @@ bool TfmBior::ExportPicture(bool jpeg) {
     if (!toolkit_.ExecuteFileDialog(this, openD))
         return false;
     const QString path = openD.FileName;
-    const TEncodedImage file = jpeg ? jpegFile : EncodeBmp(picture);
+    return WritePicture(path, jpeg ? jpegFile : EncodeBmp(picture),
+                        jpeg ? QStringLiteral("картинка сохранена в jpg-формате!")
+                             : QStringLiteral("картинка сохранена в bmp-формате!"));
+}
+
+bool TfmBior::WritePicture(const QString& path, const TEncodedImage& file,
+                           const QString& success) {
     QString failure = file.Error;
     if (failure.isEmpty())
         failure = WriteImageFile(path, file.Bytes);
@@ -92,8 +98,7 @@ bool TfmBior::ExportPicture(bool jpeg) {
                                        .arg(QDir::toNativeSeparators(path), failure));
         return false;
     }
-    toolkit_.ShowMessage(this, jpeg ? QStringLiteral("картинка сохранена в jpg-формате!")
-                                    : QStringLiteral("картинка сохранена в bmp-формате!"));
+    toolkit_.ShowMessage(this, success);
     return true;
 }
 

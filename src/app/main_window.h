@@ -22,6 +22,7 @@ class TDialog2;
 class TDialog3;
 class TDialog4;
 struct TDialogs;
+struct TEncodedImage;
 class TfmBior;
 
 // The client area below the menu: the picture, with the bottom panel over its last 27 rows.
@@ -150,6 +151,9 @@ private:
     bool WriteList(const QString& path);
     void SetListStatus(const QString& text);
     bool ExportPicture(bool jpeg);
+    // Writes an encoded picture to path and says how it went: the reason it failed, or
+    // success. False when it failed.
+    bool WritePicture(const QString& path, const TEncodedImage& file, const QString& success);
     // The size of the picture that the page commands take from the window (the export's), or
     // nothing (with a message) when the window is too small to hold one.
     std::optional<QSize> PagePictureSize();

@@ -1,10 +1,8 @@
 #include "app/main_window.h"
 
-#include "platform/image_writers.h"
 #include "platform/pdf_page.h"
 #include "state/picture_size.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kvarelon {
@@ -55,17 +53,10 @@ void TfmBior::PDF1Click() {
     if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
         path += QStringLiteral(".pdf");
 
-    const TEncodedImage file = EncodePdfPage(*pictureSize, WindowBackground(*this), windowTitle(),
-                                             [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
-    QString failure = file.Error;
-    if (failure.isEmpty())
-        failure = WriteImageFile(path, file.Bytes);
-    if (!failure.isEmpty()) {
-        toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена в файл\r%1:\r%2")
-                                       .arg(QDir::toNativeSeparators(path), failure));
-        return;
-    }
-    toolkit_.ShowMessage(this, QStringLiteral("картинка сохранена в pdf-формате!"));
+    WritePicture(path,
+                 EncodePdfPage(*pictureSize, WindowBackground(*this), windowTitle(),
+                               [this](TCanvas& canvas) { PaintPageCanvas(canvas); }),
+                 QStringLiteral("картинка сохранена в pdf-формате!"));
 }
 
 void TfmBior::Print1Click() {
