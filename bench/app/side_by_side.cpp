@@ -5,9 +5,9 @@
 
 #include "charts/redraw.h"
 #include "dialogs/list_chooser_dialog.h"
-#include "list/birth_entry.h"
 #include "list/birth_list.h"
 #include "list/list_file.h"
+#include "list/random_entries.h"
 #include "platform/cp1251.h"
 #include "platform/fonts.h"
 #include "platform/image_writers.h"
@@ -35,7 +35,6 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -310,28 +309,6 @@ bool MeasureCharts(const QString& source) {
 }
 
 // --- lists ----------------------------------------------------------------------------------
-
-// Entries with random dates and names of Cyrillic and Latin letters in mixed case, shuffled.
-std::vector<QByteArray> RandomEntries(int count, unsigned seed) {
-    const QString letters = QString::fromUtf8("абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCXYZabcxyz");
-    std::mt19937 random(seed);
-    std::vector<QByteArray> entries;
-    entries.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        const int length = 3 + static_cast<int>(random() % 12);
-        for (int k = 0; k < length; ++k) {
-            const QChar letter = letters[static_cast<qsizetype>(random() % letters.size())];
-            name += k == 0 ? letter.toUpper() : letter;
-        }
-        entries.push_back(MakeBirthEntry(QByteArray::number(1 + random() % 31),
-                                         QByteArray::number(1 + random() % 12),
-                                         QByteArray::number(1900 + random() % 125),
-                                         QByteArray::number(random() % 25), EncodeCp1251(name)));
-    }
-    std::shuffle(entries.begin(), entries.end(), random);
-    return entries;
-}
 
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();

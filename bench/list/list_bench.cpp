@@ -1,46 +1,23 @@
-#include "list/birth_entry.h"
 #include "list/birth_list.h"
 #include "list/list_file.h"
-#include "platform/cp1251.h"
+#include "list/random_entries.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 namespace {
 
 constexpr int LineCount = 100000;
 
-// Entries with random dates and names of Cyrillic and Latin letters in mixed case.
-std::vector<QByteArray> RandomEntries(int count) {
-    const QString letters = QString::fromUtf8("абвгдеёжзийклмнопрстуфхцчшщъыьэюяABCXYZabcxyz");
-    std::mt19937 random(1251);
-    std::vector<QByteArray> entries;
-    entries.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        const int length = 3 + static_cast<int>(random() % 12);
-        for (int k = 0; k < length; ++k) {
-            const QChar letter = letters[static_cast<qsizetype>(random() % letters.size())];
-            name += k == 0 ? letter.toUpper() : letter;
-        }
-        entries.push_back(kvarelon::MakeBirthEntry(
-            QByteArray::number(1 + random() % 31), QByteArray::number(1 + random() % 12),
-            QByteArray::number(1900 + random() % 125), QByteArray::number(random() % 25),
-            kvarelon::EncodeCp1251(name)));
-    }
-    return entries;
-}
-
 // Opening a list file of 100 000 lines while the list is in sorted mode: read, check every
 // line, collate and sort.
 void BM_LoadSortedList(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.brm");
-    if (!kvarelon::WriteListFile(path, RandomEntries(LineCount)).Ok()) {
+    if (!kvarelon::WriteListFile(path, kvarelon::RandomEntries(LineCount, 1251)).Ok()) {
         state.SkipWithError("cannot write the list file");
         return;
     }
@@ -60,7 +37,7 @@ BENCHMARK(BM_LoadSortedList)->Unit(benchmark::kMillisecond);
 void BM_SortBy(benchmark::State& state) {
     const auto key = static_cast<kvarelon::TSortKey>(state.range(0));
     kvarelon::TBirthList list;
-    list.AddMany(RandomEntries(LineCount));
+    list.AddMany(kvarelon::RandomEntries(LineCount, 1251));
     for (auto _ : state) {
         list.SortBy(key);
         benchmark::ClobberMemory();
