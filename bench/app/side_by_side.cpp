@@ -112,12 +112,12 @@ double ChildCpu(const std::vector<std::string>& arguments, const std::vector<std
 }
 
 // The CPU time a program used up to its first painted frame, as it reports it.
-double FirstPaintCpu(const std::string& program) {
+double FirstPaintCpu(const std::vector<std::string>& arguments) {
     std::string output;
-    ChildCpu({program}, {"KVARELON_QUIT_AFTER_FIRST_PAINT=1"}, &output);
+    ChildCpu(arguments, {"KVARELON_QUIT_AFTER_FIRST_PAINT=1"}, &output);
     double seconds = 0;
     if (std::sscanf(output.c_str(), "first paint after %lf", &seconds) != 1) {
-        std::fprintf(stderr, "%s did not report its first paint\n", program.c_str());
+        std::fprintf(stderr, "%s did not report its first paint\n", arguments.front().c_str());
         std::exit(2);
     }
     return seconds;
@@ -139,6 +139,8 @@ struct TRow {
 
 std::vector<TRow> rows;
 int pairs = 15;
+// A start-up run is short and swings with the machine's other work; its rows take more pairs.
+constexpr int StartUpPairsFactor = 3;
 
 std::string Format(const char* format, double value) {
     char text[64];
@@ -458,9 +460,9 @@ void PrintTable() {
     for (const TRow& row : rows)
         std::printf("| %s | %s | %s | %s | %s |\n", row.Measure.c_str(), row.Program.c_str(),
                     row.Baseline.c_str(), row.Ratio.c_str(), row.Goal.c_str());
-    std::printf("\nmedians of CPU time over %d alternating pairs (after one warm-up pair); "
-                "chart rows time %d redraws per sample\n",
-                pairs, 20);
+    std::printf("\nmedians of CPU time over %d alternating pairs (after one warm-up pair), %d for "
+                "the start-up rows; chart rows time %d redraws per sample\n",
+                pairs, pairs * StartUpPairsFactor, 20);
 }
 
 } // namespace
@@ -497,15 +499,30 @@ int main(int argc, char** argv) {
 
     // The CPU time from the start of the process to the first painted frame, as each program
     // reads it off its own clock when the frame is done; then the whole run to its exit.
+    pairs *= StartUpPairsFactor;
     Pair(
         "start-up to the first painted frame, vs an empty Qt Widgets main window", "≤ 1.2",
-        [&] { return FirstPaintCpu(program); }, [&] { return FirstPaintCpu(emptyWindow); },
+        [&] { return FirstPaintCpu({program}); }, [&] { return FirstPaintCpu({emptyWindow}); },
         "empty window");
+    // Why the row above cannot come near 1: the empty window never asks for a font before its
+    // first frame (it starts fontconfig only when it is torn down), while a window that shows
+    // any text must read the system's font configuration and fill Qt's font database first.
+    // The same empty window, made to resolve its application font once before it shows, is
+    // the floor for any window with a menu; the program is measured against it too.
+    Pair(
+        "(an empty window that first resolves one font, vs the empty window)", "—",
+        [&] { return FirstPaintCpu({emptyWindow, "--resolve-font"}); },
+        [&] { return FirstPaintCpu({emptyWindow}); }, "empty window");
+    Pair(
+        "(start-up to the first painted frame, vs that empty window with one font)", "—",
+        [&] { return FirstPaintCpu({program}); },
+        [&] { return FirstPaintCpu({emptyWindow, "--resolve-font"}); }, "one-font window");
     const std::vector<std::string> startEnv{"KVARELON_QUIT_AFTER_FIRST_PAINT=1"};
     Pair(
         "(the same run to its exit, windows torn down, vs the empty window)", "—",
         [&] { return ChildCpu({program}, startEnv); },
         [&] { return ChildCpu({emptyWindow}, startEnv); }, "empty window");
+    pairs /= StartUpPairsFactor;
 
     MeasureLists(locales);
     QTemporaryDir dir;
