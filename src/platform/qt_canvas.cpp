@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace kvarelon {
 
@@ -52,13 +54,15 @@ int MinorOffset(int step, int minorDelta, int steps) {
         DivideRoundingUp(2 * std::int64_t{step} * minorDelta - steps, 2 * std::int64_t{steps}));
 }
 
+// The most texts a font keeps measured and laid out; names and captions come and go.
+constexpr qsizetype MostKept = 4096;
+
 } // namespace
 
 TQtCanvas::TFontSlot::TFontSlot(const QString& name, int points, bool bold, QPaintDevice* device)
-    : Name(name), Points(points), Bold(bold), Font(MakeFont(name, points, bold)),
-      Metrics(Font, device), Ascent(Metrics.ascent()), Height(Metrics.ascent() + Metrics.descent()),
-      Key(name + QLatin1Char('|') + QString::number(points) +
-          (bold ? QLatin1String("|b") : QLatin1String("|"))) {}
+    : Name(name), Points(points), Bold(bold), DpiX(device->logicalDpiX()),
+      DpiY(device->logicalDpiY()), Font(MakeFont(name, points, bold)), Metrics(Font, device),
+      Ascent(Metrics.ascent()), Height(Metrics.ascent() + Metrics.descent()) {}
 
 TQtCanvas::TQtCanvas(QPaintDevice& device) : painter_(&device) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -96,15 +100,21 @@ TQtCanvas::TFontSlot& TQtCanvas::CurrentFont() {
     };
     if (lastFont_ != nullptr && matches(*lastFont_))
         return *lastFont_;
-    for (const auto& slot : fonts_) {
-        if (matches(*slot)) {
+    // A chart uses a handful of faces and sizes, the same on every redraw: they are kept for
+    // the run. Slots never move, so the canvases may hold on to them.
+    thread_local std::vector<std::unique_ptr<TFontSlot>> kept;
+    QPaintDevice* device = painter_.device();
+    const int dpiX = device->logicalDpiX();
+    const int dpiY = device->logicalDpiY();
+    for (const auto& slot : kept) {
+        if (slot->DpiX == dpiX && slot->DpiY == dpiY && matches(*slot)) {
             lastFont_ = slot.get();
             return *slot;
         }
     }
-    fonts_.push_back(std::make_unique<TFontSlot>(settings.FontName, settings.FontSize,
-                                                 settings.FontBold, painter_.device()));
-    lastFont_ = fonts_.back().get();
+    kept.push_back(std::make_unique<TFontSlot>(settings.FontName, settings.FontSize,
+                                               settings.FontBold, device));
+    lastFont_ = kept.back().get();
     return *lastFont_;
 }
 
@@ -113,6 +123,8 @@ int TQtCanvas::WidthOf(TFontSlot& slot, const QString& text) {
     if (found != slot.Widths.constEnd())
         return *found;
     const int width = slot.Metrics.horizontalAdvance(text);
+    if (slot.Widths.size() >= MostKept)
+        slot.Widths.clear();
     slot.Widths.insert(text, width);
     return width;
 }
@@ -239,23 +251,17 @@ void TQtCanvas::TextOut(int x, int y, const QString& text) {
 }
 
 // Labels repeat from one redraw to the next, so each is laid out once for its font and kept.
-const QStaticText& TQtCanvas::LaidOut(const TFontSlot& font, const QString& text) {
-    struct TLaidOutText {
-        QHash<QString, QStaticText> Texts;
-    };
-    thread_local QHash<QString, TLaidOutText> byFont;
-    constexpr qsizetype MostKept = 4096; // per font; names and captions come and go
-    TLaidOutText& kept = byFont[font.Key];
-    auto found = kept.Texts.constFind(text);
-    if (found != kept.Texts.constEnd())
+const QStaticText& TQtCanvas::LaidOut(TFontSlot& font, const QString& text) {
+    auto found = font.Texts.constFind(text);
+    if (found != font.Texts.constEnd())
         return *found;
-    if (kept.Texts.size() >= MostKept)
-        kept.Texts.clear();
+    if (font.Texts.size() >= MostKept)
+        font.Texts.clear();
     QStaticText laidOut(text);
     laidOut.setTextFormat(Qt::PlainText);
     laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
     laidOut.prepare(QTransform(), font.Font);
-    return *kept.Texts.insert(text, laidOut);
+    return *font.Texts.insert(text, laidOut);
 }
 
 int TQtCanvas::TextWidth(const QString& text) {

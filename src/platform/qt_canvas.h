@@ -9,8 +9,6 @@
 #include <QStaticText>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class QPaintDevice;
 
@@ -42,26 +40,28 @@ protected:
     void DrawLine(int x0, int y0, int x1, int y1) override;
 
 private:
-    // A face, size and weight in use on this canvas, resolved once with its metrics, and the
-    // widths of the texts measured in it, so that a label is measured once however often it
-    // is asked for.
+    // A face, size and weight resolved once with its metrics for a device resolution, and kept
+    // for the whole run (one set per thread): the widths of the texts measured in it and the
+    // texts laid out in it, so that a label is measured and shaped once, not on every redraw.
     struct TFontSlot {
         TFontSlot(const QString& name, int points, bool bold, QPaintDevice* device);
 
         QString Name;
         int Points = 0;
         bool Bold = false;
+        int DpiX = 0;
+        int DpiY = 0;
         QFont Font;
         QFontMetrics Metrics;
         int Ascent = 0;
         int Height = 0;
-        QString Key; // face, size and weight in one text
         QHash<QString, int> Widths;
+        QHash<QString, QStaticText> Texts;
     };
 
     TFontSlot& CurrentFont();
-    int WidthOf(TFontSlot& slot, const QString& text);
-    static const QStaticText& LaidOut(const TFontSlot& font, const QString& text);
+    static int WidthOf(TFontSlot& slot, const QString& text);
+    static const QStaticText& LaidOut(TFontSlot& font, const QString& text);
     // Fills the pixels from (left, top) to (right, bottom), both corners included.
     void FillPixels(int left, int top, int right, int bottom, TColor colour);
     void DrawThinLine(int x0, int y0, int x1, int y1, TColor colour);
@@ -73,7 +73,6 @@ private:
     qsizetype pixelsPerLine_ = 0;
     int deviceWidth_ = 0;
     int deviceHeight_ = 0;
-    std::vector<std::unique_ptr<TFontSlot>> fonts_;
     TFontSlot* lastFont_ = nullptr;    // the slot CurrentFont found last
     TFontSlot* painterFont_ = nullptr; // the slot whose font the painter holds
 };
