@@ -26,6 +26,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -455,6 +456,27 @@ void MeasureJpeg(const QString& dirPath) {
         std::printf("JPEG DIFFERS from cjpeg's\n");
 }
 
+// The cores of a virtual machine need not run at the same speed (here one ran a start-up a
+// fifth faster than the other), and a process lands on either; the measuring program and every
+// program it starts run on one core, so that each pair is compared on the same one. Returns it.
+int PinToOneCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            return sched_setaffinity(0, sizeof one, &one) == 0 ? cpu : -1;
+        }
+    }
+    return -1;
+}
+
+int pinnedCore = -1;
+
 void PrintTable() {
     std::printf("\n| measure | program | baseline | ratio | goal |\n|---|---|---|---|---|\n");
     for (const TRow& row : rows)
@@ -463,6 +485,9 @@ void PrintTable() {
     std::printf("\nmedians of CPU time over %d alternating pairs (after one warm-up pair), %d for "
                 "the start-up rows; chart rows time %d redraws per sample\n",
                 pairs, pairs * StartUpPairsFactor, 20);
+    if (pinnedCore >= 0)
+        std::printf("everything measured ran on core %d, the programs started included\n",
+                    pinnedCore);
 }
 
 } // namespace
@@ -492,6 +517,7 @@ int main(int argc, char** argv) {
                              "--locales DIR [--pairs N]\n");
         return 2;
     }
+    pinnedCore = PinToOneCore();
     QApplication application(argc, argv);
     RegisterFontSubstitutes();
 
