@@ -237,10 +237,8 @@ int FinishStandardOutput(QTextStream& out, QTextStream& err, int status) {
     if (!streamFailed && std::ferror(stdout) == 0)
         return status;
     std::clearerr(stdout);
-    const TFileError kind =
-        error == ENOSPC || error == EDQUOT ? TFileError::DiskFull : TFileError::InputOutput;
     err << QStringLiteral("kvarelon: результат не выведен в стандартный вывод: ")
-        << FileErrorReason(kind, QString()) << '\n';
+        << FileErrorReason(FileErrorOfSystemError(error), QString()) << '\n';
     err.flush();
     return StatusNotWritten;
 }

@@ -38,6 +38,12 @@ TFileStatus StatusOf(const TFileFailure& failure) {
     case TFileError::DiskFull:
     case TFileError::ReadOnlyDisk:
     case TFileError::NameTooLong:
+    case TFileError::SymlinkLoop:
+    case TFileError::QuotaExceeded:
+    case TFileError::TooManyOpenFiles:
+    case TFileError::OutOfMemory:
+    case TFileError::FileTooLarge:
+    case TFileError::FileBusy:
     case TFileError::InputOutput:
         break;
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -24,6 +25,12 @@ bool OnReadOnlyDisk(const QString& folder) {
     struct statvfs info {};
     return statvfs(QFile::encodeName(folder).constData(), &info) == 0 &&
            (info.f_flag & ST_RDONLY) != 0;
+}
+
+// What the system says when it follows the path to its end: 0 when it leads to something.
+int FollowError(const QString& path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? 0 : errno;
 }
 
 bool Accessible(const QString& path, int mode) {
@@ -59,10 +66,50 @@ QString FileErrorReason(TFileError error, const QString& path) {
         return QStringLiteral("диск доступен только для чтения");
     case TFileError::NameTooLong:
         return QStringLiteral("слишком длинное имя файла");
+    case TFileError::SymlinkLoop:
+        return QStringLiteral("слишком много символических ссылок");
+    case TFileError::QuotaExceeded:
+        return QStringLiteral("превышена дисковая квота");
+    case TFileError::TooManyOpenFiles:
+        return QStringLiteral("открыто слишком много файлов");
+    case TFileError::OutOfMemory:
+        return QStringLiteral("не хватает памяти");
+    case TFileError::FileTooLarge:
+        return QStringLiteral("файл слишком велик");
+    case TFileError::FileBusy:
+        return QStringLiteral("файл занят системой или другой программой");
     case TFileError::InputOutput:
         return QStringLiteral("ошибка ввода-вывода");
     }
     return QStringLiteral("ошибка ввода-вывода");
+}
+
+TFileError FileErrorOfSystemError(int systemError) {
+    switch (systemError) {
+    case ENOSPC:
+        return TFileError::DiskFull;
+    case EDQUOT:
+        return TFileError::QuotaExceeded;
+    case EROFS:
+        return TFileError::ReadOnlyDisk;
+    case ENAMETOOLONG:
+        return TFileError::NameTooLong;
+    case ELOOP:
+        return TFileError::SymlinkLoop;
+    case EMFILE:
+    case ENFILE:
+        return TFileError::TooManyOpenFiles;
+    case ENOMEM:
+        return TFileError::OutOfMemory;
+    case EFBIG:
+    case EOVERFLOW:
+        return TFileError::FileTooLarge;
+    case EBUSY:
+    case ETXTBSY:
+        return TFileError::FileBusy;
+    default:
+        return TFileError::InputOutput;
+    }
 }
 
 TFileFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int systemError) {
@@ -73,14 +120,26 @@ TFileFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int sy
         (writing && QFile::encodeName(target.fileName()).size() > LongestName - TemporarySuffix &&
          systemError != ENOSPC && systemError != EDQUOT))
         return Failed(TFileError::NameTooLong, path);
+    // A loop of links looks like a missing file to every other test below.
+    if (systemError == ELOOP || FollowError(path) == ELOOP)
+        return Failed(TFileError::SymlinkLoop, path);
     if (target.isDir())
         return Failed(TFileError::IsFolder, path);
     if (!QFileInfo(folder).isDir())
         return Failed(TFileError::NoSuchFolder, path);
     if (target.exists() && !target.isFile())
         return Failed(TFileError::NotRegularFile, path);
-    if (systemError == ENOSPC || systemError == EDQUOT)
-        return Failed(TFileError::DiskFull, path);
+    switch (const TFileError error = FileErrorOfSystemError(systemError)) {
+    case TFileError::DiskFull:
+    case TFileError::QuotaExceeded:
+    case TFileError::TooManyOpenFiles:
+    case TFileError::OutOfMemory:
+    case TFileError::FileTooLarge:
+    case TFileError::FileBusy:
+        return Failed(error, path);
+    default:
+        break;
+    }
     if (writing && (systemError == EROFS || OnReadOnlyDisk(folder)))
         return Failed(TFileError::ReadOnlyDisk, path);
     if (!writing && !target.exists())
@@ -97,6 +156,9 @@ TFileFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int sy
 
 TFileFailure WriteWholeFile(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
+    // A loop of links would otherwise be replaced by the file.
+    if (FollowError(path) == ELOOP)
+        return Failed(TFileError::SymlinkLoop, path);
     // A symbolic link counts as what it leads to.
     if (target.exists() && !target.isFile())
         return DiagnoseFileFailure(path, TFileAccess::Write, 0);

@@ -19,7 +19,13 @@ enum class TFileError : std::uint8_t {
     DiskFull,
     ReadOnlyDisk,
     NameTooLong,
-    InputOutput, // anything else the system reported
+    SymlinkLoop,      // symbolic links that lead round in a circle, or too many of them
+    QuotaExceeded,    // the user's disk quota is used up
+    TooManyOpenFiles, // the program or the system has no file handle left
+    OutOfMemory,
+    FileTooLarge, // larger than the file system or the program can take
+    FileBusy,     // held by the system or another program
+    InputOutput,  // anything else the system reported
 };
 
 enum class TFileAccess : std::uint8_t { Read, Write };
@@ -34,6 +40,10 @@ struct TFileFailure {
 // Tells why reading or writing path failed. systemError is errno taken right after the call
 // that failed, 0 when unknown; what stands at the path decides where errno says too little.
 TFileFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int systemError);
+
+// The error a system error number stands for by itself, whatever is at the path: a full disk,
+// a loop of links, no file handle or memory left and the like; InputOutput for the rest.
+TFileError FileErrorOfSystemError(int systemError);
 
 // The Russian phrase for an error; path names the file, whose folder some phrases name.
 QString FileErrorReason(TFileError error, const QString& path);

@@ -197,6 +197,15 @@ TEST_F(ListFileTest, AFileThatCannotBeReadGivesItsProblemAndNoLines) {
     }
 }
 
+TEST_F(ListFileTest, ALoopOfLinksIsNotTakenForAMissingFile) {
+    ASSERT_TRUE(QFile::link(PathOf("b.brm"), PathOf("a.brm")));
+    ASSERT_TRUE(QFile::link(PathOf("a.brm"), PathOf("b.brm")));
+    const TListReadResult read = ReadListFile(PathOf("a.brm"));
+    EXPECT_NE(read.Status.Problem, TFileProblem::NotFound);
+    EXPECT_EQ(read.Status.Reason, QStringLiteral("слишком много символических ссылок"));
+    EXPECT_TRUE(read.Contents.Lines.empty());
+}
+
 // Tests run as root, whom no permission stops: checks of permissions run in a child process
 // that gives up root first. The child's exit code is 0 when its check held.
 void BecomeUnprivileged() {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 
@@ -76,6 +77,8 @@ protected:
 TEST_F(FileErrorsTest, EachFailureHasItsRussianReason) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
     Put(PathOf(QStringLiteral("plain")), OldFile);
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("loop")), PathOf(QStringLiteral("back"))));
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("back")), PathOf(QStringLiteral("loop"))));
     const QString folder = QDir::toNativeSeparators(dir_.path());
     const struct {
         const char* Name;
@@ -106,6 +109,22 @@ TEST_F(FileErrorsTest, EachFailureHasItsRussianReason) {
         // Nobody, not even the superuser, may create files in /sys.
         {"a folder closed to writing", QStringLiteral("/sys/kvarelon.bmp"), TFileAccess::Write,
          EACCES, TFileError::NoFolderPermission, QStringLiteral("нет прав на запись в папку /sys")},
+        {"a loop of links", PathOf(QStringLiteral("loop")), TFileAccess::Read, ELOOP,
+         TFileError::SymlinkLoop, QStringLiteral("слишком много символических ссылок")},
+        {"a quota used up", PathOf(QStringLiteral("plain")), TFileAccess::Write, EDQUOT,
+         TFileError::QuotaExceeded, QStringLiteral("превышена дисковая квота")},
+        {"no file handle left", PathOf(QStringLiteral("plain")), TFileAccess::Read, EMFILE,
+         TFileError::TooManyOpenFiles, QStringLiteral("открыто слишком много файлов")},
+        {"no file handle left in the system", PathOf(QStringLiteral("plain")), TFileAccess::Write,
+         ENFILE, TFileError::TooManyOpenFiles, QStringLiteral("открыто слишком много файлов")},
+        {"no memory left", PathOf(QStringLiteral("plain")), TFileAccess::Read, ENOMEM,
+         TFileError::OutOfMemory, QStringLiteral("не хватает памяти")},
+        {"a file too large to write", PathOf(QStringLiteral("plain")), TFileAccess::Write, EFBIG,
+         TFileError::FileTooLarge, QStringLiteral("файл слишком велик")},
+        {"a file too large to read", PathOf(QStringLiteral("plain")), TFileAccess::Read, EOVERFLOW,
+         TFileError::FileTooLarge, QStringLiteral("файл слишком велик")},
+        {"a busy file", PathOf(QStringLiteral("plain")), TFileAccess::Write, ETXTBSY,
+         TFileError::FileBusy, QStringLiteral("файл занят системой или другой программой")},
         {"an error the system does not explain", PathOf(QStringLiteral("plain")),
          TFileAccess::Write, EIO, TFileError::InputOutput, QStringLiteral("ошибка ввода-вывода")},
     };
@@ -180,6 +199,36 @@ TEST_F(FileErrorsTest, ALinkToAFileIsWrittenThrough) {
     ASSERT_TRUE(WriteWholeFile(link, SmallFile).Ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(target), SmallFile);
+}
+
+TEST_F(FileErrorsTest, EveryErrorHasAPhraseOfItsOwn) {
+    QStringList reasons;
+    for (int error = int(TFileError::NoSuchFile); error <= int(TFileError::InputOutput); ++error) {
+        const QString reason = FileErrorReason(TFileError(error), PathOf(QStringLiteral("a")));
+        EXPECT_FALSE(reason.isEmpty()) << error;
+        EXPECT_FALSE(reasons.contains(reason)) << reason.toStdString();
+        reasons << reason;
+    }
+}
+
+// A loop of links is named as such, not taken for a missing file, and neither reading nor
+// writing replaces the links.
+TEST_F(FileErrorsTest, ALoopOfLinksIsNamedAndLeftAlone) {
+    const QString loop = PathOf(QStringLiteral("loop.brm"));
+    const QString back = PathOf(QStringLiteral("back.brm"));
+    ASSERT_TRUE(QFile::link(back, loop));
+    ASSERT_TRUE(QFile::link(loop, back));
+    QFile file(loop);
+    errno = 0;
+    ASSERT_FALSE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(DiagnoseFileFailure(loop, TFileAccess::Read, errno).Error, TFileError::SymlinkLoop);
+    // Without the system's word the path itself tells.
+    EXPECT_EQ(DiagnoseFileFailure(loop, TFileAccess::Read, 0).Error, TFileError::SymlinkLoop);
+    const TFileFailure written = WriteWholeFile(loop, SmallFile);
+    EXPECT_EQ(written.Error, TFileError::SymlinkLoop);
+    EXPECT_EQ(written.Reason, QStringLiteral("слишком много символических ссылок"));
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+    EXPECT_TRUE(QFileInfo(back).isSymLink());
 }
 
 TEST_F(FileErrorsTest, AWholeFileReplacesTheOldOne) {
