@@ -36,6 +36,7 @@ bool TfmBior::ExportPicture(bool jpeg) {
     const QString previousTitle = openD.Title;
     const QString previousExtension = openD.DefaultExt;
     const auto restoreDialog = qScopeGuard([this, previousTitle, previousExtension] {
+        openD.Kind = TFileDialog::TKind::Open;
         openD.Title = previousTitle;
         openD.FilterIndex = ListFilterIndex;
         openD.DefaultExt = previousExtension;
@@ -80,6 +81,8 @@ bool TfmBior::ExportPicture(bool jpeg) {
     // user was asked about.
     openD.DefaultExt = jpeg ? QStringLiteral("jpg") : QStringLiteral("bmp");
     openD.OverwritePrompt = true;
+    // The dialog writes a file: it says "Сохранить", and asks nothing about a new file.
+    openD.Kind = TFileDialog::TKind::Save;
     if (!toolkit_.ExecuteFileDialog(this, openD))
         return false;
     const QString path = openD.FileName;
@@ -88,8 +91,7 @@ bool TfmBior::ExportPicture(bool jpeg) {
                              : QStringLiteral("картинка сохранена в bmp-формате!"));
 }
 
-bool TfmBior::WritePicture(const QString& path, const TEncodedImage& file,
-                           const QString& success) {
+bool TfmBior::WritePicture(const QString& path, const TEncodedImage& file, const QString& success) {
     QString failure = file.Error;
     if (failure.isEmpty())
         failure = WriteImageFile(path, file.Bytes);

@@ -76,6 +76,9 @@ bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings) {
         dialog.selectNameFilter(filters[settings.FilterIndex - 1]);
     if (!settings.FileName.isEmpty())
         dialog.selectFile(settings.FileName);
+    // Where the program asks about replacing a file itself, the dialog does not ask too.
+    if (settings.OverwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QString ext = QString(settings.DefaultExt).remove(QStringLiteral("*.")).remove('*');
     if (!ext.isEmpty())
         dialog.setDefaultSuffix(ext);
@@ -86,7 +89,7 @@ bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings) {
         // The name as it will be written: the dialog has added the default extension.
         chosen = dialog.selectedFiles().constFirst();
         if (QFileInfo::exists(chosen)) {
-            if (!open || !settings.OverwritePrompt)
+            if (!settings.OverwritePrompt)
                 break;
             QMessageBox question(QMessageBox::Question, settings.Title,
                                  QStringLiteral("Файл «%1» уже существует.\nЗаменить его?")

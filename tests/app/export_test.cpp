@@ -264,11 +264,13 @@ TEST_F(ExportTest, TheDialogNamesTheFileThatIsWritten) {
         const TFileDialog& shown = toolkit_.FileDialogsShown.back();
         EXPECT_EQ(shown.DefaultExt, QString::fromLatin1(row.extension));
         EXPECT_TRUE(shown.OverwritePrompt);
+        EXPECT_EQ(shown.Kind, TFileDialog::TKind::Save);
         EXPECT_FALSE(QImage::fromData(ReadAll(path), row.format).isNull());
         EXPECT_FALSE(QFile::exists(path + QLatin1Char('.') + QLatin1String(row.extension)));
         // Afterwards the dialog serves the list files again, adding nothing.
         EXPECT_EQ(window_->openD.DefaultExt, QStringLiteral("*.*"));
         EXPECT_FALSE(window_->openD.OverwritePrompt);
+        EXPECT_EQ(window_->openD.Kind, TFileDialog::TKind::Open);
     }
 }
 

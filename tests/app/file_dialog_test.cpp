@@ -1,8 +1,10 @@
 // The real file dialog of the toolkit, driven offscreen as a user would: a name typed without
 // an extension gets the default one before the dialog asks about replacing a file.
+#include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -42,16 +44,33 @@ void DriveModalWindows(std::vector<std::function<void(QWidget*)>> steps) {
     timer->start(20);
 }
 
-void TypeNameAndAccept(QWidget* modal, const QString& name) {
+// The text of the button that confirms the file dialog, without its mnemonic.
+QString AcceptButtonText(QFileDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (buttons == nullptr)
+        return QStringLiteral("<no buttons>");
+    for (QAbstractButton* button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return button->text().remove(QLatin1Char('&'));
+    }
+    return QStringLiteral("<no accept button>");
+}
+
+void TypeNameAndAccept(QWidget* modal, const QString& name, QString* acceptText = nullptr) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
+    if (acceptText != nullptr)
+        *acceptText = AcceptButtonText(*dialog);
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
     edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+// The picture export's dialog writes a file: a save dialog, confirmed with "Сохранить", that
+// asks about replacing a file in the program's own words, once.
 TEST(RealFileDialog, AsksAboutTheFileThatWillReallyBeWritten) {
+    InstallQtRussian(*qApp);
     QTemporaryDir folder;
     const QString existing = folder.filePath(QStringLiteral("chart.bmp"));
     {
@@ -65,7 +84,7 @@ TEST(RealFileDialog, AsksAboutTheFileThatWillReallyBeWritten) {
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "replace" : "keep");
         TFileDialog settings;
-        settings.Kind = TFileDialog::TKind::Open;
+        settings.Kind = TFileDialog::TKind::Save;
         settings.Title = QStringLiteral("BMP-файл для записи картинки:");
         settings.Filter = QStringLiteral("Графические файлы (*.bmp)|*.bmp");
         settings.FileName = folder.filePath(QStringLiteral("x"));
@@ -74,8 +93,11 @@ TEST(RealFileDialog, AsksAboutTheFileThatWillReallyBeWritten) {
         settings.OverwritePrompt = true;
 
         QString asked;
+        QString acceptText;
         std::vector<std::function<void(QWidget*)>> steps{
-            [](QWidget* modal) { TypeNameAndAccept(modal, QStringLiteral("chart")); },
+            [&acceptText](QWidget* modal) {
+                TypeNameAndAccept(modal, QStringLiteral("chart"), &acceptText);
+            },
             [&asked, replace](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 ASSERT_NE(box, nullptr);
@@ -88,6 +110,7 @@ TEST(RealFileDialog, AsksAboutTheFileThatWillReallyBeWritten) {
 
         TQtToolkit toolkit;
         const bool chosen = toolkit.ExecuteFileDialog(nullptr, settings);
+        EXPECT_EQ(acceptText, QStringLiteral("Сохранить"));
         EXPECT_EQ(asked, question);
         EXPECT_EQ(chosen, replace);
         if (replace) {

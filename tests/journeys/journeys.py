@@ -318,14 +318,11 @@ def read_bmp(d, path):
 
 
 def export(d, main, item, path, saved_message):
-    """"Вывод" -> item: the file dialog takes the path, the new file is confirmed, the message
-    says it was saved."""
+    """"Вывод" -> item: the save dialog takes the path of a new file and asks nothing more,
+    the message says it was saved."""
     d.menu(main, 4, item)
-    dialog = d.wait_window(r"-файл для записи картинки")
+    d.wait_window(r"-файл для записи картинки")
     d.type(path)
-    d.key("Return")
-    question = d.wait_for(lambda: [w for w in d.windows(".") if w not in (main, dialog)],
-                          "the question whether to create the file")[-1]
     d.key("Return")
     box = other_window(d, r"^Кварелон$", [main])
     d.check_message(box, REFERENCE, saved_message)
