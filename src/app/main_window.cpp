@@ -3,10 +3,12 @@
 #include "app/app_icon.h"
 #include "charts/redraw.h"
 #include "dialogs/dialogs.h"
+#include "dialogs/help_window.h"
 #include "platform/qt_canvas.h"
 #include "state/palette.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -166,14 +168,21 @@ void TfmBior::BuildMenu() {
 
     QMenu* colours = mm1->addMenu(QStringLiteral("Цвета"));
     colours->setObjectName(QStringLiteral("N4"));
-    AddItem(colours, "N6", QStringLiteral("Обычная палитра"), &TfmBior::N6Click);
-    AddItem(colours, "N7", QStringLiteral("Темная палитра"), &TfmBior::N7Click);
+    normalPalette_ = AddItem(colours, "N6", QStringLiteral("Обычная палитра"), &TfmBior::N6Click);
+    darkPalette_ = AddItem(colours, "N7", QStringLiteral("Темная палитра"), &TfmBior::N7Click);
+    // The mark stays on the palette only while all of its colours are in force.
+    auto* palettes = new QActionGroup(this);
+    palettes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* palette : {normalPalette_, darkPalette_}) {
+        palette->setCheckable(true);
+        palettes->addAction(palette);
+    }
     AddItem(colours, "N8", QStringLiteral("Таблица года"), &TfmBior::N8Click);
     AddItem(colours, "N9", QStringLiteral("Окружающий фон"), &TfmBior::N9Click);
     AddItem(colours, "N10", QStringLiteral("Сетка таблицы"), &TfmBior::N10Click);
     AddItem(colours, "N11", QStringLiteral("Ножка \"флажка\""), &TfmBior::N11Click);
     AddItem(colours, "N12", QStringLiteral("Подписи месяцев"), &TfmBior::N12Click);
-    AddItem(colours, "N13", QStringLiteral("Имя и день рожд."), nullptr);
+    AddItem(colours, "N13", QStringLiteral("Имя и день рожд."), &TfmBior::N13Click);
     AddItem(colours, "N14", QStringLiteral("Физич. биоритм"), &TfmBior::N14Click);
     AddItem(colours, "N15", QStringLiteral("Эмоц. биоритм"), &TfmBior::N15Click);
     AddItem(colours, "N16", QStringLiteral("Интел. биоритм"), &TfmBior::N16Click);
@@ -183,8 +192,10 @@ void TfmBior::BuildMenu() {
     size->setToolTip(QStringLiteral("Изменение размера картинки"));
     size->setStatusTip(QStringLiteral("Изменение размера картинки"));
     size->setToolTipsVisible(true);
-    AddItem(size, "N20", QStringLiteral("По размеру окна"), &TfmBior::N20Click);
-    AddItem(size, "N25", QStringLiteral("По размеру экрана"), &TfmBior::N25Click);
+    // The size command last chosen carries the mark; at start the cells are 20 x 30.
+    auto* sizes = new QActionGroup(this);
+    sizes->addAction(AddItem(size, "N20", QStringLiteral("По размеру окна"), &TfmBior::N20Click));
+    sizes->addAction(AddItem(size, "N25", QStringLiteral("По размеру экрана"), &TfmBior::N25Click));
     static constexpr const char* presetNames[] = {"N15201", "N30402", "N20301", "N40502",
                                                   "N25381", "N20302", "N30401", "N40501"};
     static constexpr const char* presetCaptions[] = {"клетка 12x18", "клетка 14x21", "клетка 16x24",
@@ -194,26 +205,37 @@ void TfmBior::BuildMenu() {
         QAction* item =
             AddItem(size, presetNames[i], QString::fromUtf8(presetCaptions[i]), nullptr);
         connect(item, &QAction::triggered, this, [this, i] { CellPresetClick(i); });
+        sizes->addAction(item);
     }
     QAction* keep = AddItem(size, "N30", QStringLiteral("Оставить текущий"), &TfmBior::N30Click);
+    sizes->addAction(keep);
+    for (QAction* item : sizes->actions())
+        item->setCheckable(true);
+    size->findChild<QAction*>(QStringLiteral("N25381"))->setChecked(true);
     keep->setToolTip(QStringLiteral("Размер картинки не будет зависеть от размеров окна"));
     keep->setStatusTip(keep->toolTip());
 
     QMenu* output = mm1->addMenu(QStringLiteral("Вывод"));
     output->setObjectName(QStringLiteral("N5"));
-    AddItem(output, "BMP1", QStringLiteral("в формат BMP"), &TfmBior::BMP1Click);
-    AddItem(output, "JPEG1", QStringLiteral("в формат JPEG"), &TfmBior::JPEG1Click);
-    AddItem(output, "PDF1", QStringLiteral("в формат PDF"), &TfmBior::PDF1Click);
-    AddItem(output, "Print1", QStringLiteral("Печать..."), &TfmBior::Print1Click);
-    AddItem(output, "ICS1", QStringLiteral("Критические дни в календарь (ICS)..."),
-            &TfmBior::ICS1Click);
+    pictureItems_ = {
+        AddItem(output, "BMP1", QStringLiteral("в формат BMP"), &TfmBior::BMP1Click),
+        AddItem(output, "JPEG1", QStringLiteral("в формат JPEG"), &TfmBior::JPEG1Click),
+        AddItem(output, "PDF1", QStringLiteral("в формат PDF"), &TfmBior::PDF1Click),
+        AddItem(output, "Print1", QStringLiteral("Печать..."), &TfmBior::Print1Click),
+        AddItem(output, "ICS1", QStringLiteral("Критические дни в календарь (ICS)..."),
+                &TfmBior::ICS1Click),
+    };
 
     QMenu* about = mm1->addMenu(QStringLiteral("О программе"));
     about->setObjectName(QStringLiteral("N21"));
     AddItem(about, "N27", QStringLiteral("О программе"), &TfmBior::N27Click);
-    AddItem(about, "N28", QStringLiteral("Теория"), nullptr);
-    AddItem(about, "N33", QStringLiteral("Размер картинки"), nullptr);
-    AddItem(about, "N34", QStringLiteral("Цвета картинки"), nullptr);
+    QAction* theory = AddItem(about, "N28", QStringLiteral("Теория"), nullptr);
+    theory->setShortcut(QKeySequence::HelpContents);
+    connect(theory, &QAction::triggered, this, [this] { ShowHelp(THelpTopic::Theory); });
+    connect(AddItem(about, "N33", QStringLiteral("Размер картинки"), nullptr), &QAction::triggered,
+            this, [this] { ShowHelp(THelpTopic::PictureSize); });
+    connect(AddItem(about, "N34", QStringLiteral("Цвета картинки"), nullptr), &QAction::triggered,
+            this, [this] { ShowHelp(THelpTopic::PictureColours); });
 }
 
 void TfmBior::BuildPanel() {
@@ -281,8 +303,26 @@ void TfmBior::FormPaint(TCanvas& canvas) {
 }
 
 void TfmBior::RedrawChart() {
+    UpdateMenuStates();
     if (surface_)
         surface_->update();
+}
+
+void TfmBior::UpdateMenuStates() {
+    const std::optional<TPalette> palette = PaletteInForce(state_);
+    if (normalPalette_ != nullptr) {
+        normalPalette_->setChecked(palette == TPalette::Normal);
+        darkPalette_->setChecked(palette == TPalette::Dark);
+    }
+    // Nothing but the backdrop is worth a file or a page.
+    for (QAction* item : pictureItems_)
+        item->setEnabled(state_.ChartMode != TChartMode::cmNone);
+}
+
+void TfmBior::ShowHelp(THelpTopic topic) {
+    if (helpWindow_ == nullptr)
+        helpWindow_ = new THelpWindow(this);
+    helpWindow_->ShowTopic(topic);
 }
 
 void TfmBior::FormResize() {

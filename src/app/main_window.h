@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/help_texts.h"
 #include "platform/canvas.h"
 #include "state/chart_state.h"
 #include "toolkit/toolkit.h"
@@ -8,8 +9,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
+class QActionGroup;
 class QDialog;
 class QLabel;
 class QMenu;
@@ -23,6 +26,7 @@ class TDialog3;
 class TDialog4;
 struct TDialogs;
 struct TEncodedImage;
+class THelpWindow;
 class TfmBior;
 
 // The client area below the menu: the picture, with the bottom panel over its last 27 rows.
@@ -106,6 +110,7 @@ public:
     void N10Click();
     void N11Click();
     void N12Click();
+    void N13Click();
     void N14Click();
     void N15Click();
     void N16Click();
@@ -114,6 +119,9 @@ public:
     void CellPresetClick(int presetIndex);
     void N30Click();
     void N27Click();
+    // The help topics of "О программе", in a window beside the main one.
+    void ShowHelp(THelpTopic topic);
+    THelpWindow* HelpWindow() const { return helpWindow_; }
 
     void BMP1Click();
     void JPEG1Click();
@@ -136,6 +144,9 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                      void (TfmBior::*handler)());
     void UpdateSaveItems();
+    // The marks on the palette in force, and the picture commands enabled while a chart is
+    // drawn; brought up to date whenever the picture is.
+    void UpdateMenuStates();
     void RequestLoop(QDialog& dialog, const std::function<void()>& readFields,
                      const std::function<QString()>& check);
     void PickColor(TColor TChartState::*field);
@@ -169,7 +180,11 @@ private:
     QLabel* lbFFF_ = nullptr;
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
-    TColor colorDialogColor_ = clBlack; // the colour last confirmed in the colour dialog
+    QAction* normalPalette_ = nullptr;
+    QAction* darkPalette_ = nullptr;
+    std::vector<QAction*> pictureItems_; // the "Вывод" commands that need a chart
+    THelpWindow* helpWindow_ = nullptr;  // made when first asked for
+    TColor colorDialogColor_ = clBlack;  // the colour last confirmed in the colour dialog
     TDialog1& Dialog1();
     TDialog2& Dialog2();
     TDialog3& Dialog3();

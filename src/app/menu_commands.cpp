@@ -47,6 +47,10 @@ void TfmBior::N12Click() {
     PickColor(&TChartState::LabelColor);
 }
 
+void TfmBior::N13Click() {
+    PickColor(&TChartState::NameColor);
+}
+
 void TfmBior::N14Click() {
     PickColor(&TChartState::PhysColor);
 }

@@ -15,4 +15,19 @@ void ApplyPalette(TChartState& state, TPalette palette) {
     state.IntelColor = FromHex(dark ? 0x008811 : 0x00BB00);
 }
 
+std::optional<TPalette> PaletteInForce(const TChartState& state) {
+    for (const TPalette palette : {TPalette::Normal, TPalette::Dark}) {
+        TChartState colours;
+        ApplyPalette(colours, palette);
+        if (state.BackColor == colours.BackColor && state.TableColor == colours.TableColor &&
+            state.GridColor == colours.GridColor &&
+            state.FlagStickColor == colours.FlagStickColor &&
+            state.LabelColor == colours.LabelColor && state.NameColor == colours.NameColor &&
+            state.PhysColor == colours.PhysColor && state.EmoColor == colours.EmoColor &&
+            state.IntelColor == colours.IntelColor)
+            return palette;
+    }
+    return std::nullopt;
+}
+
 } // namespace kvarelon

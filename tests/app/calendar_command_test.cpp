@@ -38,6 +38,8 @@ protected:
     void Click() {
         QAction* item = window_->findChild<QAction*>(QStringLiteral("ICS1"));
         ASSERT_NE(item, nullptr);
+        // Every command that changes the chart redraws it; the menu follows the redraw.
+        window_->RedrawChart();
         item->trigger();
     }
 
@@ -99,10 +101,11 @@ TEST_F(CalendarCommandTest, RefusesWithoutABiorhythmChartOrForAYearNoCalendarHol
         const char* name;
         TChartMode mode;
         std::uint16_t year;
+        std::size_t messages; // the backdrop's command is disabled and says nothing
     } cases[] = {
-        {"backdrop", TChartMode::cmNone, 2009},
-        {"compatibility chart", TChartMode::cmCompatibility, 2009},
-        {"29 February 2100 on the chart only", TChartMode::cmBiorhythm, 2100},
+        {"backdrop", TChartMode::cmNone, 2009, 0},
+        {"compatibility chart", TChartMode::cmCompatibility, 2009, 1},
+        {"29 February 2100 on the chart only", TChartMode::cmBiorhythm, 2100, 1},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -114,7 +117,7 @@ TEST_F(CalendarCommandTest, RefusesWithoutABiorhythmChartOrForAYearNoCalendarHol
         Click();
         toolkit_.FileAnswers.clear();
         EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
-        EXPECT_EQ(toolkit_.Messages.size(), 1u);
+        EXPECT_EQ(toolkit_.Messages.size(), row.messages);
         EXPECT_FALSE(QFile::exists(folder_.filePath(QStringLiteral("refused.ics"))));
     }
 }

@@ -49,6 +49,8 @@ protected:
         Settle();
         surface_ = window_->findChild<QWidget*>(QStringLiteral("ChartSurface"));
         ASSERT_NE(surface_, nullptr);
+        // The picture commands serve a chart; the tests below that need another set it.
+        SetBiorhythmChart();
     }
 
     static void Settle() {
@@ -86,6 +88,7 @@ protected:
         state_.BioHour = 10;
         state_.BioName = QStringLiteral("Клён");
         state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+        window_->RedrawChart();
     }
 
     void SetCompatibilityChart() {
@@ -101,6 +104,7 @@ protected:
         state_.Hour2 = 12;
         state_.Caption1 = QStringLiteral("Клён  15.3.1980г__10ч");
         state_.Caption2 = QStringLiteral("Ива  2.7.1985г__12ч");
+        window_->RedrawChart();
     }
 
     QTemporaryDir folder_;
@@ -189,21 +193,20 @@ TEST_F(ExportTest, BmpHeaderAndPixelsAreThePictureDrawnFromTheState) {
     }
 }
 
-TEST_F(ExportTest, BackdropExportsAsStripes) {
-    const QString path = PathOf(QStringLiteral("backdrop.bmp"));
-    toolkit_.FileAnswers.push_back(path);
-    Click("BMP1");
-    const QImage written = QImage(path);
-    ASSERT_FALSE(written.isNull());
-
-    const int stripe = (window_->OuterSize().height() - 60) / 20; // 24 for 540
-    ASSERT_EQ(stripe, 24);
-    for (int i = 0; (i + 1) * stripe <= written.height(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(written.pixel(10, i * stripe + stripe / 2), qRgb(170 - 5 * i, 186, 255 - 8 * i));
-        EXPECT_EQ(written.pixel(10, i * stripe), qRgb(175 - 5 * i, 190, 255 - 8 * i));
-        EXPECT_EQ(written.pixel(0, i * stripe + 5), qRgb(175 - 5 * i, 190, 255 - 8 * i));
+// The backdrop is nobody's picture: the picture commands wait for a chart, and a command
+// triggered all the same asks for no file and writes none.
+TEST_F(ExportTest, TheBackdropIsNotExported) {
+    state_.ChartMode = TChartMode::cmNone;
+    window_->RedrawChart();
+    toolkit_.FileAnswers.push_back(PathOf(QStringLiteral("backdrop.bmp")));
+    for (const char* item : {"BMP1", "JPEG1", "PDF1", "Print1", "ICS1"}) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled());
+        Click(item);
     }
+    EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
+    EXPECT_TRUE(toolkit_.Messages.empty());
+    EXPECT_TRUE(QDir(folder_.path()).isEmpty());
 }
 
 // The window on the screen shows the picture over its whole client area with the bottom panel
@@ -310,6 +313,8 @@ TEST_F(ExportTest, ClientAreaWithoutPictureRowsWritesNothing) {
     window_->resize(400, window_->height() - window_->ClientSize().height() + 31);
     Settle();
     ASSERT_LE(window_->ClientSize().height(), 31);
+    SetBiorhythmChart();
+    window_->RedrawChart();
     for (const char* item : {"BMP1", "JPEG1"}) {
         SCOPED_TRACE(item);
         toolkit_.Messages.clear();

@@ -1,13 +1,17 @@
 #include "app/main_window.h"
+#include "dialogs/help_window.h"
+#include "platform/recording_canvas.h"
 #include "state/picture_size.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -93,8 +97,9 @@ TEST_F(MenuCommandsTest, ColourPickersSetTheirElementOnConfirmAndNothingOnCancel
     } cases[] = {
         {"N8", &TChartState::TableColor},  {"N9", &TChartState::BackColor},
         {"N10", &TChartState::GridColor},  {"N11", &TChartState::FlagStickColor},
-        {"N12", &TChartState::LabelColor}, {"N14", &TChartState::PhysColor},
-        {"N15", &TChartState::EmoColor},   {"N16", &TChartState::IntelColor},
+        {"N12", &TChartState::LabelColor}, {"N13", &TChartState::NameColor},
+        {"N14", &TChartState::PhysColor},  {"N15", &TChartState::EmoColor},
+        {"N16", &TChartState::IntelColor},
     };
     TColor lastConfirmed = clBlack;
     int step = 0;
@@ -120,7 +125,7 @@ TEST_F(MenuCommandsTest, ColourPickersSetTheirElementOnConfirmAndNothingOnCancel
         EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.back(), lastConfirmed);
         EXPECT_EQ(ColorsOf(state_), expected);
     }
-    EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.size(), 16u);
+    EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.size(), 18u);
 }
 
 TEST_F(MenuCommandsTest, FirstColourDialogCancelledLeavesTheElement) {
@@ -260,9 +265,9 @@ TEST_F(MenuCommandsTest, CommandsThatChangeThePictureRedrawIt) {
         const char* item;
         bool redraws;
     } cases[] = {
-        {"N7", true},   {"N6", true},     {"N8", true},     {"N16", true},  {"N20", true},
-        {"N25", true},  {"N25381", true}, {"N40501", true}, {"N30", false}, {"N27", false},
-        {"N13", false}, {"N28", false},   {"N33", false},   {"N34", false},
+        {"N7", true},  {"N6", true},     {"N8", true},     {"N16", true},  {"N20", true},
+        {"N25", true}, {"N25381", true}, {"N40501", true}, {"N30", false}, {"N27", false},
+        {"N13", true}, {"N28", false},   {"N33", false},   {"N34", false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.item);
@@ -276,27 +281,104 @@ TEST_F(MenuCommandsTest, CommandsThatChangeThePictureRedrawIt) {
     }
 }
 
-TEST_F(MenuCommandsTest, InertItemsChangeNothing) {
-    state_.CellWidth = 17;
-    state_.FixedSize = 0;
+// The name and birth line above the table is drawn in the colour its picker chose.
+TEST_F(MenuCommandsTest, TheNamePickerColoursTheCaptionLine) {
+    state_.ChartMode = TChartMode::cmBiorhythm;
+    state_.BioCaption = QStringLiteral("Клён 15.3.1980г, 10ч");
+    state_.BioYear = 1980;
+    state_.BioMonth = 3;
+    state_.BioDay = 15;
+    state_.BioHour = 10;
+    state_.Year = 2009;
+    const TColor chosen = Rgb(1, 2, 3);
+    toolkit_.ColorAnswers.push_back(chosen);
+    Click("N13");
+    ASSERT_EQ(state_.NameColor, chosen);
+    TRecordingCanvas canvas;
+    window_->PaintPicture(canvas);
+    const auto caption = std::find_if(canvas.Ops().begin(), canvas.Ops().end(), [](const auto& op) {
+        return op.Kind == TDrawKind::Text && op.Text.contains(QStringLiteral("Клён"));
+    });
+    ASSERT_NE(caption, canvas.Ops().end());
+    EXPECT_EQ(caption->Settings.FontColor, chosen);
+}
+
+// Each help topic opens in a window of its own, resizable, with its text; F1 opens the theory.
+TEST_F(MenuCommandsTest, HelpItemsOpenTheirTopics) {
     const std::array<TColor, 9> colours = ColorsOf(state_);
-    const QSize outer = window_->OuterSize();
-    const QPoint position = window_->pos();
-    for (const char* item : {"N13", "N28", "N33", "N34"}) {
-        SCOPED_TRACE(item);
-        Click(item);
-        EXPECT_EQ(ColorsOf(state_), colours);
-        EXPECT_EQ(state_.CellWidth, 17);
-        EXPECT_EQ(state_.CellHeight, 30);
-        EXPECT_EQ(state_.FixedSize, 0);
-        EXPECT_EQ(state_.ChartMode, TChartMode::cmNone);
-        EXPECT_EQ(window_->OuterSize(), outer);
-        EXPECT_EQ(window_->pos(), position);
+    const struct {
+        const char* item;
+        const char* title;
+        const char* phrase; // a sentence only that topic has
+    } cases[] = {
+        {"N28", "Теория", "не имеет научного подтверждения"},
+        {"N33", "Размер картинки", "По размеру экрана"},
+        {"N34", "Цвета картинки", "Окружающий фон"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.item);
+        Click(row.item);
+        THelpWindow* help = window_->HelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_FALSE(help->isModal());
+        EXPECT_EQ(help->windowTitle(), QString::fromUtf8(row.title));
+        EXPECT_TRUE(help->Text()->toPlainText().contains(QString::fromUtf8(row.phrase)));
+        EXPECT_LT(help->minimumWidth(), help->maximumWidth());
     }
+    QAction* theory = window_->findChild<QAction*>(QStringLiteral("N28"));
+    EXPECT_EQ(theory->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(ColorsOf(state_), colours);
     EXPECT_TRUE(toolkit_.Messages.empty());
-    EXPECT_TRUE(toolkit_.ColorDialogsOpenedWith.empty());
-    EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
     EXPECT_EQ(toolkit_.ModalCount, 0);
+}
+
+// The palette whose colours are all in force carries the mark; a colour picked apart from it
+// takes the mark away.
+TEST_F(MenuCommandsTest, ThePaletteInForceIsMarked) {
+    QAction* normal = window_->findChild<QAction*>(QStringLiteral("N6"));
+    QAction* dark = window_->findChild<QAction*>(QStringLiteral("N7"));
+    EXPECT_TRUE(normal->isChecked());
+    EXPECT_FALSE(dark->isChecked());
+    Click("N7");
+    EXPECT_FALSE(normal->isChecked());
+    EXPECT_TRUE(dark->isChecked());
+    toolkit_.ColorAnswers.push_back(Rgb(1, 2, 3));
+    Click("N8");
+    EXPECT_FALSE(normal->isChecked());
+    EXPECT_FALSE(dark->isChecked());
+    Click("N6");
+    EXPECT_TRUE(normal->isChecked());
+    EXPECT_FALSE(dark->isChecked());
+}
+
+// The size command last chosen carries the mark, "Оставить текущий" too; the start is the
+// 20 x 30 cell.
+TEST_F(MenuCommandsTest, TheSizeLastChosenIsMarked) {
+    const auto marked = [this] {
+        QStringList names;
+        for (QAction* item : window_->findChildren<QAction*>()) {
+            if (item->isChecked() && item->objectName() != QLatin1String("N6"))
+                names << item->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("N25381")});
+    for (const char* item : {"N20", "N15201", "N30", "N25", "N40501"}) {
+        Click(item);
+        EXPECT_EQ(marked(), QStringList{QString::fromLatin1(item)});
+    }
+}
+
+// The picture commands wait for a chart: the backdrop is nobody's picture.
+TEST_F(MenuCommandsTest, PictureCommandsAreEnabledOnlyWithAChart) {
+    const char* items[] = {"BMP1", "JPEG1", "PDF1", "Print1", "ICS1"};
+    for (const char* item : items)
+        EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
+    state_.ChartMode = TChartMode::cmBiorhythm;
+    window_->RedrawChart();
+    for (const char* item : items)
+        EXPECT_TRUE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
 }
 
 TEST_F(MenuCommandsTest, AboutShowsOneLineOfAuthorship) {

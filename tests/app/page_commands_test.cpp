@@ -59,6 +59,7 @@ protected:
         state_.BioHour = 10;
         state_.BioName = QStringLiteral("Клён");
         state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+        window_->RedrawChart();
     }
 
     void Click(const char* name) {
