@@ -101,6 +101,17 @@ def check_theme(d):
     bar, screen = menu_bar_height(d, main)
     d.check(bar >= 20, f"the menu bar is {bar} pixels high")
 
+    d.step("the backdrop's stripes fit the chart area below the bar")
+    # They follow the outer height of a window with the classic 20-pixel bar around the same
+    # chart area: the outer height less the bar's extra rows.
+    frame = d.frame(main)
+    stripe = (h + frame[2] + frame[3] - (bar - 20) - 60) // 20
+    for i in range(1, 4):
+        seen = screen.pixel(x + w // 2, y + bar + i * stripe)
+        outline = (FIRST_STRIPE_OUTLINE[0] - 5 * i, 190, 255 - 8 * i)
+        d.check(seen == outline, f"no outline of stripe {i} ({stripe} pixels each) at row "
+                                 f"{bar + i * stripe}: {seen}")
+
     d.step("Alt and each title's letter open its menu, right under the bar")
     lefts = []
     for title, key in TITLES:
