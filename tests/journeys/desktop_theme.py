@@ -136,6 +136,20 @@ def check_theme(d):
     ratio, ink, background = text_contrast(screen, x + STATUS_LEFT, y + top, 115, STATUS_HEIGHT)
     d.check(ink >= 20, f"no text of the list status ({ink} pixels differ from {background})")
     d.check(ratio >= READABLE, f"the list status is {ratio:.2f} : 1 against {background}")
+
+    d.step("Alt+Ч, Б: the biorhythm dialog, its heading and labels readable")
+    d.run(["xdotool", "windowactivate", "--sync", main])
+    d.key("alt+Cyrillic_che", "Cyrillic_be")
+    dialog = d.wait_window(r"^Данные для расчета биоритмов")
+    left, top, _, _ = d.geometry(dialog)
+    screen = d.screen("dialog")
+    for what, (lx, ly, lw, lh) in (("the heading", (8, 8, 369, 20)),
+                                   ("введите имя", (32, 56, 88, 16))):
+        ratio, ink, background = text_contrast(screen, left + lx, top + ly, lw, lh)
+        d.check(ink >= 20, f"no text of {what} ({ink} pixels differ from {background})")
+        d.check(ratio >= READABLE, f"{what} is {ratio:.2f} : 1 against {background}")
+    d.key("Escape")
+    d.wait_gone(dialog)
     return main
 
 
@@ -152,7 +166,8 @@ def quit_by_keyboard(d, main):
 # -- the journeys ---------------------------------------------------------------------------------
 
 def journey_gtk_light(d):
-    """GNOME's Qt theme, light: the six titles drawn and every checked text readable."""
+    """GNOME's Qt theme, light: the six titles drawn, and the titles, the list status and
+    the biorhythm dialog's texts readable."""
     quit_by_keyboard(d, check_theme(d))
 
 
