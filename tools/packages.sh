@@ -13,6 +13,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth 
                # Outside readers of what the program writes: iCalendar files and PDF pages.
                python3 python3-icalendar poppler-utils
                # The desktop's validators and the Debian package's tools.
-               desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian)
+               desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian
+               # GNOME's Qt theme (light and dark Adwaita come with GTK 3 itself).
+               qt6-gtk-platformtheme)
 # bench/run: Google Benchmark, the locale sources for sort(1) in ru_RU.UTF-8, cjpeg.
 BENCH_PACKAGES=(libbenchmark-dev locales libjpeg-turbo-progs)

@@ -6,10 +6,12 @@
 #include "dialogs/help_window.h"
 #include "platform/qt_canvas.h"
 #include "state/palette.h"
+#include "toolkit/text_contrast.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,8 +23,21 @@ namespace kvarelon {
 namespace {
 
 constexpr int PanelHeight = 27;
-constexpr int MenuBarHeight = 20;
+// The classic one-line menu bar. The bar is never lower; a desktop font that needs more rows
+// gets them, and the picture below takes what is left.
+constexpr int ClassicMenuBarHeight = 20;
 constexpr TColor WindowFontColor = Rgb(128, 128, 0); // olive
+const QColor ListStatusColour(0, 0, 128);            // navy
+
+// The command's standard keys as the desktop's key scheme gives them; where the scheme has
+// none for it (the plain X11 scheme knows no "Save As"), the key GNOME and KDE use.
+void SetStandardShortcut(QAction* item, QKeySequence::StandardKey key,
+                         const QKeySequence& otherwise) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys << otherwise;
+    item->setShortcuts(keys);
+}
 
 } // namespace
 
@@ -149,27 +164,31 @@ QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,
 void TfmBior::BuildMenu() {
     QMenuBar* mm1 = menuBar();
     mm1->setObjectName(QStringLiteral("mm1"));
-    // The classic one-line menu bar is 20 pixels high; with the classic frame the client area
-    // is then the outer size less 16 x 59, whatever the style would make of the menu.
-    mm1->setFixedHeight(MenuBarHeight);
+    mm1->setMinimumHeight(ClassicMenuBarHeight);
 
-    QMenu* file = mm1->addMenu(QStringLiteral("Файл"));
+    // Every title and item has a mnemonic (Alt and the underlined letter), unique in its menu.
+    QMenu* file = mm1->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("NFile"));
-    AddItem(file, "OpenFile", QStringLiteral("Открыть"), &TfmBior::OpenFileClick);
-    saveFile_ = AddItem(file, "SaveFile", QStringLiteral("Сохранить"), &TfmBior::SaveFileClick);
+    QAction* open = AddItem(file, "OpenFile", QStringLiteral("&Открыть"), &TfmBior::OpenFileClick);
+    SetStandardShortcut(open, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveFile_ = AddItem(file, "SaveFile", QStringLiteral("&Сохранить"), &TfmBior::SaveFileClick);
+    SetStandardShortcut(saveFile_, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     saveFileAs_ =
-        AddItem(file, "SaveFileAs", QStringLiteral("Сохранить как..."), &TfmBior::SaveFileAsClick);
-    AddItem(file, "N26", QStringLiteral("Выход"), &TfmBior::N26Click);
+        AddItem(file, "SaveFileAs", QStringLiteral("Сохранить &как..."), &TfmBior::SaveFileAsClick);
+    SetStandardShortcut(saveFileAs_, QKeySequence::SaveAs,
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QAction* quit = AddItem(file, "N26", QStringLiteral("&Выход"), &TfmBior::N26Click);
+    SetStandardShortcut(quit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* compute = mm1->addMenu(QStringLiteral("Вычисл"));
+    QMenu* compute = mm1->addMenu(QStringLiteral("Вы&числ"));
     compute->setObjectName(QStringLiteral("N3"));
-    AddItem(compute, "N17", QStringLiteral("Расчет биоритмов"), &TfmBior::N17Click);
-    AddItem(compute, "N18", QStringLiteral("Расчет совместимости"), &TfmBior::N18Click);
+    AddItem(compute, "N17", QStringLiteral("Расчет &биоритмов"), &TfmBior::N17Click);
+    AddItem(compute, "N18", QStringLiteral("Расчет &совместимости"), &TfmBior::N18Click);
 
-    QMenu* colours = mm1->addMenu(QStringLiteral("Цвета"));
+    QMenu* colours = mm1->addMenu(QStringLiteral("&Цвета"));
     colours->setObjectName(QStringLiteral("N4"));
-    normalPalette_ = AddItem(colours, "N6", QStringLiteral("Обычная палитра"), &TfmBior::N6Click);
-    darkPalette_ = AddItem(colours, "N7", QStringLiteral("Темная палитра"), &TfmBior::N7Click);
+    normalPalette_ = AddItem(colours, "N6", QStringLiteral("&Обычная палитра"), &TfmBior::N6Click);
+    darkPalette_ = AddItem(colours, "N7", QStringLiteral("&Темная палитра"), &TfmBior::N7Click);
     // The mark stays on the palette only while all of its colours are in force.
     auto* palettes = new QActionGroup(this);
     palettes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -177,37 +196,39 @@ void TfmBior::BuildMenu() {
         palette->setCheckable(true);
         palettes->addAction(palette);
     }
-    AddItem(colours, "N8", QStringLiteral("Таблица года"), &TfmBior::N8Click);
-    AddItem(colours, "N9", QStringLiteral("Окружающий фон"), &TfmBior::N9Click);
-    AddItem(colours, "N10", QStringLiteral("Сетка таблицы"), &TfmBior::N10Click);
-    AddItem(colours, "N11", QStringLiteral("Ножка \"флажка\""), &TfmBior::N11Click);
-    AddItem(colours, "N12", QStringLiteral("Подписи месяцев"), &TfmBior::N12Click);
-    AddItem(colours, "N13", QStringLiteral("Имя и день рожд."), &TfmBior::N13Click);
-    AddItem(colours, "N14", QStringLiteral("Физич. биоритм"), &TfmBior::N14Click);
-    AddItem(colours, "N15", QStringLiteral("Эмоц. биоритм"), &TfmBior::N15Click);
-    AddItem(colours, "N16", QStringLiteral("Интел. биоритм"), &TfmBior::N16Click);
+    AddItem(colours, "N8", QStringLiteral("Таблица &года"), &TfmBior::N8Click);
+    AddItem(colours, "N9", QStringLiteral("О&кружающий фон"), &TfmBior::N9Click);
+    AddItem(colours, "N10", QStringLiteral("&Сетка таблицы"), &TfmBior::N10Click);
+    AddItem(colours, "N11", QStringLiteral("&Ножка \"флажка\""), &TfmBior::N11Click);
+    AddItem(colours, "N12", QStringLiteral("&Подписи месяцев"), &TfmBior::N12Click);
+    AddItem(colours, "N13", QStringLiteral("Имя и &день рожд."), &TfmBior::N13Click);
+    AddItem(colours, "N14", QStringLiteral("&Физич. биоритм"), &TfmBior::N14Click);
+    AddItem(colours, "N15", QStringLiteral("&Эмоц. биоритм"), &TfmBior::N15Click);
+    AddItem(colours, "N16", QStringLiteral("&Интел. биоритм"), &TfmBior::N16Click);
 
-    QMenu* size = mm1->addMenu(QStringLiteral("Размер"));
+    QMenu* size = mm1->addMenu(QStringLiteral("&Размер"));
     size->setObjectName(QStringLiteral("N1"));
     size->setToolTip(QStringLiteral("Изменение размера картинки"));
     size->setStatusTip(QStringLiteral("Изменение размера картинки"));
     size->setToolTipsVisible(true);
     // The size command last chosen carries the mark; at start the cells are 20 x 30.
     auto* sizes = new QActionGroup(this);
-    sizes->addAction(AddItem(size, "N20", QStringLiteral("По размеру окна"), &TfmBior::N20Click));
-    sizes->addAction(AddItem(size, "N25", QStringLiteral("По размеру экрана"), &TfmBior::N25Click));
+    sizes->addAction(AddItem(size, "N20", QStringLiteral("По размеру &окна"), &TfmBior::N20Click));
+    sizes->addAction(
+        AddItem(size, "N25", QStringLiteral("По размеру &экрана"), &TfmBior::N25Click));
+    // The presets differ only in their digits: each has one of its height's digits.
     static constexpr const char* presetNames[] = {"N15201", "N30402", "N20301", "N40502",
                                                   "N25381", "N20302", "N30401", "N40501"};
-    static constexpr const char* presetCaptions[] = {"клетка 12x18", "клетка 14x21", "клетка 16x24",
-                                                     "клетка 18x27", "клетка 20x30", "клетка 24x36",
-                                                     "клетка 30x45", "клетка 40x60"};
+    static constexpr const char* presetCaptions[] = {
+        "клетка 12x1&8", "клетка 14x2&1", "клетка 16x2&4", "клетка 18x2&7",
+        "клетка 20x&30", "клетка 24x3&6", "клетка 30x4&5", "клетка 40x6&0"};
     for (int i = 0; i < 8; ++i) {
         QAction* item =
             AddItem(size, presetNames[i], QString::fromUtf8(presetCaptions[i]), nullptr);
         connect(item, &QAction::triggered, this, [this, i] { CellPresetClick(i); });
         sizes->addAction(item);
     }
-    QAction* keep = AddItem(size, "N30", QStringLiteral("Оставить текущий"), &TfmBior::N30Click);
+    QAction* keep = AddItem(size, "N30", QStringLiteral("Оставить &текущий"), &TfmBior::N30Click);
     sizes->addAction(keep);
     for (QAction* item : sizes->actions())
         item->setCheckable(true);
@@ -215,27 +236,36 @@ void TfmBior::BuildMenu() {
     keep->setToolTip(QStringLiteral("Размер картинки не будет зависеть от размеров окна"));
     keep->setStatusTip(keep->toolTip());
 
-    QMenu* output = mm1->addMenu(QStringLiteral("Вывод"));
+    QMenu* output = mm1->addMenu(QStringLiteral("&Вывод"));
     output->setObjectName(QStringLiteral("N5"));
     pictureItems_ = {
-        AddItem(output, "BMP1", QStringLiteral("в формат BMP"), &TfmBior::BMP1Click),
-        AddItem(output, "JPEG1", QStringLiteral("в формат JPEG"), &TfmBior::JPEG1Click),
-        AddItem(output, "PDF1", QStringLiteral("в формат PDF"), &TfmBior::PDF1Click),
-        AddItem(output, "Print1", QStringLiteral("Печать..."), &TfmBior::Print1Click),
-        AddItem(output, "ICS1", QStringLiteral("Критические дни в календарь (ICS)..."),
+        AddItem(output, "BMP1", QStringLiteral("в формат &BMP"), &TfmBior::BMP1Click),
+        AddItem(output, "JPEG1", QStringLiteral("в формат &JPEG"), &TfmBior::JPEG1Click),
+        AddItem(output, "PDF1", QStringLiteral("в формат &PDF"), &TfmBior::PDF1Click),
+        AddItem(output, "Print1", QStringLiteral("&Печать..."), &TfmBior::Print1Click),
+        AddItem(output, "ICS1", QStringLiteral("&Критические дни в календарь (ICS)..."),
                 &TfmBior::ICS1Click),
     };
+    SetStandardShortcut(pictureItems_[3], QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
 
-    QMenu* about = mm1->addMenu(QStringLiteral("О программе"));
+    QMenu* about = mm1->addMenu(QStringLiteral("&О программе"));
     about->setObjectName(QStringLiteral("N21"));
-    AddItem(about, "N27", QStringLiteral("О программе"), &TfmBior::N27Click);
-    QAction* theory = AddItem(about, "N28", QStringLiteral("Теория"), nullptr);
+    AddItem(about, "N27", QStringLiteral("&О программе"), &TfmBior::N27Click);
+    QAction* theory = AddItem(about, "N28", QStringLiteral("&Теория"), nullptr);
     theory->setShortcut(QKeySequence::HelpContents);
     connect(theory, &QAction::triggered, this, [this] { ShowHelp(THelpTopic::Theory); });
-    connect(AddItem(about, "N33", QStringLiteral("Размер картинки"), nullptr), &QAction::triggered,
+    connect(AddItem(about, "N33", QStringLiteral("&Размер картинки"), nullptr), &QAction::triggered,
             this, [this] { ShowHelp(THelpTopic::PictureSize); });
-    connect(AddItem(about, "N34", QStringLiteral("Цвета картинки"), nullptr), &QAction::triggered,
+    connect(AddItem(about, "N34", QStringLiteral("&Цвета картинки"), nullptr), &QAction::triggered,
             this, [this] { ShowHelp(THelpTopic::PictureColours); });
+
+    // F10 opens the first menu, as on GNOME; the arrows and Escape go on from there.
+    auto* firstMenu = new QAction(this);
+    firstMenu->setObjectName(QStringLiteral("OpenFirstMenu"));
+    firstMenu->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(firstMenu, &QAction::triggered, this,
+            [mm1] { mm1->setActiveAction(mm1->actions().constFirst()); });
+    addAction(firstMenu);
 }
 
 void TfmBior::BuildPanel() {
@@ -261,8 +291,12 @@ void TfmBior::BuildPanel() {
     QFont labelFont(QStringLiteral("Helvetica"));
     labelFont.setPixelSize(13);
     lbFFF_->setFont(labelFont);
+    // Navy where it reads on the panel; on a dark desktop theme the theme's own text colour.
     QPalette labelPalette = lbFFF_->palette();
-    labelPalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    labelPalette.setColor(QPalette::WindowText,
+                          ReadableTextColour(ListStatusColour,
+                                             panel_->palette().color(QPalette::Window),
+                                             panel_->palette().color(QPalette::WindowText)));
     lbFFF_->setPalette(labelPalette);
     // The status may hold a long path: let it run on to the right instead of being cut.
     lbFFF_->setMinimumWidth(115);
@@ -295,7 +329,7 @@ void TfmBior::FormCreate() {
 }
 
 void TfmBior::PaintPicture(TCanvas& canvas) {
-    kvarelon::RedrawChart(state_, canvas, OuterSize());
+    kvarelon::RedrawChart(state_, canvas, ChartOuterSize());
 }
 
 void TfmBior::FormPaint(TCanvas& canvas) {
@@ -327,12 +361,18 @@ void TfmBior::ShowHelp(THelpTopic topic) {
 
 void TfmBior::FormResize() {
     if (state_.FixedSize == 0)
-        FitCellsToWindow(state_, OuterSize());
+        FitCellsToWindow(state_, ChartOuterSize());
     RedrawChart();
 }
 
 QSize TfmBior::OuterSize() const {
     return kvarelon::OuterSize(*this);
+}
+
+QSize TfmBior::ChartOuterSize() const {
+    // The rows above the chart area: the menu bar once the window is laid out, none before.
+    const int aboveChart = surface_->y();
+    return OuterSize() - QSize(0, std::max(0, aboveChart - ClassicMenuBarHeight));
 }
 
 QSize TfmBior::ClientSize() const {

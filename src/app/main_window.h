@@ -81,6 +81,12 @@ public:
     void RedrawChart();
 
     QSize OuterSize() const;
+    // The outer size that the picture's geometry follows (the cells fitted to the window, the
+    // backdrop): that of a window with the classic 20-pixel menu bar around the same chart
+    // area. A taller menu bar, as a desktop's larger font needs, takes its extra rows from
+    // the chart area; with the classic bar this is the outer size.
+    QSize ChartOuterSize() const;
+    // The chart area below the menu bar, the bottom panel included.
     QSize ClientSize() const;
 
     // Handlers named after the control and the event.

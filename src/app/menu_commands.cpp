@@ -65,7 +65,7 @@ void TfmBior::N16Click() {
 
 void TfmBior::N20Click() {
     state_.FixedSize = 0;
-    FitCellsToWindow(state_, OuterSize());
+    FitCellsToWindow(state_, ChartOuterSize());
     RedrawChart();
 }
 

@@ -5,6 +5,7 @@
 #include "list/birth_list.h"
 #include "platform/cp1251.h"
 #include "state/chart_state.h"
+#include "toolkit/text_contrast.h"
 #include "toolkit/toolkit.h"
 
 #include <QFrame>
@@ -25,8 +26,11 @@ constexpr qsizetype ShortestEntryWithHour = 15;
 
 void MakeNavyHeading(QLabel* label) {
     label->setFont(TFixedDialog::DialogFont(16, {.Bold = true, .Italic = true}));
+    // Navy where it reads on the dialog; on a dark desktop theme the theme's own text colour.
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    palette.setColor(QPalette::WindowText,
+                     ReadableTextColour(QColor(0, 0, 128), palette.color(QPalette::Window),
+                                        palette.color(QPalette::WindowText)));
     label->setPalette(palette);
 }
 

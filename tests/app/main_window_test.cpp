@@ -2,10 +2,14 @@
 #include "support/fake_toolkit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,13 +127,14 @@ TEST_F(MainWindowTest, MenuTreeAndPanel) {
         ASSERT_NE(menu, nullptr);
         const QAction* action = window.findChild<QAction*>(QString::fromLatin1(item.Name));
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->text(), QString::fromUtf8(item.Caption));
+        // The visible text: the mnemonic's marker only underlines the letter after it.
+        EXPECT_EQ(action->text().remove(QLatin1Char('&')), QString::fromUtf8(item.Caption));
         EXPECT_TRUE(menu->actions().contains(action));
     }
     const QStringList menuTitles = [&] {
         QStringList titles;
         for (const QAction* action : window.menuBar()->actions())
-            titles << action->text();
+            titles << action->text().remove(QLatin1Char('&'));
         return titles;
     }();
     EXPECT_EQ(menuTitles,
@@ -153,6 +158,98 @@ TEST_F(MainWindowTest, ClientAreaIsTheOuterSizeLessTheClassicFrameAndMenu) {
     window.show();
     EXPECT_EQ(window.OuterSize(), QSize(800, 540));
     EXPECT_EQ(window.ClientSize(), QSize(784, 481));
+}
+
+// The keys of the table, which the desktop's key scheme must give or, where it has
+// none, the program.
+TEST_F(MainWindowTest, CommandsHaveTheirStandardShortcuts) {
+    TfmBior window(state, toolkit);
+    const struct {
+        const char* Item;
+        QKeySequence::StandardKey Standard;
+        const char* Key;
+    } cases[] = {
+        {"OpenFile", QKeySequence::Open, "Ctrl+O"},
+        {"SaveFile", QKeySequence::Save, "Ctrl+S"},
+        {"SaveFileAs", QKeySequence::SaveAs, "Ctrl+Shift+S"},
+        {"Print1", QKeySequence::Print, "Ctrl+P"},
+        {"N26", QKeySequence::Quit, "Ctrl+Q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        const auto* action = window.findChild<QAction*>(QString::fromLatin1(c.Item));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->shortcuts().contains(QKeySequence(QString::fromLatin1(c.Key))));
+        const QList<QKeySequence> standard = QKeySequence::keyBindings(c.Standard);
+        if (!standard.isEmpty()) {
+            EXPECT_EQ(action->shortcuts(), standard);
+        }
+    }
+}
+
+// Alt and the underlined letter reach each title of the bar and each item of an open menu, so
+// no two in one place may share a letter.
+TEST_F(MainWindowTest, EveryTitleAndItemHasItsOwnMnemonic) {
+    TfmBior window(state, toolkit);
+    const auto checkUnique = [](const QString& where, const QList<QAction*>& actions) {
+        QList<QKeySequence> seen;
+        for (const QAction* action : actions) {
+            SCOPED_TRACE(testing::Message()
+                         << where.toStdString() << ": " << action->text().toStdString());
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+            EXPECT_FALSE(mnemonic.isEmpty());
+            EXPECT_FALSE(seen.contains(mnemonic));
+            seen << mnemonic;
+        }
+    };
+    const QList<QAction*> titles = window.menuBar()->actions();
+    ASSERT_EQ(titles.size(), 6);
+    checkUnique(QStringLiteral("menu bar"), titles);
+    for (const QAction* title : titles)
+        checkUnique(title->text(), title->menu()->actions());
+}
+
+TEST_F(MainWindowTest, F10OpensTheFirstMenu) {
+    TfmBior window(state, toolkit);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto* file = window.findChild<QMenu*>(QStringLiteral("NFile"));
+    ASSERT_FALSE(file->isVisible());
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+}
+
+// A desktop font taller than the classic bar gets a taller bar, and the chart area takes what
+// is left: the cells fit the chart area as they fit that of a classic window, whose outer size
+// is the chart area plus its 16 x 39 frame and 20-pixel bar.
+TEST_F(MainWindowTest, MenuBarFollowsItsFontAndTheChartTakesTheRest) {
+    for (const int fontPixels : {0, 30}) {
+        SCOPED_TRACE(fontPixels);
+        TfmBior window(state, toolkit);
+        QMenuBar* bar = window.menuBar();
+        if (fontPixels > 0) {
+            QFont font = bar->font();
+            font.setPixelSize(fontPixels);
+            bar->setFont(font);
+        }
+        window.show();
+        SetOuterSize(window, QSize(830, 553));
+        QApplication::processEvents();
+        ASSERT_EQ(window.OuterSize(), QSize(830, 553));
+
+        const int barHeight = fontPixels > 0 ? bar->height() : 20;
+        EXPECT_EQ(bar->height(), barHeight);
+        EXPECT_GE(bar->height(), QFontMetrics(bar->font()).height());
+        EXPECT_EQ(window.ClientSize(), QSize(814, 553 - 39 - barHeight));
+        const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "titles cut off";
+
+        window.findChild<QAction*>(QStringLiteral("N20"))->trigger();
+        const QSize client = window.ClientSize();
+        EXPECT_EQ(state.CellWidth, (client.width() + 16 - 30) / 40);
+        EXPECT_EQ(state.CellHeight, (client.height() + 59 - 73) / 16);
+    }
 }
 
 TEST_F(MainWindowTest, ResizeRefitsCellsOnlyWhenNotFixed) {

@@ -79,7 +79,7 @@ TEST_F(PageCommandsTest, OutputMenuEndsWithThePageItems) {
     ASSERT_NE(output, nullptr);
     QStringList captions;
     for (const QAction* item : output->actions())
-        captions << item->text();
+        captions << item->text().remove(QLatin1Char('&'));
     ASSERT_GE(captions.size(), 4);
     EXPECT_EQ(captions.mid(0, 4),
               (QStringList{QStringLiteral("в формат BMP"), QStringLiteral("в формат JPEG"),
