@@ -12,6 +12,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth 
                clang libclang-rt-14-dev
                # Outside readers of what the program writes: iCalendar files and PDF pages.
                python3 python3-icalendar poppler-utils
+               # A screen reader's view (AT-SPI) and the window manager's close request.
+               at-spi2-core python3-pyatspi dbus wmctrl
                # The desktop's validators and the Debian package's tools.
                desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian
                # GNOME's Qt theme (light and dark Adwaita come with GTK 3 itself).

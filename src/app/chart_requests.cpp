@@ -1,9 +1,14 @@
 #include "app/main_window.h"
 
+#include "cli/cli_values.h"
+#include "cli/critical_calendar.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_checks.h"
 #include "list/parse_numbers.h"
 #include "platform/cp1251.h"
+#include "rhythm/compatibility.h"
+
+#include <QStringList>
 
 namespace kvarelon {
 
@@ -23,11 +28,85 @@ void ReadPerson(TChartState& state, const TPersonFields& fields, std::uint16_t& 
     ReadField(state, *fields.Hour, hour);
 }
 
+// "Клён 15.3.1980г, 10ч": the chart's caption of a person, as it is read aloud.
+QString SpokenPerson(const QString& name, std::uint16_t day, std::uint16_t month,
+                     std::uint16_t year, std::uint16_t hour) {
+    const QString shownName = name.simplified();
+    return (shownName.isEmpty() ? QString() : shownName + u' ') +
+           QStringLiteral("%1.%2.%3г, %4ч").arg(day).arg(month).arg(year).arg(hour);
+}
+
+QString SpokenYear(std::uint16_t year) {
+    return QStringLiteral(", на %1 год").arg(year);
+}
+
+// The flags of the chart by time: "11.01.2009 22:15 физический ритм из плюса в минус".
+QString DescribeCriticalMoments(const TChartState& state) {
+    const TBirthData birth{state.BioYear, state.BioMonth, state.BioDay, state.BioHour};
+    std::vector<TCriticalMoment> moments = CriticalMoments(birth, QString(), state.Year);
+    SortByTime(moments);
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(moments.size()));
+    for (const TCriticalMoment& moment : moments) {
+        items.push_back(QStringLiteral("%1 %2 %3 ритм %4")
+                            .arg(RussianDate(moment.Moment), ClockTime(moment.Moment),
+                                 RhythmName(moment.Rhythm),
+                                 moment.Crossing == WholePeriodPoint
+                                     ? QStringLiteral("из минуса в плюс")
+                                     : QStringLiteral("из плюса в минус")));
+    }
+    return QStringLiteral("Критические моменты %1 года по времени, всего %2: %3.")
+        .arg(state.Year)
+        .arg(items.size())
+        .arg(items.join(QStringLiteral("; ")));
+}
+
+// The three percentages of the compatibility chart.
+QString DescribeCompatibility(const TChartState& state) {
+    TMonthDays monthDays = state.MonthDays;
+    const TCompatibility compatibility =
+        CompareRhythms(monthDays, {state.Year1, state.Month1, state.Day1, state.Hour1},
+                       {state.Year2, state.Month2, state.Day2, state.Hour2});
+    QStringList items;
+    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
+        items.push_back(QStringLiteral("%1 %2%")
+                            .arg(RhythmName(rhythm))
+                            .arg(compatibility.Percents[static_cast<std::size_t>(rhythm - 1)]));
+    }
+    return QStringLiteral("Расхождение ритмов, от 0% (ритмы совпадают) до 100% (ритмы "
+                          "противоположны): %1. Полосы отмечают дни, когда ритмы двух людей "
+                          "в противоположных фазах.")
+        .arg(items.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
-// Shows the input dialog until its numbers pass the checks or the user cancels, one message
-// per failed attempt. The fields are read after every return, a cancel included; the checks
-// run only on an attempt that was not cancelled.
+TChartDescription DescribeChart(const TChartState& state) {
+    switch (state.ChartMode) {
+    case TChartMode::cmBiorhythm:
+        return {QStringLiteral("Биоритмы: ") +
+                    SpokenPerson(state.BioName, state.BioDay, state.BioMonth, state.BioYear,
+                                 state.BioHour) +
+                    SpokenYear(state.Year),
+                DescribeCriticalMoments(state)};
+    case TChartMode::cmCompatibility:
+        return {QStringLiteral("Совместимость: ") +
+                    SpokenPerson(state.Name1, state.Day1, state.Month1, state.Year1, state.Hour1) +
+                    QStringLiteral(" и ") +
+                    SpokenPerson(state.Name2, state.Day2, state.Month2, state.Year2, state.Hour2) +
+                    SpokenYear(state.Year),
+                DescribeCompatibility(state)};
+    case TChartMode::cmNone:
+        break;
+    }
+    return {QStringLiteral("График не построен"),
+            QStringLiteral("Графика еще нет: данные для расчета вводятся кнопками «Биор.» и "
+                           "«Совм.» внизу окна или командами меню «Вычисл».")};
+}
+
+// Shows the input dialog until its numbers pass the checks or the user cancels ("Отмена",
+// Escape or the close box), one message per failed attempt. The fields are read after every
+// return, a cancel included; the checks run only on an attempt that was not cancelled.
 void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFields,
                           const std::function<QString()>& check) {
     do {
@@ -39,9 +118,8 @@ void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFiel
             const QString problem = check();
             if (!problem.isEmpty()) {
                 state_.InputState = TInputState::isInvalid;
-                // The close box keeps the chart mode: the window must not draw a chart from the
-                // values that just failed while the message is up, so it shows the backdrop,
-                // as after "Пуск".
+                // The window must not draw a chart from the values that just failed while the
+                // message is up: it shows the backdrop.
                 state_.ChartMode = TChartMode::cmNone;
                 toolkit_.ShowMessage(this, problem);
             }
@@ -66,6 +144,7 @@ void TfmBior::Button1Click() {
         state_.ChartMode = TChartMode::cmBiorhythm;
     state_.BioCaption = BirthCaption(state_.BioName, state_.BioDay, state_.BioMonth, state_.BioYear,
                                      state_.BioHour);
+    surface_->Describe();
     RedrawChart();
 }
 
@@ -92,6 +171,7 @@ void TfmBior::Button2Click() {
         BirthCaption(state_.Name1, state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
     state_.Caption2 =
         BirthCaption(state_.Name2, state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
+    surface_->Describe();
     RedrawChart();
 }
 

@@ -66,6 +66,13 @@ void FitCellsToWindow(TChartState& state, QSize outer) {
 TChartSurface::TChartSurface(TfmBior& window) : QWidget(&window), window_(window) {
     setObjectName(QStringLiteral("ChartSurface"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Describe();
+}
+
+void TChartSurface::Describe() {
+    const TChartDescription description = DescribeChart(window_.state_);
+    setAccessibleName(description.Name);
+    setAccessibleDescription(description.Description);
 }
 
 void TChartSurface::paintEvent(QPaintEvent*) {

@@ -29,11 +29,25 @@ struct TEncodedImage;
 class THelpWindow;
 class TfmBior;
 
+// What a screen reader says of the chart area: what is shown, and what the picture tells.
+struct TChartDescription {
+    QString Name;
+    QString Description;
+};
+
+// "Биоритмы: Клён 15.3.1980г, 10ч, на 2009 год" and the year's critical moments in time order;
+// "Совместимость: ..." and the three percentages; or that no chart is drawn yet.
+TChartDescription DescribeChart(const TChartState& state);
+
 // The client area below the menu: the picture, with the bottom panel over its last 27 rows.
 class TChartSurface : public QWidget {
     Q_OBJECT
 public:
     explicit TChartSurface(TfmBior& window);
+
+    // Names the area for screen readers after the chart the state shows; called whenever a
+    // request changes the chart (colours and sizes leave what it tells as it was).
+    void Describe();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

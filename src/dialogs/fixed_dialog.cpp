@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "toolkit/toolkit.h"
 
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -98,6 +99,16 @@ void TFixedDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TFixedDialog::closeEvent(QCloseEvent* event) {
+    if (closeBoxCancels_ && isVisible() && cancelButton_ != nullptr && cancelButton_->isEnabled()) {
+        cancelButton_->click();
+        // The cancel handler hides the dialog; one that keeps it up keeps the window open.
+        event->setAccepted(!isVisible());
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 } // namespace kvarelon

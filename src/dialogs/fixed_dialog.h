@@ -22,8 +22,9 @@ struct TFaceStyle {
 // client size, centred on the screen when shown, the dialog face ("MS Sans Serif", 15 pixels
 // high), and controls placed at fixed client coordinates.
 //
-// Escape clicks the dialog's cancel button, so its click handler runs; closing the window by
-// its close box only hides the dialog and runs no handler.
+// Escape clicks the dialog's cancel button, so its click handler runs. Closing the window by
+// its close box only hides the dialog and runs no handler, unless the dialog asks for the close
+// box to act as its cancel button (SetCloseBoxCancels).
 class TFixedDialog : public QDialog {
     Q_OBJECT
 public:
@@ -47,11 +48,15 @@ protected:
     void SetDefaultButton(QPushButton* button);
     // The button that Escape presses.
     void SetCancelButton(QPushButton* button);
+    // The close box (and the window manager's close request) presses the cancel button too.
+    void SetCloseBoxCancels() { closeBoxCancels_ = true; }
 
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPushButton* cancelButton_ = nullptr;
+    bool closeBoxCancels_ = false;
 };
 
 } // namespace kvarelon

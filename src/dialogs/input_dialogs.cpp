@@ -43,7 +43,19 @@ void MakeBoldButton(QPushButton* button) {
 
 TInputDialog::TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
                            TChartState& state, TToolkit& toolkit)
-    : TFixedDialog(objectName, caption, clientSize), state_(state), toolkit_(toolkit) {}
+    : TFixedDialog(objectName, caption, clientSize), state_(state), toolkit_(toolkit) {
+    // Closing the window is "Отмена": the fields as they stand are not checked, so a wrong
+    // date cannot bring the dialog back again and again.
+    SetCloseBoxCancels();
+}
+
+void TInputDialog::NamePersonFields(const TPersonFields& group, const QString& whose) {
+    group.Name->setAccessibleName(QStringLiteral("имя") + whose);
+    group.Day->setAccessibleName(QStringLiteral("число рождения") + whose);
+    group.Month->setAccessibleName(QStringLiteral("месяц рождения") + whose);
+    group.Year->setAccessibleName(QStringLiteral("год рождения") + whose);
+    group.Hour->setAccessibleName(QStringLiteral("час рождения") + whose);
+}
 
 TMaskEdit* TInputDialog::AddMaskEdit(const char* name, TMaskEdit::TMask mask, QRect place,
                                      const QString& text) {
@@ -139,6 +151,15 @@ TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)
     Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 232, 114, 16));
     MaskEdit1 =
         AddMaskEdit("MaskEdit1", FourDigits, QRect(144, 232, 73, 24), QStringLiteral("    "));
+    // Each label names one field: a screen reader finds it through the label's buddy too.
+    NamePersonFields(Person(), QString());
+    Label1->setBuddy(Edit1);
+    Label4->setBuddy(MaskEdit2);
+    Label5->setBuddy(MaskEdit3);
+    Label6->setBuddy(MaskEdit4);
+    Label7->setBuddy(MaskEdit5);
+    MaskEdit1->setAccessibleName(QStringLiteral("год для расчета"));
+    Label2->setBuddy(MaskEdit1);
     OKBtn = AddButton("OKBtn", QStringLiteral("Пуск"), QRect(264, 224, 113, 41));
     MakeBoldButton(OKBtn);
     CancelBtn = AddButton("CancelBtn", QStringLiteral("Отмена"), QRect(391, 224, 75, 41));
@@ -248,6 +269,19 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 376, 114, 16));
     MaskEdit1 =
         AddMaskEdit("MaskEdit1", FourDigits, QRect(144, 376, 65, 24), QStringLiteral("    "));
+    // "1-й человек :" heads a group of fields, so it is no field's label.
+    NamePersonFields(Person1(), QStringLiteral(" первого человека"));
+    NamePersonFields(Person2(), QStringLiteral(" второго человека"));
+    Label4->setBuddy(MaskEdit2);
+    Label5->setBuddy(MaskEdit3);
+    Label6->setBuddy(MaskEdit4);
+    Label7->setBuddy(MaskEdit5);
+    Label11->setBuddy(MaskEdit6);
+    Label12->setBuddy(MaskEdit7);
+    Label13->setBuddy(MaskEdit8);
+    Label14->setBuddy(MaskEdit9);
+    MaskEdit1->setAccessibleName(QStringLiteral("год для расчета"));
+    Label2->setBuddy(MaskEdit1);
     Button1 = AddButton("Button1", QStringLiteral("Пуск"), QRect(264, 368, 113, 41));
     MakeBoldButton(Button1);
     Button2 = AddButton("Button2", QStringLiteral("Отмена"), QRect(391, 368, 74, 41));

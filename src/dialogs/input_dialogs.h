@@ -46,6 +46,10 @@ protected:
     TNameEdit* AddNameEdit(const char* name, QRect place, const QString& text);
     // A label as wide and high as its text, with its top-left corner at (left, top).
     QLabel* AddAutoLabel(const char* name, const QString& text, int left, int top);
+    // What a screen reader says for a person's fields (their accessible names): "имя",
+    // "число рождения", ..., each followed by whose when the dialog holds two people
+    // (" первого человека").
+    static void NamePersonFields(const TPersonFields& group, const QString& whose);
 
     // "взять данные из списка": opens the chooser and fills the group from the chosen entry.
     void TakePersonFromList(const TPersonFields& group);

@@ -5,16 +5,20 @@
 #include "platform/qt_canvas.h"
 #include "support/fake_toolkit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -253,24 +257,42 @@ TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
     window.Button1Click();
 }
 
-TEST_F(ChartRequests, TheCloseBoxGoesOnAsConfirmWithoutCopyingTheName) {
-    const auto closeWith = [this](TBirthTexts birth) {
-        Answer<TDialog1>([birth](TDialog1& dialog) {
-            dialog.Edit1->setText(QStringLiteral("Клён"));
-            SetBirth(dialog.Person(), birth);
-            dialog.close();
-        });
-    };
-    closeWith({"00", "03", "2000", "12"});
-    closeWith({"05", "03", "2000", "12"});
+TEST_F(ChartRequests, TheCloseBoxCancelsWithoutAMessageAndLeavesTheBackdrop) {
+    Confirm1({"05", "03", "1980", "10"});
     window.Button1Click();
-    // The close box is not a cancel: the values are checked and the request goes on.
-    EXPECT_EQ(toolkit.Messages, std::vector<QString>{DayMessage});
+    ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
+    toolkit.ModalCount = 0;
+
+    // A day that fails the checks, closed by the window's close box: nothing is checked, and
+    // the dialog does not come back.
+    std::vector<TChartMode> drawn;
+    toolkit.WhileMessageShown = [&] { drawn.push_back(state.ChartMode); };
+    Answer<TDialog1>([](TDialog1& dialog) {
+        dialog.Edit1->setText(QStringLiteral("Клён"));
+        SetBirth(dialog.Person(), {"00", "03", "2000", "12"});
+        dialog.close();
+    });
+    window.Button1Click();
+    EXPECT_TRUE(toolkit.Messages.empty());
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(toolkit.ModalCount, 1);
+    EXPECT_FALSE(dialogs.Dialog1.isVisible());
+    EXPECT_EQ(state.InputState, TInputState::isCancelled);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
+    // The name typed before closing is not taken; the one of the drawn chart stays.
+    EXPECT_EQ(state.BioName, QStringLiteral("имя человека"));
+
+    // The same for the compatibility dialog, with values that would pass.
+    Answer<TDialog2>([](TDialog2& dialog) {
+        SetBirth(dialog.Person1(), {"05", "03", "1980", "10"});
+        SetBirth(dialog.Person2(), {"02", "11", "1982", "18"});
+        dialog.close();
+    });
+    window.Button2Click();
+    EXPECT_TRUE(toolkit.Messages.empty());
     EXPECT_EQ(toolkit.ModalCount, 2);
-    EXPECT_EQ(state.InputState, TInputState::isValid);
-    EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
-    EXPECT_EQ(state.BioName, QString());
-    EXPECT_EQ(state.BioCaption, QStringLiteral("  5.3.2000г__12ч"));
+    EXPECT_EQ(state.InputState, TInputState::isCancelled);
+    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
 }
 
 TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
@@ -278,8 +300,8 @@ TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
     window.Button1Click();
     ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
 
-    // The close box keeps the chart mode; the month that follows fails its check, and the
-    // window repaints while the message is up.
+    // The month that follows fails its check, and the window repaints while the message is
+    // up.
     struct TDrawn {
         TChartMode Mode;
         std::uint16_t Month;
@@ -294,7 +316,7 @@ TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
     for (const char* month : {"13", "00"}) {
         Answer<TDialog1>([month](TDialog1& dialog) {
             SetBirth(dialog.Person(), {"05", month, "1980", "10"});
-            dialog.close();
+            dialog.OKBtn->click();
         });
     }
     Cancel1();
@@ -546,6 +568,97 @@ TEST_F(ChartRequests, NumberFieldsTakeDigitsOnlyAndExtremeValuesAreDrawn) {
         }
         EXPECT_EQ(picture.pixelColor(1, 1), QColor(221, 221, 221)) << row.Typed;
     }
+}
+
+// The moments a biorhythm chart's description lists: "11.01.2009 22:15 физический ритм из
+// плюса в минус", each with its time as minutes of the year for the order.
+struct TSpokenMoment {
+    QString Text;
+    long long Minutes = 0;
+};
+
+std::vector<TSpokenMoment> SpokenMoments(const QString& description) {
+    static const QRegularExpression moment(
+        QStringLiteral("(\\d\\d)\\.(\\d\\d)\\.(\\d{4}) (\\d\\d):(\\d\\d) (физический|эмоциональный|"
+                       "интеллектуальный) ритм из (минуса в плюс|плюса в минус)"));
+    std::vector<TSpokenMoment> moments;
+    for (const QRegularExpressionMatch& match : moment.globalMatch(description)) {
+        const QDate date(match.captured(3).toInt(), match.captured(2).toInt(),
+                         match.captured(1).toInt());
+        moments.push_back({match.captured(0), date.dayOfYear() * 1440LL +
+                                                  match.captured(4).toInt() * 60 +
+                                                  match.captured(5).toInt()});
+    }
+    return moments;
+}
+
+TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
+    QWidget* surface = window.findChild<QWidget*>(QStringLiteral("ChartSurface"));
+    ASSERT_NE(surface, nullptr);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(surface);
+    ASSERT_NE(spoken, nullptr);
+    const QString backdrop = QStringLiteral("График не построен");
+    EXPECT_EQ(spoken->text(QAccessible::Name), backdrop);
+    EXPECT_TRUE(spoken->text(QAccessible::Description).contains(QStringLiteral("«Биор.»")));
+
+    Answer<TDialog1>([](TDialog1& dialog) {
+        dialog.Edit1->setText(QStringLiteral("Клён"));
+        SetBirth(dialog.Person(), {"15", "03", "1980", "10"});
+        dialog.MaskEdit1->SetMaskedText(QStringLiteral("2009"));
+        dialog.OKBtn->click();
+    });
+    window.Button1Click();
+    EXPECT_EQ(spoken->text(QAccessible::Name),
+              QStringLiteral("Биоритмы: Клён 15.3.1980г, 10ч, на 2009 год"));
+    const QString description = spoken->text(QAccessible::Description);
+    const std::vector<TSpokenMoment> moments = SpokenMoments(description);
+    // Every rhythm crosses zero twice per period: 365 days give 30 or 31 physical, 25 or 26
+    // emotional and 22 or 23 intellectual moments.
+    EXPECT_GE(moments.size(), 77u);
+    EXPECT_LE(moments.size(), 80u);
+    EXPECT_TRUE(description.contains(QStringLiteral("всего %1:").arg(moments.size())));
+    // In time order, the physical rhythm's first two as "kvarelon critical" lists them.
+    for (std::size_t i = 1; i < moments.size(); ++i)
+        EXPECT_LE(moments[i - 1].Minutes, moments[i].Minutes) << moments[i].Text.toStdString();
+    const auto at = [&moments](const char* text) {
+        return std::find_if(moments.begin(), moments.end(), [text](const TSpokenMoment& moment) {
+            return moment.Text == QString::fromUtf8(text);
+        });
+    };
+    const auto first = at("11.01.2009 22:15 физический ритм из плюса в минус");
+    const auto second = at("23.01.2009 18:30 физический ритм из минуса в плюс");
+    EXPECT_NE(first, moments.end());
+    EXPECT_NE(second, moments.end());
+    EXPECT_LT(first, second);
+
+    // Colours and sizes leave what the chart tells as it was.
+    window.N7Click();
+    window.CellPresetClick(0);
+    EXPECT_EQ(spoken->text(QAccessible::Name),
+              QStringLiteral("Биоритмы: Клён 15.3.1980г, 10ч, на 2009 год"));
+    EXPECT_EQ(spoken->text(QAccessible::Description), description);
+
+    // The percentages "kvarelon compat" gives for the two births.
+    Answer<TDialog2>([](TDialog2& dialog) {
+        dialog.Edit1->setText(QStringLiteral("Клён"));
+        dialog.Edit2->setText(QStringLiteral("Ясень"));
+        SetBirth(dialog.Person1(), {"15", "03", "1980", "10"});
+        SetBirth(dialog.Person2(), {"02", "11", "1982", "18"});
+        dialog.Button1->click();
+    });
+    window.Button2Click();
+    EXPECT_EQ(spoken->text(QAccessible::Name),
+              QStringLiteral("Совместимость: Клён 15.3.1980г, 10ч и Ясень 2.11.1982г, 18ч, на "
+                             "2009 год"));
+    EXPECT_TRUE(spoken->text(QAccessible::Description)
+                    .contains(QStringLiteral("физический 75%, эмоциональный 29%, "
+                                             "интеллектуальный 4%")))
+        << spoken->text(QAccessible::Description).toStdString();
+
+    // A cancelled request goes back to the backdrop, and says so.
+    Answer<TDialog2>([](TDialog2& dialog) { dialog.Button2->click(); });
+    window.Button2Click();
+    EXPECT_EQ(spoken->text(QAccessible::Name), backdrop);
 }
 
 TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart) {

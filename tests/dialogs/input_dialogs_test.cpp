@@ -3,7 +3,10 @@
 #include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -266,7 +269,7 @@ void RunModal(QDialog& dialog, TLeave leave) {
     EXPECT_FALSE(stuck) << "the dialog stayed open";
 }
 
-TEST_F(InputDialogs, EnterConfirmsEscapeCancelsAndTheCloseBoxRunsNoHandler) {
+TEST_F(InputDialogs, EnterConfirmsWhileEscapeAndTheCloseBoxCancel) {
     struct TCase {
         const char* Name;
         QDialog* Dialog;
@@ -281,12 +284,12 @@ TEST_F(InputDialogs, EnterConfirmsEscapeCancelsAndTheCloseBoxRunsNoHandler) {
          TChartMode::cmNone, "Клён", QDialog::Accepted},
         {"TDialog1 Escape", &dialogs.Dialog1, TLeave::Escape, TInputState::isCancelled,
          TChartMode::cmNone, "", QDialog::Rejected},
-        {"TDialog1 close box", &dialogs.Dialog1, TLeave::CloseBox, TInputState::isValid,
-         TChartMode::cmBiorhythm, "", QDialog::Rejected},
+        {"TDialog1 close box", &dialogs.Dialog1, TLeave::CloseBox, TInputState::isCancelled,
+         TChartMode::cmNone, "", QDialog::Rejected},
         {"TDialog2 Escape", &dialogs.Dialog2, TLeave::Escape, TInputState::isCancelled,
          TChartMode::cmNone, "", QDialog::Rejected},
-        {"TDialog2 close box", &dialogs.Dialog2, TLeave::CloseBox, TInputState::isValid,
-         TChartMode::cmBiorhythm, "", QDialog::Rejected},
+        {"TDialog2 close box", &dialogs.Dialog2, TLeave::CloseBox, TInputState::isCancelled,
+         TChartMode::cmNone, "", QDialog::Rejected},
     };
     dialogs.Dialog1.Edit1->setText(QStringLiteral("Клён"));
     for (const TCase& row : cases) {
@@ -300,6 +303,72 @@ TEST_F(InputDialogs, EnterConfirmsEscapeCancelsAndTheCloseBoxRunsNoHandler) {
         EXPECT_EQ(state.InputState, row.InputState);
         EXPECT_EQ(state.ChartMode, row.ChartMode);
         EXPECT_EQ(state.BioName, QString::fromUtf8(row.BioName));
+    }
+}
+
+TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
+    struct TCase {
+        QDialog* Dialog;
+        const char* Field;
+        const char* Name;
+        const char* Label; // the label naming this field alone, or nullptr
+    };
+    const std::vector<TCase> cases{
+        {&dialogs.Dialog1, "Edit1", "имя", "Label1"},
+        {&dialogs.Dialog1, "MaskEdit2", "число рождения", "Label4"},
+        {&dialogs.Dialog1, "MaskEdit3", "месяц рождения", "Label5"},
+        {&dialogs.Dialog1, "MaskEdit4", "год рождения", "Label6"},
+        {&dialogs.Dialog1, "MaskEdit5", "час рождения", "Label7"},
+        {&dialogs.Dialog1, "MaskEdit1", "год для расчета", "Label2"},
+        {&dialogs.Dialog2, "Edit1", "имя первого человека", nullptr},
+        {&dialogs.Dialog2, "MaskEdit2", "число рождения первого человека", "Label4"},
+        {&dialogs.Dialog2, "MaskEdit3", "месяц рождения первого человека", "Label5"},
+        {&dialogs.Dialog2, "MaskEdit4", "год рождения первого человека", "Label6"},
+        {&dialogs.Dialog2, "MaskEdit5", "час рождения первого человека", "Label7"},
+        {&dialogs.Dialog2, "Edit2", "имя второго человека", nullptr},
+        {&dialogs.Dialog2, "MaskEdit6", "число рождения второго человека", "Label11"},
+        {&dialogs.Dialog2, "MaskEdit7", "месяц рождения второго человека", "Label12"},
+        {&dialogs.Dialog2, "MaskEdit8", "год рождения второго человека", "Label13"},
+        {&dialogs.Dialog2, "MaskEdit9", "час рождения второго человека", "Label14"},
+        {&dialogs.Dialog2, "MaskEdit1", "год для расчета", "Label2"},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Dialog->objectName().toStdString() + " " + row.Field);
+        auto* field = row.Dialog->findChild<QLineEdit*>(QString::fromLatin1(row.Field));
+        ASSERT_NE(field, nullptr);
+        // What a screen reader is told, not only the widget's property.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(row.Name));
+        EXPECT_EQ(spoken->role(), QAccessible::EditableText);
+        if (row.Label != nullptr) {
+            auto* label = row.Dialog->findChild<QLabel*>(QString::fromLatin1(row.Label));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->buddy(), field);
+            const auto labelledBy = spoken->relations(QAccessible::Label);
+            ASSERT_EQ(labelledBy.size(), 1);
+            EXPECT_EQ(labelledBy.front().first->object(), label);
+        }
+    }
+    // No field is left without a name, and no two fields of a dialog share one.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&dialogs.Dialog1, &dialogs.Dialog2}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        EXPECT_EQ(fields.size(), dialog == &dialogs.Dialog1 ? 6 : 11);
+        QStringList names;
+        for (const QLineEdit* field : fields) {
+            EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
+            names.push_back(field->accessibleName());
+        }
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), fields.size());
+        // A label that names a group of fields is nobody's label.
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("человек :")) ||
+                label->text().contains(QStringLiteral("дату и"))) {
+                EXPECT_EQ(label->buddy(), nullptr) << label->objectName().toStdString();
+            }
+        }
     }
 }
 

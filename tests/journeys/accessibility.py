@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Journeys for users who do not look at the screen or do not close dialogs by their buttons.
+
+    accessibility.py --program PATH --out FOLDER JOURNEY
+
+"screenreader" reads the program through AT-SPI, as a screen reader does: it must run inside
+its own D-Bus session (dbus-run-session) with Debian's python3, which has pyatspi. "closebox"
+closes an input dialog by the window manager's close request (wmctrl), as the close box does."""
+
+import argparse
+import csv
+import io
+import os
+import re
+import sys
+import time
+
+from desktop import Desktop, JourneyFailed
+from journeys import PANEL, chart_picture, fill_march_1980, finish, start
+
+BIORHYTHM_FIELDS = {"имя", "число рождения", "месяц рождения", "год рождения", "час рождения",
+                    "год для расчета"}
+COMPATIBILITY_FIELDS = {name + " " + whose for whose in ("первого человека", "второго человека")
+                        for name in ("имя", "число рождения", "месяц рождения", "год рождения",
+                                     "час рождения")} | {"год для расчета"}
+BACKDROP = "График не построен"
+RHYTHMS = {"physical": "физический", "emotional": "эмоциональный",
+           "intellectual": "интеллектуальный"}
+CROSSINGS = {"1": "из минуса в плюс", "2": "из плюса в минус"}
+
+
+# -- AT-SPI ----------------------------------------------------------------------------------------
+
+class Reader:
+    """The program as AT-SPI shows it to a screen reader."""
+
+    def __init__(self, d):
+        import pyatspi  # only in Debian's python3 (package python3-pyatspi)
+        self.pyatspi = pyatspi
+        self.d = d
+        self.app = d.wait_for(self._find_app, "the program on the accessibility bus", timeout=30)
+
+    def _find_app(self):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.d.app.pid:
+                return app
+        return None
+
+    def nodes(self, root=None):
+        """Every object below root (the program), read afresh, not from the library's cache."""
+        root = root or self.app
+        root.clear_cache()
+        found = []
+        stack = [root]
+        while stack:
+            node = stack.pop()
+            found.append(node)
+            stack.extend(child for child in node if child is not None)
+        return found
+
+    def window(self, title):
+        return self.d.wait_for(lambda: next((w for w in self.app if w is not None
+                                              and w.name == title), None),
+                               f"the window '{title}' on the accessibility bus")
+
+    def text_fields(self, window):
+        roles = (self.pyatspi.ROLE_TEXT, self.pyatspi.ROLE_ENTRY)
+        return [node for node in self.nodes(window) if node.getRole() in roles]
+
+    def chart(self, name_pattern):
+        """The chart area once its name matches: (name, description)."""
+        def probe():
+            for node in self.nodes():
+                if re.fullmatch(name_pattern, node.name or ""):
+                    return node.name, node.description
+            return None
+        return self.d.wait_for(probe, f"an object named /{name_pattern}/")
+
+
+def check_field_names(d, reader, title, expected):
+    dialog = reader.window(title)
+    names = [field.name for field in reader.text_fields(dialog)]
+    d.check(all(names), f"a text field without a name: {names}")
+    d.check(len(set(names)) == len(names), f"two text fields share a name: {names}")
+    d.check(set(names) == expected, f"the text fields are named {sorted(names)}, "
+                                    f"not {sorted(expected)}")
+
+
+def critical_rows(d):
+    """"kvarelon critical --csv" for the same person and year, in time order, as the
+    description words them."""
+    out = d.run([d.program, "critical", "--birth", "15.03.1980", "--hour", "10", "--year",
+                 "2009", "--csv"])
+    rows = list(csv.DictReader(io.StringIO(out)))
+    d.check(len(rows) > 70, f"kvarelon critical gave {len(rows)} rows")
+    # Sorted stably by the moment: rhythms in their drawing order at equal times.
+    rows.sort(key=lambda row: (int(row["month"]), float(row["day_pos"])))
+    spoken = []
+    for row in rows:
+        year, month, day = row["date"].split("-")
+        spoken.append((f"{day}.{month}.{year}", row["time"], RHYTHMS[row["rhythm"]],
+                       CROSSINGS[row["crossing"]]))
+    return spoken
+
+
+def described_moments(description):
+    return re.findall(r"(\d\d\.\d\d\.\d{4}) (\d\d:\d\d) (физический|эмоциональный|"
+                      r"интеллектуальный) ритм (из минуса в плюс|из плюса в минус)", description)
+
+
+# -- the journeys ----------------------------------------------------------------------------------
+
+def journey_screenreader(d):
+    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    main = start(d)
+    _, _, _, h = d.geometry(main)
+    reader = Reader(d)
+
+    d.step("the chart area says that no chart is drawn yet")
+    reader.chart(re.escape(BACKDROP))
+
+    d.step("Биор.: every text field has a name of its own")
+    d.click(main, 8 + 32, h - PANEL + 2 + 11)
+    dialog = d.wait_window(r"^Данные для расчета биоритмов")
+    check_field_names(d, reader, "Данные для расчета биоритмов", BIORHYTHM_FIELDS)
+
+    d.step("Клён, 15.03.1980, 10 h, 2009: the chart's name and its critical moments")
+    fill_march_1980(d, dialog)
+    d.fill(dialog, 200, 92, "Клён")
+    d.screenshot("typed")
+    d.key("Return")
+    d.wait_gone(dialog)
+    name, description = reader.chart(r"Биоритмы: .*")
+    d.check(name == "Биоритмы: Клён 15.3.1980г, 10ч, на 2009 год", f"the chart is named {name!r}")
+    seen = described_moments(description)
+    expected = critical_rows(d)
+    d.check(len(seen) == len(expected),
+            f"the description lists {len(seen)} moments, kvarelon critical {len(expected)}")
+    for i, (said, listed) in enumerate(zip(seen, expected)):
+        d.check(said == listed, f"moment {i + 1} is {said}, kvarelon critical lists {listed}")
+
+    d.step("Совм.: every text field has a name of its own; Escape leaves the backdrop")
+    d.click(main, 78 + 32, h - PANEL + 2 + 11)
+    dialog = d.wait_window(r"^Данные для расчета совместимости")
+    check_field_names(d, reader, "Данные для расчета совместимости", COMPATIBILITY_FIELDS)
+    d.key("Escape")
+    d.wait_gone(dialog)
+    reader.chart(re.escape(BACKDROP))
+    finish(d, main)
+
+
+def journey_closebox(d):
+    """The close box of the biorhythm dialog, with a day 00 that "Пуск" would refuse: no
+    message comes up, the dialog stays closed and the window keeps its backdrop."""
+    main = start(d)
+    _, _, _, h = d.geometry(main)
+    before = chart_picture(d, main, "backdrop")
+
+    d.step("Биор., then the window manager's close request")
+    d.click(main, 8 + 32, h - PANEL + 2 + 11)
+    dialog = d.wait_window(r"^Данные для расчета биоритмов")
+    d.run(["wmctrl", "-i", "-c", dialog], check=True)
+    d.wait_gone(dialog)
+
+    d.step("no message, no dialog again, the backdrop as before")
+    time.sleep(1.5)
+    others = [w for w in d.windows(r".") if w != main]
+    d.check(not others, f"other windows came up: {[d.title(w) for w in others]}")
+    after = chart_picture(d, main, "after close")
+    d.check(after.pixels == before.pixels, "the picture changed")
+    finish(d, main)
+
+
+JOURNEYS = {
+    "screenreader": journey_screenreader,
+    "closebox": journey_closebox,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("journey", choices=sorted(JOURNEYS))
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    try:
+        with Desktop(args.program, args.out, args.journey) as d:
+            JOURNEYS[args.journey](d)
+            d.screenshot("done")
+    except JourneyFailed as failure:
+        print(f"JOURNEY {args.journey} FAILED: {failure}", file=sys.stderr)
+        return 1
+    print(f"journey {args.journey}: every step passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
