@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarelon"));
+    // The desktop entry's name: a Wayland compositor's dock matches the window to the entry's
+    // icon and name by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KVARELON_DESKTOP_ID));
     // No display name: Qt would add it to every window's title, and the captions are the
     // program's own.
     kvarelon::InstallQtRussian(application);
