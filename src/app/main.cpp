@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::optional<kvarelon::TDialogs> dialogs;
     fmBior.AttachDialogs([&]() -> kvarelon::TDialogs& {
         if (!dialogs)
-            dialogs.emplace(state, toolkit, list);
+            dialogs.emplace(state, toolkit, list, &fmBior);
         return *dialogs;
     });
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
