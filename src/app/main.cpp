@@ -1,3 +1,4 @@
+#include "app/instances.h"
 #include "app/main_window.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
@@ -8,6 +9,7 @@
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -41,6 +43,19 @@ int main(int argc, char** argv) {
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
     if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
         application.installEventFilter(&quitAfterFirstPaint);
+    // Under X the program places its window itself: a further run's window opens a step right
+    // and down of the one before, not over it. A Wayland compositor places every window itself.
+    std::optional<kvarelon::TInstanceSlot> slot;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!folder.isEmpty())
+            slot.emplace(folder + QStringLiteral("/kvarelon"), qEnvironmentVariable("DISPLAY"));
+    }
+    if (slot && slot->Number() > 0) {
+        const QSize screen = toolkit.ScreenSize();
+        kvarelon::PlaceWindow(fmBior, kvarelon::CascadePlacement(kvarelon::InitialPlacement(screen),
+                                                                 screen, slot->Number()));
+    }
     fmBior.show();
     // A list file given to the program (a double-click on it in a file manager) is opened as
     // "Файл → Открыть" would open it.
