@@ -27,7 +27,7 @@ import tempfile
 import time
 
 from desktop import JourneyFailed, read_picture
-from journeys import MENU_BAR, PANEL, check_flags
+from journeys import MENU_BAR, PANEL, check_flags, table_left
 
 OUTPUT = (1024, 768)
 SOCKET = "wayland-kvarelon"
@@ -241,6 +241,10 @@ def journey_seat(w, expected_id):
     w.check((dialog_client, parent) == (client, main),
             f"the dialog xdg_toplevel@{dialog} of client {dialog_client} has the parent "
             f"xdg_toplevel@{parent}, not the main window xdg_toplevel@{main} of {client}")
+    titles = [m.group(3) for m in w.requests(r'xdg_toplevel@(\d+)\.set_title\("([^"]*)"\)')
+              if m.group(1) == client and m.group(2) == dialog]
+    w.check(titles == ["Данные для расчета биоритмов"],
+            f"the window with the main window as parent is titled {titles}")
     time.sleep(0.5)
     w.screenshot("dialog")
 
@@ -254,10 +258,13 @@ def journey_seat(w, expected_id):
         w.xdotool("key", "ctrl+a")
         w.xdotool("type", "--delay", "60", text)
     w.xdotool("key", "Return")
-    time.sleep(1)
-    screen = w.screen("chart")
-    picture = screen.crop(0, MENU_BAR, OUTPUT[0], OUTPUT[1] - MENU_BAR - PANEL)
-    check_flags(w, picture, (1980, 3, 15, 10), 2009)
+
+    def table_drawn():
+        screen = w.screen("chart")
+        picture = screen.crop(0, MENU_BAR, OUTPUT[0], OUTPUT[1] - MENU_BAR - PANEL)
+        return table_left(picture, round(30 * 2.2)) is not None and picture
+
+    check_flags(w, w.wait_for(table_drawn, "the year table"), (1980, 3, 15, 10), 2009)
 
     w.step("Файл -> Выход: the program ends with status 0")
     # "Файл" clicked on the menu bar; Up from no item is the last one, "Выход".
