@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Two runs of the program on one X desktop (Xvfb with openbox): the second window opens a
 cascade step right of and below the first instead of hiding it, and an input dialog is the
-main window's own (WM_TRANSIENT_FOR), yet centred on the screen.
+main window's own (WM_TRANSIENT_FOR), yet centred on the screen. A dock on X finds the desktop
+entry of the window by its class: the entry's StartupWMClass is the window's WM_CLASS.
 
-    instances.py --program PATH --out FOLDER"""
+    instances.py --program PATH --out FOLDER --desktop-entry FILE"""
 
 import argparse
 import os
@@ -29,13 +30,21 @@ def settled_rect(d, wid, size=(800, 540)):
                       f"window {wid} placed at {size[0]} x {size[1]}")
 
 
-def journey_instances(d):
+def journey_instances(d, desktop_entry):
     first = start(d)
     d.procs.append(d.app)  # ended with the desktop, whichever run is current then
     first_rect = settled_rect(d, first)
     # The first run keeps the placement of a single run: centred on the 1024 x 768 screen.
     d.check(first_rect[:2] == ((SCREEN[0] - 800) // 2, (SCREEN[1] - 540) // 2),
             f"the first window stands at {first_rect[:2]}")
+
+    d.step("the window's class is the desktop entry's StartupWMClass")
+    with open(desktop_entry, encoding="utf-8") as f:
+        entry = re.search(r"^StartupWMClass=(.*)$", f.read(), re.M)
+    d.check(entry is not None, f"{desktop_entry} has no StartupWMClass")
+    wm_class = d.run(["xprop", "-id", first, "WM_CLASS"])
+    d.check(re.search(r'= "[^"]*", "([^"]*)"', wm_class).group(1) == entry.group(1),
+            f"the window's {wm_class.strip()}, the entry's StartupWMClass={entry.group(1)}")
 
     d.step("a second run: its window opens one step right and down")
     first_app, first_log = d.app, d.app_log
@@ -90,11 +99,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--desktop-entry", required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     try:
         with Desktop(args.program, args.out, "instances") as d:
-            journey_instances(d)
+            journey_instances(d, args.desktop_entry)
     except JourneyFailed as failure:
         print(f"JOURNEY instances FAILED: {failure}", file=sys.stderr)
         return 1
