@@ -77,6 +77,8 @@ class Weston:
             env["DISPLAY"] = ":" + number
             backend = ["--backend=x11-backend.so", "--shell=kiosk-shell.so"]
         self.x_env = dict(env)
+        if os.path.exists(self.log):
+            os.remove(self.log)  # Weston adds to a log file that is there
         weston = subprocess.Popen(
             ["weston", *backend, "--use-pixman", "--width=%d" % OUTPUT[0],
              "--height=%d" % OUTPUT[1], "--socket=" + SOCKET,
