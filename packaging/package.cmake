@@ -16,6 +16,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kvarelon.ru/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fontconfig, fonts-liberation2, fonts-dejavu-core, fonts-roboto-unhinted, fonts-wine, qt6-translations-l10n")
+# Qt's Wayland platform: without it a Wayland desktop runs the program through XWayland, where
+# the window has no application ID.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "biorhythm calculator: critical days and compatibility")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kvarelon draws, for one person and a year, a table of twelve months by

@@ -8,6 +8,8 @@ FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-roboto-unhin
 LANGUAGE_PACKAGES=(qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps
                imagemagick libjpeg-turbo-progs openbox xdotool x11-utils
+               # The program under Wayland: Weston and Qt's Wayland platform.
+               weston qt6-wayland
                # The fuzzers: clang with libFuzzer.
                clang libclang-rt-14-dev
                # Outside readers of what the program writes: iCalendar files and PDF pages.

@@ -1,3 +1,4 @@
+#include "app/instances.h"
 #include "app/main_window.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
@@ -8,6 +9,7 @@
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvarelon"));
+    // The desktop entry's name: a Wayland compositor's dock matches the window to the entry's
+    // icon and name by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KVARELON_DESKTOP_ID));
     // No display name: Qt would add it to every window's title, and the captions are the
     // program's own.
     kvarelon::InstallQtRussian(application);
@@ -32,12 +37,25 @@ int main(int argc, char** argv) {
     std::optional<kvarelon::TDialogs> dialogs;
     fmBior.AttachDialogs([&]() -> kvarelon::TDialogs& {
         if (!dialogs)
-            dialogs.emplace(state, toolkit, list);
+            dialogs.emplace(state, toolkit, list, &fmBior);
         return *dialogs;
     });
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
     if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
         application.installEventFilter(&quitAfterFirstPaint);
+    // Under X the program places its window itself: a further run's window opens a step right
+    // and down of the one before, not over it. A Wayland compositor places every window itself.
+    std::optional<kvarelon::TInstanceSlot> slot;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!folder.isEmpty())
+            slot.emplace(folder + QStringLiteral("/kvarelon"), qEnvironmentVariable("DISPLAY"));
+    }
+    if (slot && slot->Number() > 0) {
+        const QSize screen = toolkit.ScreenSize();
+        kvarelon::PlaceWindow(fmBior, kvarelon::CascadePlacement(kvarelon::InitialPlacement(screen),
+                                                                 screen, slot->Number()));
+    }
     fmBior.show();
     // A list file given to the program (a double-click on it in a file manager) is opened as
     // "Файл → Открыть" would open it.

@@ -54,6 +54,13 @@ TWindowPlacement InitialPlacement(QSize screen) {
     return placement;
 }
 
+void PlaceWindow(QWidget& window, TWindowPlacement placement) {
+    PlaceWithFrame(window, [&window, placement] {
+        SetOuterSize(window, QSize(placement.Width, placement.Height));
+        SetOuterPosition(window, placement.Left, placement.Top);
+    });
+}
+
 void FitCellsToWindow(TChartState& state, QSize outer) {
     const int width = (outer.width() - 30) / 40;
     const int height = (outer.height() - 73) / 16;
@@ -313,11 +320,7 @@ void TfmBior::BuildPanel() {
 void TfmBior::FormCreate() {
     state_.Year = static_cast<std::uint16_t>(toolkit_.CurrentDate().year());
 
-    const TWindowPlacement placement = InitialPlacement(toolkit_.ScreenSize());
-    PlaceWithFrame(*this, [this, placement] {
-        SetOuterSize(*this, QSize(placement.Width, placement.Height));
-        SetOuterPosition(*this, placement.Left, placement.Top);
-    });
+    PlaceWindow(*this, InitialPlacement(toolkit_.ScreenSize()));
 
     state_.MonthDays = TMonthDays{};
     state_.FixedSize = 1;

@@ -68,6 +68,10 @@ struct TWindowPlacement {
 // 800 x 540, limited by the screen less 20 x 40, centred with truncating division.
 TWindowPlacement InitialPlacement(QSize screen);
 
+// Gives the window the placement's outer size and position, again once the window manager has
+// framed it.
+void PlaceWindow(QWidget& window, TWindowPlacement placement);
+
 // The cell size that fits a window of the given outer size: (width - 30) div 40 by
 // (height - 73) div 16. A dimension too small for a non-negative cell keeps its previous
 // value, so the unsigned fields never wrap round.

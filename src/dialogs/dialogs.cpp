@@ -2,8 +2,14 @@
 
 namespace kvarelon {
 
-TDialogs::TDialogs(TChartState& state, TToolkit& toolkit, TBirthList& list)
+TDialogs::TDialogs(TChartState& state, TToolkit& toolkit, TBirthList& list, QWidget* owner)
     : Dialog1(state, toolkit), Dialog2(state, toolkit), Dialog3(state, list), Dialog4(state) {
+    if (owner != nullptr) {
+        for (TFixedDialog* dialog :
+             {static_cast<TFixedDialog*>(&Dialog1), static_cast<TFixedDialog*>(&Dialog2),
+              static_cast<TFixedDialog*>(&Dialog3), static_cast<TFixedDialog*>(&Dialog4)})
+            dialog->setParent(owner, dialog->windowFlags());
+    }
     Dialog1.AttachChooser(Dialog3);
     Dialog2.AttachChooser(Dialog3);
 }

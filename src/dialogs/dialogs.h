@@ -4,6 +4,8 @@
 #include "dialogs/list_chooser_dialog.h"
 #include "dialogs/save_prompt_dialog.h"
 
+class QWidget;
+
 namespace kvarelon {
 
 class TBirthList;
@@ -14,8 +16,12 @@ struct TChartState;
 // (biorhythm input, compatibility input, list chooser, save-changes prompt) and only hidden
 // between openings, so their texts, the list view, its selection and scroll position carry
 // over. The birth-date list is the caller's and must outlive them.
+//
+// With an owner (the main window) every dialog is a window of the owner's: the window system
+// keeps it above the owner and treats it as the owner's dialog, while each still places itself
+// by its own rule. The owner must outlive the dialogs.
 struct TDialogs {
-    TDialogs(TChartState& state, TToolkit& toolkit, TBirthList& list);
+    TDialogs(TChartState& state, TToolkit& toolkit, TBirthList& list, QWidget* owner = nullptr);
 
     TDialog1 Dialog1;
     TDialog2 Dialog2;

@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,35 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
         SCOPED_TRACE(row.Dialog);
         const auto steps = std::count(row.Names.begin(), row.Names.end(), ' ') + 1;
         EXPECT_EQ(TabWalk(Dialog(row.Dialog), static_cast<int>(steps)), row.Names);
+    }
+}
+
+// With an owner every dialog is a dialog window of the owner's (the window system keeps it
+// above the owner), yet still centred on the screen: a QDialog with a parent would otherwise
+// centre itself over the parent, here in the screen's corner.
+TEST(OwnedDialogs, BelongToTheOwnerAndStayCentredOnTheScreen) {
+    TFakeToolkit toolkit;
+    TChartState state;
+    TBirthList list;
+    QWidget owner;
+    owner.setGeometry(0, 0, 300, 200);
+    owner.show();
+    TDialogs dialogs(state, toolkit, list, &owner);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&dialogs.Dialog1, &dialogs.Dialog2,
+                                                           &dialogs.Dialog3, &dialogs.Dialog4}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        EXPECT_EQ(dialog->parentWidget(), &owner);
+        EXPECT_TRUE(dialog->isWindow());
+        EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+        EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        dialog->show();
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), owner.windowHandle());
+        const QPoint offCentre =
+            dialog->frameGeometry().center() - dialog->screen()->geometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 24) << offCentre.x() << ", " << offCentre.y();
+        dialog->hide();
     }
 }
 
