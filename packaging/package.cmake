@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kvarelon.ru/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fontconfig, fonts-liberation2, fonts-dejavu-core, fonts-roboto-unhinted, fonts-wine, qt6-translations-l10n")
+  "fontconfig, fonts-liberation2, fonts-dejavu-core, fonts-dejavu-extra, fonts-roboto-unhinted, fonts-wine, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "biorhythm calculator: critical days and compatibility")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kvarelon draws, for one person and a year, a table of twelve months by
