@@ -34,11 +34,11 @@ private:
         if (qFuzzyCompare(ratio, appliedRatio_))
             return;
         appliedRatio_ = ratio;
-        // A widget without a font of its own takes its parent's; a window of its own keeps its
-        // fonts to itself.
+        // A widget without a font of its own takes its parent's. A window among the children
+        // (a dialog opened from this one) follows its own screen, with its widgets.
         QList<QWidget*> widgets{&window_};
         for (QWidget* widget : window_.findChildren<QWidget*>()) {
-            if (widget->testAttribute(Qt::WA_SetFont) && !widget->isWindow())
+            if (widget->testAttribute(Qt::WA_SetFont) && widget->window() == &window_)
                 widgets.append(widget);
         }
         // Every font given is kept before any is changed: a new font of the window reaches

@@ -41,7 +41,8 @@ bool Scalable(const QFont& font) {
 }
 
 // A window in the look-alike face with a label that takes its face, an underlined label in
-// the look-alike of its own and a bold label in Arial's stand-in, as the dialogs have them.
+// the look-alike of its own and a bold label in Arial's stand-in, as the dialogs have them, and
+// a dialog of its own (not shown) with a label in the look-alike.
 struct TWindow {
     TWindow() {
         Window->setFont(LookAlike(false));
@@ -51,6 +52,7 @@ struct TWindow {
         bold.setPixelSize(16);
         Bold->setFont(bold);
         BoldGiven = Bold->font();
+        InDialog->setFont(LookAlike(true));
         FollowDevicePixelRatio(*Window);
     }
 
@@ -73,12 +75,16 @@ struct TWindow {
         // The stand-in's narrowing does not reach a face that scales by itself.
         EXPECT_EQ(Bold->font(), BoldGiven);
         EXPECT_EQ(Bold->font().stretch(), BoldGiven.stretch());
+        // The other window follows its own screen when it is shown.
+        EXPECT_EQ(InDialog->font(), LookAlike(true));
     }
 
     std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
     QLabel* Inheriting = new QLabel(QStringLiteral("число"), Window.get());
     QLabel* Underlined = new QLabel(QStringLiteral("введите имя :"), Window.get());
     QLabel* Bold = new QLabel(QStringLiteral("Пуск"), Window.get());
+    QWidget* Dialog = new QWidget(Window.get(), Qt::Dialog);
+    QLabel* InDialog = new QLabel(QStringLiteral("дата рождения"), Dialog);
     QFont BoldGiven;
 };
 
