@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kvarelon.ru/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fontconfig, fonts-liberation2, fonts-dejavu-core, fonts-roboto-unhinted, fonts-wine, qt6-translations-l10n")
+  "fontconfig, fonts-liberation2, fonts-dejavu-core, fonts-dejavu-extra, fonts-roboto-unhinted, fonts-wine, qt6-translations-l10n")
 # Qt's Wayland platform: without it a Wayland desktop runs the program through XWayland, where
 # the window has no application ID.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

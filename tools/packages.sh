@@ -2,8 +2,10 @@
 BUILD_PACKAGES=(cmake g++ make ccache pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
                 libicu-dev)
 # The drawing asks for "Arial" (Liberation Sans is metric-compatible), "Impact"
-# (mapped to Roboto Condensed bold) and "MS Sans Serif" (the look-alike from fonts-wine).
-FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted fonts-wine)
+# (mapped to Roboto Condensed bold) and "MS Sans Serif" (the look-alike from fonts-wine, a
+# bitmap face; on scaled screens DejaVu Sans Condensed from fonts-dejavu-extra stands in).
+FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
+               fonts-roboto-unhinted fonts-wine)
 # Qt's own Russian texts for its file, colour and message dialogs (qtbase_ru).
 LANGUAGE_PACKAGES=(qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps

@@ -1,6 +1,7 @@
 #include "dialogs/fixed_dialog.h"
 
 #include "platform/fonts.h"
+#include "toolkit/pixel_ratio_fonts.h"
 #include "toolkit/toolkit.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,7 @@ TFixedDialog::TFixedDialog(const QString& objectName, const QString& caption, QS
     setFixedSize(clientSize);
     setSizeGripEnabled(false);
     setFont(DialogFont());
+    FollowDevicePixelRatio(*this);
 }
 
 QFont TFixedDialog::DialogFont(int pixelHeight, TFaceStyle style) {

@@ -20,7 +20,8 @@ struct TFaceStyle {
 
 // The look shared by the program's dialogs: a fixed-size frame with the given caption and
 // client size, centred on the screen when shown, the dialog face ("MS Sans Serif", 15 pixels
-// high), and controls placed at fixed client coordinates.
+// high; on a scaled screen its scalable stand-in, see FollowDevicePixelRatio), and controls
+// placed at fixed client coordinates.
 //
 // Escape clicks the dialog's cancel button, so its click handler runs. Closing the window by
 // its close box only hides the dialog and runs no handler, unless the dialog asks for the close

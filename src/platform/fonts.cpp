@@ -29,6 +29,17 @@ constexpr std::array<TFaceSubstitute, 3> FaceSubstitutes{{
 // the folder, so the face is registered with the application when it is first needed.
 constexpr QLatin1StringView MsSansSerifFile("/usr/share/wine/fonts/ms_sans_serif.ttf");
 
+// The look-alike's stand-in on scaled screens. Qt draws the look-alike from its 13-pixel strike
+// at every requested size (13 pixels of line: ascent 11, descent 2), so the stand-in has one size
+// too: DejaVu Sans at 11 pixels has the same 13-pixel line; the stretch selects the family's
+// condensed face (87 %) and narrows it a little further, which brings the widths of the dialogs'
+// texts to those of the look-alike (tests/platform/fonts_test.cpp measures both). It is hinted
+// vertically only: its advances stay the face's own instead of being rounded glyph by glyph,
+// which keeps long texts within a few pixels of the look-alike's widths.
+constexpr QLatin1StringView ScalableFamily("DejaVu Sans");
+constexpr int ScalablePixelSize = 11;
+constexpr int ScalableStretch = 84;
+
 const TFaceSubstitute* FindSubstitute(const QString& name) {
     const auto found = std::find_if(
         FaceSubstitutes.begin(), FaceSubstitutes.end(), [&name](const TFaceSubstitute& face) {
@@ -61,6 +72,18 @@ QFont MakeFont(const QString& name, int points, bool bold) {
     font.setBold(bold || (substitute != nullptr && substitute->AlwaysBold));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+QFont FontForPixelRatio(const QFont& font, qreal devicePixelRatio) {
+    if (qFuzzyCompare(devicePixelRatio, 1.0) ||
+        font.family().compare(QLatin1StringView("MS Sans Serif"), Qt::CaseInsensitive) != 0)
+        return font;
+    QFont scalable(font);
+    scalable.setFamily(ScalableFamily);
+    scalable.setPixelSize(ScalablePixelSize);
+    scalable.setStretch(ScalableStretch);
+    scalable.setHintingPreference(QFont::PreferVerticalHinting);
+    return scalable;
 }
 
 } // namespace kvarelon

@@ -15,4 +15,14 @@ void RegisterFontSubstitutes();
 // substitutes above applied and full hinting.
 QFont MakeFont(const QString& name, int points, bool bold);
 
+// The font that draws `font` on a screen of the given device pixel ratio (device pixels per
+// logical pixel). The "MS Sans Serif" look-alike is a face of bitmaps, drawn from its 13-pixel
+// strike whatever size is asked for; on a scaled screen its glyphs would keep that size while
+// the text's advances grow. At any ratio but 1 it therefore gives way to a scalable face
+// (DejaVu Sans Condensed at 11 pixels, narrowed a little) with the same line height and, in
+// logical pixels, nearly the same text widths, so that a dialog's layout stays where it is and
+// its texts grow with the screen. Underline and strike-out are kept. At a ratio of 1, and for
+// every other face, `font` is returned unchanged.
+QFont FontForPixelRatio(const QFont& font, qreal devicePixelRatio);
+
 } // namespace kvarelon

@@ -58,10 +58,13 @@ class Image:
 
 
 class Desktop:
-    """Xvfb at 1024 x 768 x 24 with openbox on a display of its own, and the program on it."""
+    """Xvfb at 1024 x 768 x 24 (or the size given) with openbox on a display of its own, and
+    the program on it; env holds variables set for every program started on it."""
 
-    def __init__(self, program, out_dir, journey):
+    def __init__(self, program, out_dir, journey, env=None, screen=SCREEN):
         self.program = os.path.abspath(program)
+        self.extra_env = dict(env or {})
+        self.screen_size = screen
         self.out_dir = os.path.abspath(out_dir)
         self.journey = journey
         self.step_name = "start"
@@ -81,7 +84,7 @@ class Desktop:
     def _start(self):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % self.screen_size,
              "-nolisten", "tcp"], pass_fds=[write_fd], stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -94,6 +97,7 @@ class Desktop:
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_RUNTIME_DIR=self.home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.update(self.extra_env)
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(wm)
