@@ -161,11 +161,11 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
          {QStringLiteral("-platform"), QStringLiteral("xcb")},
          {},
          noDisplay},
-        // No X server listens on display 97 of this machine's tests.
+        // No X server listens on display 4093: the test servers take the first free numbers.
         {"a display that does not answer",
          {list},
-         {QStringLiteral("DISPLAY=:97")},
-         QStringLiteral("kvarelon: дисплей (DISPLAY=:97) не открывается: окно программы "
+         {QStringLiteral("DISPLAY=:4093")},
+         QStringLiteral("kvarelon: дисплей (DISPLAY=:4093) не открывается: окно программы "
                         "открывается только в графическом сеансе (команды critical, compat и "
                         "render работают и без дисплея)\n")},
     };
