@@ -12,7 +12,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kvarelon.ru/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fontconfig, fonts-liberation2, fonts-dejavu-core, fonts-dejavu-extra, fonts-roboto-unhinted, fonts-wine, qt6-translations-l10n")
@@ -37,5 +36,9 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 add_custom_target(kvarelon_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${KVARELON_DOC_DIR})
+
+# The example list is Windows-1251, as every list file is: lintian is told that this is meant.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvarelon)
 
 include(CPack)

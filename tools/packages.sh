@@ -14,13 +14,19 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth 
                weston qt6-wayland
                # The fuzzers: clang with libFuzzer.
                clang libclang-rt-14-dev
-               # Outside readers of what the program writes: iCalendar files and PDF pages.
-               python3 python3-icalendar poppler-utils
+               # Outside readers of what the program writes: iCalendar files (also ical.js,
+               # which npm fetches under node) and PDF pages.
+               python3 python3-icalendar nodejs poppler-utils
                # A screen reader's view (AT-SPI) and the window manager's close request.
                at-spi2-core python3-pyatspi dbus wmctrl
                # The desktop's validators and the Debian package's tools.
                desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian
                # GNOME's Qt theme (light and dark Adwaita come with GTK 3 itself).
                qt6-gtk-platformtheme)
+# Debian's nodejs comes without npm, which is a package of its own; a nodejs from elsewhere
+# that brings npm along conflicts with that package.
+if ! command -v npm >/dev/null 2>&1; then
+    TEST_PACKAGES+=(npm)
+fi
 # bench/run: Google Benchmark, the locale sources for sort(1) in ru_RU.UTF-8, cjpeg.
 BENCH_PACKAGES=(libbenchmark-dev locales libjpeg-turbo-progs)

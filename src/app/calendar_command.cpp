@@ -1,13 +1,35 @@
 #include "app/main_window.h"
 
 #include "cli/critical_calendar.h"
+#include "list/birth_checks.h"
 #include "platform/image_writers.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 
 namespace kvarelon {
+
+namespace {
+
+// Asks how many hours before each moment the calendar program is to remind; 0 is no reminder.
+// Nothing when the question was cancelled.
+std::optional<std::uint16_t> AskReminderHours(QWidget* parent, TToolkit& toolkit) {
+    QInputDialog question(parent);
+    question.setObjectName(QStringLiteral("ReminderDialog"));
+    question.setWindowTitle(QStringLiteral("Напоминание"));
+    question.setLabelText(QStringLiteral("За сколько часов до каждого момента напомнить?\n"
+                                         "0 - без напоминания."));
+    question.setInputMode(QInputDialog::IntInput);
+    question.setIntRange(0, MaxReminderHours);
+    question.setIntValue(0);
+    if (toolkit.ShowModal(question) != QDialog::Accepted)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(question.intValue());
+}
+
+} // namespace
 
 // The critical moments of the biorhythm chart on the screen (its person and target year) saved
 // as an iCalendar file, the same file as "kvarelon critical --ics" writes.
@@ -22,8 +44,17 @@ void TfmBior::ICS1Click() {
         return;
     }
     const TBirthData birth{state_.BioYear, state_.BioMonth, state_.BioDay, state_.BioHour};
+    // Birth data that fail the checks are never drawn, and give no person to write: an empty
+    // calendar would replace a good file with nothing.
     const std::vector<TCriticalMoment> moments =
-        CriticalMoments(birth, state_.BioName, state_.Year);
+        CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour).isEmpty()
+            ? CriticalMoments(birth, state_.BioName, state_.Year)
+            : std::vector<TCriticalMoment>();
+    if (moments.empty()) {
+        toolkit_.ShowMessage(this, QStringLiteral("календарь не записан: на графике нет\r"
+                                                  "человека с верной датой рождения"));
+        return;
+    }
 
     TFileDialog dialog;
     dialog.Kind = TFileDialog::TKind::Save;
@@ -37,11 +68,14 @@ void TfmBior::ICS1Click() {
     QString path = dialog.FileName;
     if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
         path += QStringLiteral(".ics");
+    const std::optional<std::uint16_t> reminderHours = AskReminderHours(this, toolkit_);
+    if (!reminderHours)
+        return;
 
     const QString title =
         QStringLiteral("Кварелон: %1, критические дни %2").arg(state_.BioCaption).arg(state_.Year);
-    const QString failure =
-        WriteImageFile(path, CalendarText(moments, title, QDateTime::currentDateTimeUtc()));
+    const QString failure = WriteImageFile(
+        path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), *reminderHours));
     if (!failure.isEmpty()) {
         toolkit_.ShowMessage(this, QStringLiteral("календарь не сохранен в файл\r%1:\r%2")
                                        .arg(QDir::toNativeSeparators(path), failure));

@@ -4,6 +4,7 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list.h"
 #include "platform/fonts.h"
+#include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
 #include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
@@ -16,6 +17,8 @@
 int main(int argc, char** argv) {
     kvarelon::QuietRuntimeDirNotice();
     if (const std::optional<int> status = kvarelon::RunCommandLine(argc, argv))
+        return *status;
+    if (const std::optional<int> status = kvarelon::CheckDisplay(argc, argv))
         return *status;
 
     QApplication application(argc, argv);

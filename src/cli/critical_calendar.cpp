@@ -84,26 +84,37 @@ QString CalendarSummary(const TCriticalMoment& moment) {
     return summary;
 }
 
-QString CalendarUid(const TCriticalMoment& moment) {
-    const TBirthData& birth = moment.Birth;
-    QString uid = QStringLiteral("%1%2%3T%4-%5-%6-%7")
+QString CalendarPersonKey(const TBirthData& birth, const QString& name) {
+    QString key = QStringLiteral("%1%2%3T%4")
                       .arg(birth.Year, 4, 10, QLatin1Char('0'))
                       .arg(birth.Month, 2, 10, QLatin1Char('0'))
                       .arg(birth.Day, 2, 10, QLatin1Char('0'))
-                      .arg(birth.Hour, 2, 10, QLatin1Char('0'))
+                      .arg(birth.Hour, 2, 10, QLatin1Char('0'));
+    if (!name.isEmpty()) {
+        const QByteArray hash =
+            QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
+        key += u'~' + QString::fromLatin1(hash.left(12));
+    }
+    return key;
+}
+
+QString CalendarUid(const TCriticalMoment& moment) {
+    // The person's key is split round the moment, as the UIDs were always written: birth,
+    // rhythm, crossing, moment, then the name's hash.
+    const QString person = CalendarPersonKey(moment.Birth, moment.Name);
+    const qsizetype hashAt = person.indexOf(u'~');
+    QString uid = QStringLiteral("%1-%2-%3-%4")
+                      .arg(person.left(hashAt))
                       .arg(RhythmKey(moment.Rhythm))
                       .arg(int{moment.Crossing})
                       .arg(FloatingTime(moment.Moment).left(13));
-    if (!moment.Name.isEmpty()) {
-        const QByteArray hash =
-            QCryptographicHash::hash(moment.Name.toUtf8(), QCryptographicHash::Sha1).toHex();
-        uid += u'-' + QString::fromLatin1(hash.left(12));
-    }
+    if (hashAt >= 0)
+        uid += u'-' + person.mid(hashAt + 1);
     return uid + QStringLiteral("@kvarelon");
 }
 
 QByteArray CalendarText(const std::vector<TCriticalMoment>& moments, const QString& title,
-                        const QDateTime& stamp) {
+                        const QDateTime& stamp, std::uint16_t reminderHours) {
     const QString stampText = stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QByteArray text;
     AddLine(text, QStringLiteral("BEGIN:VCALENDAR"));
@@ -132,6 +143,17 @@ QByteArray CalendarText(const std::vector<TCriticalMoment>& moments, const QStri
         AddLine(text,
                 QStringLiteral("CATEGORIES:") + EscapeCalendarText(QStringLiteral("Биоритмы")));
         AddLine(text, QStringLiteral("TRANSP:TRANSPARENT"));
+        if (reminderHours > 0) {
+            AddLine(text, QStringLiteral("BEGIN:VALARM"));
+            AddLine(text, QStringLiteral("ACTION:DISPLAY"));
+            AddLine(text,
+                    QStringLiteral("DESCRIPTION:") +
+                        EscapeCalendarText(QStringLiteral("Через %1 ч. критический момент: %2")
+                                               .arg(reminderHours)
+                                               .arg(CalendarSummary(moment))));
+            AddLine(text, QStringLiteral("TRIGGER:-PT%1H").arg(reminderHours));
+            AddLine(text, QStringLiteral("END:VALARM"));
+        }
         AddLine(text, QStringLiteral("END:VEVENT"));
     }
     AddLine(text, QStringLiteral("END:VCALENDAR"));

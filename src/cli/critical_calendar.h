@@ -41,17 +41,27 @@ QString CalendarSummary(const TCriticalMoment& moment);
 
 // A UID that stays the same for the same person, rhythm and moment, so that importing the file
 // again updates the events instead of doubling them: birth date and hour, rhythm, crossing,
-// the moment to the minute and, when the name is known, a short hash of it.
+// the moment to the minute and, when the name is known, a short hash of it. The same person
+// gets the same UIDs whichever way it was asked (birth data and name on the command line, a
+// list line, the chart in the window).
 QString CalendarUid(const TCriticalMoment& moment);
+
+// What tells two people apart in their UIDs: birth date, hour and name. Two people with the
+// same key would give the same UIDs, so a list keeps one of them.
+QString CalendarPersonKey(const TBirthData& birth, const QString& name);
+
+// The largest reminder, in hours before the moment, that a calendar file is given.
+inline constexpr std::uint16_t MaxReminderHours = 999;
 
 // An iCalendar (RFC 5545) file with one event per moment. The times are floating local times
 // (no time zone and no "Z"): the charts count days in the user's own wall-clock time, so an
 // event stands at the same hour whatever zone the calendar program shows. A moment at 24:00 is
 // 00:00 of the next day. stamp (UTC) is every event's DTSTAMP. Lines end with CR LF and are
 // folded at 75 octets without splitting a UTF-8 character. Needs a year CheckCalendarYear
-// accepts.
+// accepts. With reminderHours above 0 every event has an alarm (VALARM, ACTION:DISPLAY) that
+// many hours before its moment.
 QByteArray CalendarText(const std::vector<TCriticalMoment>& moments, const QString& title,
-                        const QDateTime& stamp);
+                        const QDateTime& stamp, std::uint16_t reminderHours = 0);
 
 // One content line folded at 75 octets: the continuation lines start with a space.
 QByteArray FoldCalendarLine(const QByteArray& line);

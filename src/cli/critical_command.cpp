@@ -12,6 +12,10 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 namespace kvarelon {
 
 namespace {
@@ -20,10 +24,11 @@ const QString Prefix = QStringLiteral("kvarelon critical: ");
 
 QString CriticalHelp(const QList<QCommandLineOption>& options) {
     return QStringLiteral(
-               "Использование: kvarelon critical --birth DD.MM.YYYY [--hour H] [--year YYYY]\n"
-               "                                 [--csv] [--ics FILE]\n"
-               "               kvarelon critical --list FILE.brm [--year YYYY] [--csv] "
-               "[--ics FILE]\n"
+               "Использование: kvarelon critical --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
+               "                                 [--year YYYY] [--csv] [--ics FILE [--remind "
+               "HOURS]]\n"
+               "               kvarelon critical --list FILE.brm [--year YYYY] [--csv]\n"
+               "                                 [--ics FILE [--remind HOURS]]\n"
                "\n"
                "Критические дни: моменты года, в которые физический, эмоциональный и\n"
                "интеллектуальный ритмы человека переходят через ноль, - те, что график\n"
@@ -48,15 +53,22 @@ QString CriticalHelp(const QList<QCommandLineOption>& options) {
                "\n"
                "С --list FILE.brm те же моменты считаются для каждого человека из файла списка\n"
                "дат рождения, все вместе по времени; в CSV впереди столбец person - подпись\n"
-               "человека, как на графике (\"Клён  15.3.1980г__10ч\"). Строки, которые список не\n"
-               "принимает, пропускаются с тем же сообщением, что и при открытии файла в окне;\n"
-               "человек с неверной датой пропускается с сообщением проверки.\n"
+               "человека, как на графике (\"Клён  15.3.1980г__10ч\"). Строка списка устроена\n"
+               "так: \"05.03.1980г, 10ч. Клён\" - число, месяц и час по две цифры, год четыре,\n"
+               "имя после пробела. Строка не в этом формате, человек с неверной датой и\n"
+               "повтор уже прочитанного человека пропускаются, по строке сообщения на каждую,\n"
+               "с именем файла и номером строки. Если в списке не осталось ни одного человека,\n"
+               "ничего не выводится, календарь не записывается (прежний файл остается как\n"
+               "был), код выхода 2.\n"
                "\n"
                "С --ics FILE моменты записываются еще и в календарь iCalendar (RFC 5545), по\n"
                "событию на момент. Время - местное \"плавающее\" (без часового пояса): событие\n"
                "стоит в тот же час, в каком бы поясе ни был календарь, как и время на графике.\n"
                "UID события составлен из даты и часа рождения, имени, ритма и момента, так что\n"
-               "повторный импорт обновляет события, а не удваивает их.\n"
+               "повторный импорт обновляет события, а не удваивает их; --name задает имя так\n"
+               "же, как оно записано в списке, и тогда UID те же, что дает --list.\n"
+               "С --remind HOURS у каждого события есть напоминание (VALARM) за HOURS часов\n"
+               "до момента.\n"
                "\n"
                "Дата проверяется так же, как в окне ввода (число от 1 до 31, в феврале до 29,\n"
                "месяц от 1 до 12, час от 0 до 24); число сверх длины месяца переходит на\n"
@@ -108,8 +120,15 @@ QString CsvField(const QString& text) {
     return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
-// The people of a list file with their captions; what the list or the birth checks do not
-// accept is reported on err and left out.
+// A message of the checks on one line: their carriage returns become spaces.
+QString OneLine(const QString& message) {
+    return QString(message).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+// The people of a list file with their captions. Every line the list or the birth checks do
+// not take is reported on err in one line that names the file and the line, and left out; so
+// is a line that repeats a person already read (the same birth data and name would give the
+// same events with the same UIDs).
 struct TFamilyMember {
     TBirthData Birth;
     QString Name;
@@ -117,23 +136,32 @@ struct TFamilyMember {
 };
 
 std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextStream& err) {
+    const QString file = QDir::toNativeSeparators(path);
     const TListReadResult read = ReadListFile(path);
     if (!read.Status.Ok()) {
-        err << Prefix
-            << QStringLiteral("список «%1» не прочитан: %2")
-                   .arg(QDir::toNativeSeparators(path), read.Status.Reason)
+        err << Prefix << QStringLiteral("список «%1» не прочитан: %2").arg(file, read.Status.Reason)
             << '\n';
         return std::nullopt;
     }
-    if (read.Contents.LinesDropped) {
-        // The same words as the window shows when it opens such a file.
-        err << MessageLines(
-                   QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные "
-                                  "данные.\rТакие строки не будут показываться в списке."))
-            << '\n';
+    const TListFileContents& contents = read.Contents;
+    // The problems in the order of the file's lines, one line each.
+    std::vector<std::pair<qsizetype, QString>> problems;
+    const auto report = [&](qsizetype number, const QString& text) {
+        problems.emplace_back(
+            number, QStringLiteral("%1, строка %2").arg(file, QString::number(number)) + text);
+    };
+    for (const TDroppedLine& dropped : contents.DroppedLines) {
+        report(dropped.Number,
+               dropped.Empty ? QStringLiteral(" пропущена: она пустая")
+                             : QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, "
+                                              "ЧЧч. имя» (день, месяц и час - по две цифры, год - "
+                                              "четыре, перед именем - пробел)"));
     }
     std::vector<TFamilyMember> family;
-    for (const QByteArray& line : read.Contents.Lines) {
+    std::map<QString, qsizetype> firstLineOf; // person key -> the line that gave the person
+    for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
+        const QByteArray& line = contents.Lines[i];
+        const qsizetype number = contents.LineNumbers[i];
         const TEntryFields fields = CutEntryFields(line);
         TFamilyMember member;
         member.Birth = {fields.Year.toUShort(), fields.Month.toUShort(), fields.Day.toUShort(),
@@ -142,13 +170,41 @@ std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextS
         const QString check =
             CheckBiorhythmBirth(member.Birth.Day, member.Birth.Month, member.Birth.Hour);
         if (!check.isEmpty()) {
-            err << Prefix << QStringLiteral("«%1» пропущен: ").arg(DecodeCp1251(line))
-                << MessageLines(check) << '\n';
+            report(number,
+                   QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
+            continue;
+        }
+        const auto [first, added] =
+            firstLineOf.emplace(CalendarPersonKey(member.Birth, member.Name), number);
+        if (!added) {
+            report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
+                               .arg(DecodeCp1251(line), QString::number(first->second)));
             continue;
         }
         member.Caption = BirthCaption(member.Name, member.Birth.Day, member.Birth.Month,
                                       member.Birth.Year, member.Birth.Hour);
         family.push_back(member);
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& problem : problems)
+        err << Prefix << problem.second << '\n';
+    const qsizetype unnamed = contents.DroppedCount - qsizetype(contents.DroppedLines.size());
+    if (unnamed > 0) {
+        err << Prefix
+            << QStringLiteral("%1: пропущены еще строки не в формате списка, всего %2")
+                   .arg(file, QString::number(unnamed))
+            << '\n';
+    }
+    if (family.empty()) {
+        // An empty listing or calendar would pass for a year without critical days, and would
+        // replace a good calendar file with nothing.
+        err << Prefix
+            << QStringLiteral("в списке %1 нет ни одного человека для расчета: ничего не "
+                              "выведено, календарь не записан")
+                   .arg(file)
+            << '\n';
+        return std::nullopt;
     }
     return family;
 }
@@ -187,9 +243,9 @@ void WriteFamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
 
 // Writes the calendar file; false (with the message on err) when it could not be written.
 bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& moments,
-                       const QString& title, QTextStream& err) {
-    const QString failure =
-        WriteImageFile(path, CalendarText(moments, title, QDateTime::currentDateTimeUtc()));
+                       const QString& title, std::uint16_t reminderHours, QTextStream& err) {
+    const QString failure = WriteImageFile(
+        path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), reminderHours));
     if (failure.isEmpty())
         return true;
     err << Prefix
@@ -215,9 +271,18 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
     const QCommandLineOption icsOption(QStringLiteral("ics"),
                                        QStringLiteral("Записать моменты в календарь iCalendar."),
                                        QStringLiteral("FILE"));
+    const QCommandLineOption remindOption(
+        QStringLiteral("remind"),
+        QStringLiteral("Напоминание в календаре за HOURS часов до момента (от 1 до %1).")
+            .arg(MaxReminderHours),
+        QStringLiteral("HOURS"));
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+                                        QStringLiteral("Имя человека для календаря, как в списке."),
+                                        QStringLiteral("NAME"));
     const QCommandLineOption helpOption = HelpOption();
-    const QList<QCommandLineOption> options{person.Birth, person.Hour, listOption, yearOption,
-                                            csvOption,    icsOption,   helpOption};
+    const QList<QCommandLineOption> options{person.Birth, person.Hour,  nameOption,
+                                            listOption,   yearOption,   csvOption,
+                                            icsOption,    remindOption, helpOption};
 
     QCommandLineParser parser;
     const QStringList parserArguments =
@@ -231,8 +296,11 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
     TBirthData birth;
     std::uint16_t year = currentYear;
     std::optional<QString> error;
-    if (family && (parser.isSet(person.Birth) || parser.isSet(person.Hour)))
-        error = QStringLiteral("--list не сочетается с --birth и --hour: даты берутся из списка");
+    std::uint16_t reminderHours = 0;
+    if (family &&
+        (parser.isSet(person.Birth) || parser.isSet(person.Hour) || parser.isSet(nameOption)))
+        error = QStringLiteral(
+            "--list не сочетается с --birth, --hour и --name: люди берутся из списка");
     else if (!family)
         error = ReadBirthOptions(parser, person.Birth, person.Hour, birth);
     if (!error)
@@ -241,6 +309,17 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
         const QString check = CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
         if (!check.isEmpty())
             error = MessageLines(check);
+    }
+    if (!error && parser.isSet(remindOption)) {
+        const std::optional<std::uint16_t> hours = ParseSmallNumber(parser.value(remindOption));
+        if (!parser.isSet(icsOption))
+            error = QStringLiteral("--remind задает напоминание в календаре: нужен и --ics FILE");
+        else if (!hours || *hours < 1 || *hours > MaxReminderHours)
+            error = QStringLiteral("неверное напоминание «%1» в --remind: нужно число часов от 1 "
+                                   "до %2")
+                        .arg(parser.value(remindOption), QString::number(MaxReminderHours));
+        else
+            reminderHours = *hours;
     }
     if (!error && parser.isSet(icsOption))
         error = CheckCalendarYear(year);
@@ -274,7 +353,8 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
             WriteFamilyTable(out, path, year, moments, captions);
         if (parser.isSet(icsOption) &&
             !WriteCalendarFile(parser.value(icsOption), moments,
-                               QStringLiteral("Кварелон: критические дни %1").arg(year), err))
+                               QStringLiteral("Кварелон: критические дни %1").arg(year),
+                               reminderHours, err))
             return StatusNotWritten;
         return StatusOk;
     }
@@ -287,8 +367,9 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
     else
         WriteTable(out, monthDays, year, birth, flags);
     if (parser.isSet(icsOption) &&
-        !WriteCalendarFile(parser.value(icsOption), CriticalMoments(birth, QString(), year),
-                           QStringLiteral("Кварелон: критические дни %1").arg(year), err))
+        !WriteCalendarFile(
+            parser.value(icsOption), CriticalMoments(birth, parser.value(nameOption), year),
+            QStringLiteral("Кварелон: критические дни %1").arg(year), reminderHours, err))
         return StatusNotWritten;
     return StatusOk;
 }

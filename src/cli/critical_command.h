@@ -7,14 +7,16 @@
 
 namespace kvarelon {
 
-// "kvarelon critical --birth DD.MM.YYYY [--hour H] [--year YYYY] [--csv] [--ics FILE]": lists
-// the moments of the target year that the biorhythm chart flags, in the chart's drawing order.
-// "--list FILE.brm" instead of --birth lists them for every person of a list file, all in time
-// order, each with the person's caption. --ics also writes them to an iCalendar file.
-// arguments start with the program name, then "critical"; currentYear is the target year when
-// --year is not given. Writes the listing to out and messages to err; returns the exit status
-// (0, 2 for bad options, birth data or an unreadable list, 1 when the calendar file could not
-// be written).
+// "kvarelon critical --birth DD.MM.YYYY [--hour H] [--name NAME] [--year YYYY] [--csv]
+// [--ics FILE [--remind HOURS]]": lists the moments of the target year that the biorhythm chart
+// flags, in the chart's drawing order. "--list FILE.brm" instead of --birth lists them for
+// every person of a list file, all in time order, each with the person's caption; each line
+// left out is reported in one line naming the file and the line. --ics also writes them to an
+// iCalendar file, --remind with an alarm before each moment. arguments start with the program
+// name, then "critical"; currentYear is the target year when --year is not given. Writes the
+// listing to out and messages to err; returns the exit status (0, 2 for bad options, birth
+// data, an unreadable list or a list without anybody to compute, 1 when the calendar file
+// could not be written).
 int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                        std::uint16_t currentYear);
 

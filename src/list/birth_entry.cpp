@@ -74,7 +74,7 @@ bool IsAcceptedListLine(const QByteArray& line) {
             return false;
     }
     return line[2] == '.' && line[5] == '.' && IsPointOrCommaAt(line, 12) &&
-           IsPointOrCommaAt(line, 17);
+           IsPointOrCommaAt(line, 17) && (line.size() == 17 || line[DatePrefixLength - 1] == ' ');
 }
 
 TEntryFields CutEntryFields(const QByteArray& entry) {

@@ -25,8 +25,11 @@ QByteArray MakeBirthEntry(const QByteArray& day, const QByteArray& month, const 
                           const QByteArray& hour, const QByteArray& name);
 
 // Whether the list file reader takes a line: at least 17 bytes, digits at EntryDigitPositions,
-// "." at 3 and 6, "," or "." at 12 and at 17. Nothing else is tested, no value is checked
-// against a range, and the line is taken unchanged.
+// "." at 3 and 6, "," or "." at 12 and at 17, and a space at 18 when the line is longer than
+// 17 bytes. The name starts at 19, so a line whose name follows the hour without that space
+// ("10ч.Абв") would lose the name's first letter: it is refused like any other malformed line.
+// Nothing else is tested, no value is checked against a range, and the line is taken
+// unchanged.
 bool IsAcceptedListLine(const QByteArray& line);
 
 // The fields of an entry, cut from their fixed positions. A field that reaches beyond the end

@@ -63,8 +63,10 @@ TListFileContents ParseListFile(const QByteArray& bytes) {
     const char* const begin = bytes.constData();
     const char* const stop = static_cast<const char*>(std::memchr(begin, EndOfFile, bytes.size()));
     const char* const end = stop != nullptr ? stop : begin + bytes.size();
+    qsizetype number = 0;
     // Each line is taken whole between its line ends, and its bytes are copied once.
-    const auto takeLine = [&contents](const char* first, const char* last) {
+    const auto takeLine = [&contents, &number](const char* first, const char* last) {
+        ++number;
         QByteArray line;
         if (std::memchr(first, '\r', static_cast<std::size_t>(last - first)) == nullptr) {
             line = QByteArray(first, last - first);
@@ -76,10 +78,14 @@ TListFileContents ParseListFile(const QByteArray& bytes) {
                     line.append(*byte);
             }
         }
-        if (IsAcceptedListLine(line))
+        if (IsAcceptedListLine(line)) {
             contents.Lines.push_back(std::move(line));
-        else
-            contents.LinesDropped = true;
+            contents.LineNumbers.push_back(number);
+            return;
+        }
+        contents.LinesDropped = true;
+        if (contents.DroppedCount++ < MaxDroppedLinesKept)
+            contents.DroppedLines.push_back({number, line.isEmpty()});
     };
     const char* lineStart = begin;
     while (lineStart != end) {

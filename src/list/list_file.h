@@ -32,16 +32,29 @@ struct TFileStatus {
     bool Ok() const { return Problem == TFileProblem::None; }
 };
 
+// A line of a list file that the reader did not accept.
+struct TDroppedLine {
+    qsizetype Number = 0; // counted from 1, one line per line end (LF)
+    bool Empty = false;
+};
+
 // The lines of a list file (*.brm) that the reader accepts, as bytes, in file order.
 struct TListFileContents {
     std::vector<QByteArray> Lines;
-    bool LinesDropped = false; // at least one line, empty ones included, was not accepted
+    std::vector<qsizetype> LineNumbers; // each accepted line's number in the file, from 1
+    bool LinesDropped = false;          // at least one line, empty ones included, was not accepted
+    // The first MaxDroppedLinesKept lines that were not accepted, and how many there were in
+    // all: a file of noise must not fill the memory with their numbers.
+    std::vector<TDroppedLine> DroppedLines;
+    qsizetype DroppedCount = 0;
 };
+inline constexpr qsizetype MaxDroppedLinesKept = 20;
 
 // Splits the bytes of a list file into lines and keeps the accepted ones (IsAcceptedListLine).
 // A line ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) ends the
 // file; a last line without a line end counts as a line (also when only a dropped CR stands
-// after the last line end); an empty line is not accepted.
+// after the last line end); an empty line is not accepted. Lines are numbered by the LFs
+// before them, so a lone CR starts no new line.
 TListFileContents ParseListFile(const QByteArray& bytes);
 
 struct TListReadResult {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -43,6 +44,38 @@ protected:
         item->trigger();
     }
 
+    // The question after the file dialog: how many hours before each moment to remind, or
+    // cancelled.
+    void AnswerReminder(std::optional<int> hours) {
+        toolkit_.ModalAnswers.push_back([hours](QDialog& dialog) {
+            auto* question = qobject_cast<QInputDialog*>(&dialog);
+            ASSERT_NE(question, nullptr) << dialog.objectName().toStdString();
+            EXPECT_EQ(question->objectName(), QStringLiteral("ReminderDialog"));
+            EXPECT_EQ(question->intValue(), 0); // no reminder unless one is asked for
+            if (!hours) {
+                question->reject();
+                return;
+            }
+            question->setIntValue(*hours);
+            question->accept();
+        });
+    }
+
+    // The events of the command line's calendar for the chart's person, 2009.
+    QByteArray CommandLineCalendar(const QStringList& extra) {
+        const QString reference = folder_.filePath(QStringLiteral("reference.ics"));
+        QProcess program;
+        program.start(QStringLiteral(KVARELON_EXECUTABLE),
+                      QStringList{QStringLiteral("critical"), QStringLiteral("--birth"),
+                                  QStringLiteral("15.03.1980"), QStringLiteral("--hour"),
+                                  QStringLiteral("10"), QStringLiteral("--year"),
+                                  QStringLiteral("2009"), QStringLiteral("--ics"), reference} +
+                          extra);
+        EXPECT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        return ReadAll(reference);
+    }
+
     void SetBiorhythmChart(std::uint16_t year) {
         state_.ChartMode = TChartMode::cmBiorhythm;
         state_.Year = year;
@@ -66,6 +99,7 @@ TEST_F(CalendarCommandTest, SavesTheChartsMomentsAsTheCommandLineDoes) {
     SetBiorhythmChart(2009);
     const QString path = folder_.filePath(QStringLiteral("year"));
     toolkit_.FileAnswers.push_back(path);
+    AnswerReminder(0);
     Click();
 
     ASSERT_EQ(toolkit_.FileDialogsShown.size(), 1u);
@@ -76,16 +110,7 @@ TEST_F(CalendarCommandTest, SavesTheChartsMomentsAsTheCommandLineDoes) {
     const QByteArray written = ReadAll(path + QStringLiteral(".ics"));
     ASSERT_FALSE(written.isEmpty());
 
-    const QString reference = folder_.filePath(QStringLiteral("reference.ics"));
-    QProcess program;
-    program.start(QStringLiteral(KVARELON_EXECUTABLE),
-                  {QStringLiteral("critical"), QStringLiteral("--birth"),
-                   QStringLiteral("15.03.1980"), QStringLiteral("--hour"), QStringLiteral("10"),
-                   QStringLiteral("--year"), QStringLiteral("2009"), QStringLiteral("--ics"),
-                   reference});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    ASSERT_EQ(program.exitCode(), 0);
-    const QByteArray expected = ReadAll(reference);
+    const QByteArray expected = CommandLineCalendar({});
     // The titles differ (the window names the person); the events must not.
     const auto events = [](const QByteArray& text) {
         return WithoutStamps(text.mid(text.indexOf("BEGIN:VEVENT")));
@@ -94,6 +119,74 @@ TEST_F(CalendarCommandTest, SavesTheChartsMomentsAsTheCommandLineDoes) {
     ASSERT_EQ(toolkit_.Messages.size(), 1u);
     EXPECT_EQ(toolkit_.Messages.front(),
               QStringLiteral("календарь сохранен: %1 событий").arg(written.count("BEGIN:VEVENT")));
+}
+
+// A reminder asked for in the window is the command line's --remind: every event has the
+// same alarm (the alarm itself is read by two outside parsers elsewhere).
+TEST_F(CalendarCommandTest, AddsTheReminderAskedForAfterTheFileIsChosen) {
+    SetBiorhythmChart(2009);
+    const QString path = folder_.filePath(QStringLiteral("remind.ics"));
+    toolkit_.FileAnswers.push_back(path);
+    AnswerReminder(36);
+    Click();
+    EXPECT_EQ(toolkit_.ModalCount, 1);
+    const QByteArray written = ReadAll(path);
+    const qsizetype events = written.count("BEGIN:VEVENT");
+    ASSERT_GT(events, 70);
+    EXPECT_EQ(written.count("BEGIN:VALARM\r\nACTION:DISPLAY\r\n"), events);
+    EXPECT_EQ(written.count("TRIGGER:-PT36H\r\n"), events);
+    const QByteArray expected =
+        CommandLineCalendar({QStringLiteral("--remind"), QStringLiteral("36")});
+    const auto eventsOf = [](const QByteArray& text) {
+        return WithoutStamps(text.mid(text.indexOf("BEGIN:VEVENT")));
+    };
+    EXPECT_EQ(eventsOf(written), eventsOf(expected));
+}
+
+// Cancelling the reminder question cancels the command: no file, no message.
+TEST_F(CalendarCommandTest, ACancelledReminderQuestionWritesNothing) {
+    SetBiorhythmChart(2009);
+    const QString path = folder_.filePath(QStringLiteral("cancelled.ics"));
+    toolkit_.FileAnswers.push_back(path);
+    AnswerReminder(std::nullopt);
+    Click();
+    EXPECT_EQ(toolkit_.ModalCount, 1);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(toolkit_.Messages.empty());
+}
+
+// Birth data that fail the checks give no person: the command says so before any dialog, and
+// a calendar already there stays byte for byte.
+TEST_F(CalendarCommandTest, ABirthThatFailsTheChecksKeepsTheOldFile) {
+    const QString path = folder_.filePath(QStringLiteral("old.ics"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("OLD CALENDAR\r\n");
+    }
+    const struct {
+        const char* name;
+        std::uint16_t day, month, hour;
+    } cases[] = {{"31 February", 31, 2, 10}, {"month 13", 15, 13, 10}, {"hour 25", 15, 3, 25}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        SetBiorhythmChart(2009);
+        state_.BioDay = row.day;
+        state_.BioMonth = row.month;
+        state_.BioHour = row.hour;
+        toolkit_.Messages.clear();
+        toolkit_.FileDialogsShown.clear();
+        toolkit_.FileAnswers = {path};
+        AnswerReminder(0);
+        Click();
+        toolkit_.FileAnswers.clear();
+        toolkit_.ModalAnswers.clear();
+        EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
+        EXPECT_EQ(toolkit_.Messages,
+                  std::vector<QString>{QStringLiteral(
+                      "календарь не записан: на графике нет\rчеловека с верной датой рождения")});
+        EXPECT_EQ(ReadAll(path), QByteArray("OLD CALENDAR\r\n"));
+    }
 }
 
 TEST_F(CalendarCommandTest, RefusesWithoutABiorhythmChartOrForAYearNoCalendarHolds) {
@@ -125,6 +218,7 @@ TEST_F(CalendarCommandTest, RefusesWithoutABiorhythmChartOrForAYearNoCalendarHol
 TEST_F(CalendarCommandTest, ReportsAFileThatCannotBeWritten) {
     SetBiorhythmChart(2009);
     toolkit_.FileAnswers.push_back(folder_.filePath(QStringLiteral("missing/year.ics")));
+    AnswerReminder(0);
     Click();
     ASSERT_EQ(toolkit_.Messages.size(), 1u);
     EXPECT_TRUE(toolkit_.Messages.front().startsWith(QStringLiteral("календарь не сохранен")))

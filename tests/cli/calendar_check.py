@@ -1,12 +1,16 @@
 #!/usr/bin/python3
-"""The calendar export and the whole-family listing of `kvarelon critical`, read back by an
-outside iCalendar reader (Debian's python3-icalendar) and compared with the program's own CSV.
+"""The calendar export and the whole-family listing of `kvarelon critical`, read back by
+outside iCalendar readers (Debian's python3-icalendar; ical.js under node for IcalJsTest) and
+compared with the program's own CSV.
 
-Usage: calendar_check.py KVARELON_EXECUTABLE
+Usage: calendar_check.py KVARELON_EXECUTABLE [TEST ...]
+IcalJsTest needs KVARELON_NODE (the node program) and KVARELON_ICALJS (the folder whose
+node_modules holds ical.js) in the environment.
 """
 import csv
 import datetime
 import io
+import json
 import os
 import subprocess
 import sys
@@ -21,9 +25,7 @@ RHYTHM_WORDS = {"physical": "изический", "emotional": "моционал
                 "intellectual": "нтеллектуальный"}
 DIRECTION_WORDS = {"1": "из минуса в плюс", "2": "из плюса в минус"}
 
-# The dropped-lines message of the window's "Открыть", one line per carriage return.
-DROPPED_LINES = ("  в открываемом файле\nнекоторые строки содержат некорректные данные.\n"
-                 "Такие строки не будут показываться в списке.\n")
+PREFIX = "kvarelon critical: "
 
 
 def run(*arguments):
@@ -52,6 +54,17 @@ def read_calendar(path):
     with open(path, "rb") as file:
         raw = file.read()
     return raw, icalendar.Calendar.from_ical(raw)
+
+
+def write_list(path, lines):
+    """A list file as the program writes it: Windows-1251, every line ended by CR LF."""
+    with open(path, "wb") as file:
+        file.write(b"".join(line.encode("cp1251") + b"\r\n" for line in lines))
+
+
+def error_lines(result):
+    """The program's own lines on standard error; Qt may warn about the environment first."""
+    return [line for line in result.stderr.decode().splitlines() if line.startswith("kvarelon")]
 
 
 class CalendarFileTest(unittest.TestCase):
@@ -159,8 +172,7 @@ class FamilyTest(unittest.TestCase):
         self.list_path = os.path.join(self.folder.name, "family.brm")
         lines = [self.PEOPLE[0][3], self.BAD_LINE, self.PEOPLE[1][3], self.REFUSED_LINE,
                  self.PEOPLE[2][3]]
-        with open(self.list_path, "wb") as file:
-            file.write(b"".join(line.encode("cp1251") + b"\r\n" for line in lines))
+        write_list(self.list_path, lines)
 
     def tearDown(self):
         self.folder.cleanup()
@@ -168,10 +180,13 @@ class FamilyTest(unittest.TestCase):
     def test_csv_holds_everyone_in_time_order(self):
         result = run("--list", self.list_path, "--year", "2009", "--csv")
         self.assertEqual(result.returncode, 0, result.stderr.decode())
-        errors = result.stderr.decode()
-        self.assertEqual(errors.count(DROPPED_LINES), 1, errors)
-        self.assertIn(self.REFUSED_LINE, errors)
-        self.assertIn("неверно задано число даты рождения", errors)
+        # One line per problem, each naming the file and the line.
+        errors = error_lines(result)
+        self.assertEqual(len(errors), 2, errors)
+        self.assertTrue(errors[0].startswith(PREFIX + self.list_path + ", строка 2 "), errors)
+        self.assertTrue(errors[1].startswith(PREFIX + self.list_path + ", строка 4 "), errors)
+        self.assertIn(self.REFUSED_LINE, errors[1])
+        self.assertIn("неверно задано число даты рождения", errors[1])
         rows = list(csv.DictReader(io.StringIO(result.stdout.decode("utf-8"))))
         self.assertEqual(list(rows[0].keys())[0], "person")
         starts = [expected_start(row) for row in rows]
@@ -210,6 +225,226 @@ class FamilyTest(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stdout, b"")
         self.assertIn("none.brm", result.stderr.decode())
+
+
+class ListReaderTest(unittest.TestCase):
+    """What the list reader says on the command line, and what it never takes wrongly."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.list_path = os.path.join(self.folder.name, "list.brm")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_every_problem_is_one_line_naming_the_file_and_the_line(self):
+        # (line, whether the list takes the person): a person whose name follows the hour
+        # without a space would lose the name's first letter; a one-digit hour or day moves
+        # every field; an empty line; 31 February, whose message has two lines in the window.
+        lines = [("05.03.1980г, 10ч. Клён", True),
+                 ("05.03.1980г, 10ч.Абв", False),
+                 ("05.03.1980г, 4ч. Ива", False),
+                 ("8.10.1960г, 10ч. Дуб", False),
+                 ("", False),
+                 ("31.02.1970г, 10ч. Вяз", False),
+                 ("01.01.1990г, 00ч. Ель", True)]
+        write_list(self.list_path, [line for line, _ in lines])
+        result = run("--list", self.list_path, "--year", "2009", "--csv")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        errors = error_lines(result)
+        refused = [number for number, (_, taken) in enumerate(lines, 1) if not taken]
+        self.assertEqual(len(errors), len(refused), errors)
+        for number, line in zip(refused, errors):
+            self.assertTrue(line.startswith(f"{PREFIX}{self.list_path}, строка {number} "), line)
+        self.assertNotIn("\n  ", result.stderr.decode())
+        people = {row["person"] for row in csv.DictReader(
+            io.StringIO(result.stdout.decode("utf-8")))}
+        self.assertEqual(people, {"Клён  5.3.1980г__10ч", "Ель  1.1.1990г__0ч"})
+        # No letter of a name is lost anywhere.
+        self.assertNotIn("бв", result.stdout.decode())
+
+    def test_a_file_of_noise_is_reported_in_a_bounded_number_of_lines(self):
+        # Every byte but Ctrl-Z, which ends a list file: 40 line ends, then 99 empty lines.
+        noise = bytes(byte for byte in range(256) if byte != 26)
+        with open(self.list_path, "wb") as file:
+            file.write(noise * 40 + b"\n" * 100 + "05.03.1980г, 10ч. Клён".encode("cp1251"))
+        result = run("--list", self.list_path, "--year", "2009", "--csv")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        errors = error_lines(result)
+        self.assertLessEqual(len(errors), 21, errors)
+        self.assertIn(str(40 + 100 - 20), errors[-1])
+
+    def test_a_repeated_person_is_one_person_with_one_notice(self):
+        # The same birth and name: also with a full stop and comma swapped, as the list allows.
+        write_list(self.list_path, ["05.03.1980г, 10ч. Клён", "01.02.1975г, 12ч. Мама",
+                                    "05.03.1980г. 10ч, Клён", "05.03.1980г, 10ч. Клён",
+                                    "05.03.1980г, 11ч. Клён"])
+        path = os.path.join(self.folder.name, "family.ics")
+        result = run("--list", self.list_path, "--year", "2009", "--ics", path)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        errors = error_lines(result)
+        self.assertEqual(len(errors), 2, errors)
+        for number, line in zip((3, 4), errors):
+            self.assertTrue(line.startswith(f"{PREFIX}{self.list_path}, строка {number}: "),
+                            line)
+            self.assertIn("строку 1", line)
+        events = read_calendar(path)[1].walk("VEVENT")
+        uids = [str(event["UID"]) for event in events]
+        self.assertEqual(len(set(uids)), len(uids))
+        # Three people: Клён at 10 and at 11 o'clock, and Мама.
+        single = run("--birth", "05.03.1980", "--hour", "10", "--year", "2009", "--csv")
+        per_person = len(list(csv.DictReader(io.StringIO(single.stdout.decode()))))
+        self.assertGreater(per_person, 70)
+        self.assertGreater(len(events), 2 * per_person)
+        self.assertLess(len(events), 4 * per_person)
+
+    def test_a_person_has_the_same_uids_from_the_list_and_from_birth_data(self):
+        write_list(self.list_path, ["05.03.1980г, 10ч. Клён", "01.02.1975г, 12ч. "])
+        family = os.path.join(self.folder.name, "family.ics")
+        self.assertEqual(run("--list", self.list_path, "--year", "2009", "--ics",
+                             family).returncode, 0)
+        family_uids = {str(event["UID"]) for event in read_calendar(family)[1].walk("VEVENT")}
+        for birth, hour, name in (("05.03.1980", "10", ["--name", "Клён"]),
+                                  ("01.02.1975", "12", [])):
+            with self.subTest(birth=birth):
+                own = os.path.join(self.folder.name, "own.ics")
+                result = run("--birth", birth, "--hour", hour, *name, "--year", "2009",
+                             "--ics", own)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                uids = {str(event["UID"]) for event in read_calendar(own)[1].walk("VEVENT")}
+                self.assertGreater(len(uids), 70)
+                self.assertLessEqual(uids, family_uids)
+        # Another name is another person.
+        other = os.path.join(self.folder.name, "other.ics")
+        self.assertEqual(run("--birth", "05.03.1980", "--hour", "10", "--name", "Клен",
+                             "--year", "2009", "--ics", other).returncode, 0)
+        other_uids = {str(event["UID"]) for event in read_calendar(other)[1].walk("VEVENT")}
+        self.assertFalse(other_uids & family_uids)
+
+    def test_a_list_without_a_usable_person_keeps_the_calendar_file(self):
+        old = b"BEGIN:VCALENDAR\r\nOLD\r\nEND:VCALENDAR\r\n"
+        cases = {
+            "empty file": b"",
+            "blank lines": b"\r\n\r\n  \r\n",
+            "binary data": bytes(range(256)) * 8,
+            "all lines refused": "5.3.1980г, 10ч. Клён\r\n31.02.1970г, 10ч. Вяз\r\n".encode(
+                "cp1251"),
+        }
+        for name, content in cases.items():
+            with self.subTest(name):
+                with open(self.list_path, "wb") as file:
+                    file.write(content)
+                path = os.path.join(self.folder.name, "family.ics")
+                with open(path, "wb") as file:
+                    file.write(old)
+                for extra in ([], ["--csv"]):
+                    result = run("--list", self.list_path, "--year", "2009", "--ics", path,
+                                 *extra)
+                    self.assertEqual(result.returncode, 2, result.stderr.decode())
+                    self.assertEqual(result.stdout, b"")
+                    errors = error_lines(result)
+                    self.assertIn("нет ни одного человека", errors[-1])
+                    self.assertIn(self.list_path, errors[-1])
+                    with open(path, "rb") as file:
+                        self.assertEqual(file.read(), old)
+        # The empty file says so in exactly one line.
+        with open(self.list_path, "wb"):
+            pass
+        self.assertEqual(len(error_lines(run("--list", self.list_path, "--year", "2009"))), 1)
+
+
+class ReminderTest(unittest.TestCase):
+    """--remind HOURS: every event gets a display alarm that many hours before its moment."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_every_event_has_its_alarm(self):
+        for hours in ("1", "24", "999"):
+            with self.subTest(hours=hours):
+                path = os.path.join(self.folder.name, "remind.ics")
+                result = run("--birth", "15.03.1980", "--hour", "10", "--name", "Клён",
+                             "--year", "2009", "--ics", path, "--remind", hours)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                events = read_calendar(path)[1].walk("VEVENT")
+                self.assertGreater(len(events), 70)
+                for event in events:
+                    alarms = event.walk("VALARM")
+                    self.assertEqual(len(alarms), 1)
+                    alarm = alarms[0]
+                    self.assertEqual(str(alarm["ACTION"]), "DISPLAY")
+                    self.assertEqual(alarm.decoded("TRIGGER"),
+                                     datetime.timedelta(hours=-int(hours)))
+                    description = str(alarm["DESCRIPTION"])
+                    self.assertIn(f"Через {hours} ч.", description)
+                    self.assertIn(str(event["SUMMARY"]), description)
+
+    def test_no_alarm_without_remind_and_bad_values_are_refused(self):
+        path = os.path.join(self.folder.name, "plain.ics")
+        self.assertEqual(run("--birth", "15.03.1980", "--year", "2009", "--ics",
+                             path).returncode, 0)
+        with open(path, "rb") as file:
+            self.assertNotIn(b"VALARM", file.read())
+        for arguments in (["--remind", "24"], ["--ics", path, "--remind", "0"],
+                          ["--ics", path, "--remind", "1000"], ["--ics", path, "--remind", "x"]):
+            with self.subTest(arguments=arguments):
+                result = run("--birth", "15.03.1980", "--year", "2009", *arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(len(error_lines(result)), 1, result.stderr.decode())
+                self.assertTrue(error_lines(result)[0].startswith(PREFIX))
+
+
+class IcalJsTest(unittest.TestCase):
+    """The same files read by ical.js, the parser of many web calendars, under node."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.node = os.environ["KVARELON_NODE"]
+        self.modules = os.environ["KVARELON_ICALJS"]
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def read(self, path):
+        result = subprocess.run([self.node, os.path.join(os.path.dirname(__file__),
+                                                         "ical_read.cjs"), self.modules, path],
+                                capture_output=True, timeout=60, check=True)
+        return json.loads(result.stdout)
+
+    def test_events_and_alarms_match_the_listing_and_the_other_reader(self):
+        list_path = os.path.join(self.folder.name, "family.brm")
+        write_list(list_path, ["05.03.1980г, 10ч. Клён", "01.02.2009г, 00ч. Мама, семья",
+                               "31.12.2009г, 24ч. Ива; \\ли"])
+        for source, hours in ((["--birth", "29.02.1996", "--hour", "24"], "12"),
+                              (["--list", list_path], "48")):
+            with self.subTest(source=source):
+                path = os.path.join(self.folder.name, "calendar.ics")
+                result = run(*source, "--year", "2024", "--ics", path, "--remind", hours)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                rows = csv_rows(*source, "--year", "2024")
+                parsed = self.read(path)
+                self.assertEqual(parsed["name"], "Кварелон: критические дни 2024")
+                events = parsed["events"]
+                self.assertEqual(len(events), len(rows))
+                self.assertEqual(sorted(datetime.datetime.fromisoformat(event["start"])
+                                        for event in events),
+                                 sorted(expected_start(row) for row in rows))
+                other = read_calendar(path)[1].walk("VEVENT")
+                self.assertEqual([event["uid"] for event in events],
+                                 [str(event["UID"]) for event in other])
+                self.assertEqual([event["summary"] for event in events],
+                                 [str(event["SUMMARY"]) for event in other])
+                self.assertEqual(len({event["uid"] for event in events}), len(events))
+                for event, reference in zip(events, other):
+                    self.assertEqual(event["zone"], "floating")
+                    self.assertEqual(event["alarms"], [{
+                        "action": "DISPLAY",
+                        "description": str(reference.walk("VALARM")[0]["DESCRIPTION"]),
+                        "trigger": -int(hours) * 3600,
+                    }])
 
 
 if __name__ == "__main__":

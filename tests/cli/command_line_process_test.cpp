@@ -1,5 +1,6 @@
 #include "support/full_disk.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -17,10 +18,14 @@ struct TProcessRun {
 // Runs the real program with no display at all: neither an X nor a Wayland display nor a
 // platform plugin chosen for it.
 // With outputFile, standard output goes into that file (a device such as /dev/full too).
-TProcessRun RunProgram(const QStringList& arguments, const QString& outputFile = {}) {
+// extra adds variables to that environment.
+TProcessRun RunProgram(const QStringList& arguments, const QString& outputFile = {},
+                       const QStringList& extra = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const QString& variable : extra)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QProcess process;
     process.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
@@ -127,6 +132,61 @@ TEST(ProgramWithoutDisplay, RefusesWhatItDoesNotUnderstandWithStatus2) {
                     run.Errors.count(QString::fromUtf8(row.Message)) == 1)
             << run.Errors.toStdString();
     }
+}
+
+// Every way of opening the window without a display ends with the same one line and status 2,
+// not with Qt's abort; a display that is named but does not answer is said in one line too.
+TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString list = folder.filePath(QStringLiteral("family.brm"));
+    const QString noDisplay = QStringLiteral(
+        "kvarelon: дисплей не найден (не заданы ни DISPLAY, ни WAYLAND_DISPLAY): окно "
+        "программы открывается только в графическом сеансе (команды critical, compat и render "
+        "работают и без дисплея)\n");
+    const struct {
+        const char* Name;
+        QStringList Arguments;
+        QStringList Environment;
+        QString Message;
+    } rows[] = {
+        {"the window alone", {}, {}, noDisplay},
+        {"a list file", {list}, {}, noDisplay},
+        {"a list file that is not there yet",
+         {folder.filePath(QStringLiteral("new.brm"))},
+         {},
+         noDisplay},
+        {"Qt's style option", {QStringLiteral("-style"), QStringLiteral("fusion")}, {}, noDisplay},
+        {"the X platform asked for",
+         {QStringLiteral("-platform"), QStringLiteral("xcb")},
+         {},
+         noDisplay},
+        // No X server listens on display 4093: the test servers take the first free numbers.
+        {"a display that does not answer",
+         {list},
+         {QStringLiteral("DISPLAY=:4093")},
+         QStringLiteral("kvarelon: дисплей (DISPLAY=:4093) не открывается: окно программы "
+                        "открывается только в графическом сеансе (команды critical, compat и "
+                        "render работают и без дисплея)\n")},
+    };
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("05.03.1980\xE3, 10\xF7. A\r\n");
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const TProcessRun run = RunProgram(row.Arguments, {}, row.Environment);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_TRUE(run.Output.isEmpty()) << run.Output.toStdString();
+        // Qt's details of the failure are not shown: the program's answer is the only line.
+        EXPECT_EQ(run.Errors, row.Message);
+    }
+    // A platform that needs no display opens the window as before.
+    const TProcessRun offscreen = RunProgram({list}, {},
+                                             {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                              QStringLiteral("KVARELON_QUIT_AFTER_FIRST_PAINT=1")});
+    EXPECT_EQ(offscreen.Status, 0) << offscreen.Errors.toStdString();
 }
 
 } // namespace

@@ -20,8 +20,9 @@ bool HasListLayout(const QByteArray& line) {
         if (at(position) < '0' || at(position) > '9')
             return false;
     }
+    // The name starts at 19: a longer line has its space at 18.
     return at(3) == '.' && at(6) == '.' && (at(12) == ',' || at(12) == '.') &&
-           (at(17) == ',' || at(17) == '.');
+           (at(17) == ',' || at(17) == '.') && (line.size() == 17 || at(18) == ' ');
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST(MakeBirthEntry, NameBytesPassUnchanged) {
     EXPECT_EQ(entry.mid(DatePrefixLength), name);
 }
 
-TEST(ListLineAcceptance, ChecksTheLayoutOnly) {
+TEST(ListLineAcceptance, ChecksTheLayoutAndTheSpaceBeforeTheName) {
     struct TCase {
         const char* Line;
         bool Accepted;
@@ -59,7 +59,15 @@ TEST(ListLineAcceptance, ChecksTheLayoutOnly) {
         {"05.03.1980г, 10ч", false},      // 16 characters
         {"99.99.0000г, 99ч. Х", true},    // no value is checked against a range
         {"00.13.0000г, 99ч. ", true},
-        {"05.03.1980x,x10x.xname", true}, // positions 11, 13, 16 and 18 are not tested
+        {"05.03.1980x,x10x. name", true}, // positions 11, 13 and 16 are not tested
+        // The name starts at 19: without the space at 18 its first letter would be lost.
+        {"05.03.1980г, 10ч.Абв", false},
+        {"05.03.1980г, 10ч.А", false},
+        {"05.03.1980г. 10ч,xname", false},
+        {"05.03.1980г, 10ч. ", true},
+        // A one-digit hour or day moves every field after it.
+        {"05.03.1980г, 4ч. Абв", false},
+        {"8.10.1960г, 10ч. Абв", false},
         {"5.3.1980г, 10ч. Клён", false},
         {"05-03-1980г, 10ч. Клён", false},
         {"05,03.1980г, 10ч. Клён", false}, // position 3 must be "."

@@ -74,6 +74,32 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"CtrlZFirst", QByteArray("\x1A") + Klyon, {}, false},
         TParseCase{"NoTrimming", Klyon + "  \r\n", {Klyon + "  "}, false}));
 
+// The command line names the lines it leaves out: each kept and each dropped line has its
+// number in the file, counted by line ends.
+TEST(ParseListFile, NumbersTheLinesItKeepsAndDrops) {
+    const QByteArray bytes = Klyon + "\r\n\r\n" + Bad + "\n" + Sosna + "\r\n" +
+                             W("05.03.1980г, 10ч.Абв") + "\r\n" + Klyon;
+    const TListFileContents contents = ParseListFile(bytes);
+    EXPECT_EQ(contents.Lines, (std::vector<QByteArray>{Klyon, Sosna, Klyon}));
+    EXPECT_EQ(contents.LineNumbers, (std::vector<qsizetype>{1, 4, 6}));
+    ASSERT_EQ(contents.DroppedLines.size(), 3u);
+    const TDroppedLine expected[] = {{2, true}, {3, false}, {5, false}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(contents.DroppedLines[i].Number, expected[i].Number);
+        EXPECT_EQ(contents.DroppedLines[i].Empty, expected[i].Empty);
+    }
+    EXPECT_EQ(contents.DroppedCount, 3);
+
+    // A lone CR starts no line; only the first dropped lines are kept, all are counted.
+    const TListFileContents noise = ParseListFile("a\rb\n" + QByteArray(29, '\n') + Klyon);
+    EXPECT_EQ(noise.LineNumbers, std::vector<qsizetype>{31});
+    EXPECT_EQ(noise.DroppedCount, 30);
+    ASSERT_EQ(noise.DroppedLines.size(), static_cast<std::size_t>(MaxDroppedLinesKept));
+    EXPECT_FALSE(noise.DroppedLines.front().Empty);
+    EXPECT_EQ(noise.DroppedLines.back().Number, MaxDroppedLinesKept);
+    EXPECT_TRUE(noise.DroppedLines.back().Empty);
+}
+
 // A temporary folder for the files of one test, removed afterwards.
 class ListFileTest : public testing::Test {
 protected:
@@ -123,7 +149,7 @@ TEST_F(ListFileTest, AFileReadAndWrittenBackIsByteForByteTheSame) {
         original += static_cast<char>(b);
         original += W(" имя\r\n");
     }
-    original += W("31.12.2000г. 24ч,") + "\x98\x98\r\n"; // no space, point and comma swapped
+    original += W("31.12.2000г. 24ч, ") + "\x98\x98\r\n"; // point and comma swapped
 
     const TListReadResult read = ReadListFile(WriteBytes("all.brm", original));
     ASSERT_TRUE(read.Status.Ok());
