@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app_icon.h"
+#include "app/family_window.h"
 #include "charts/redraw.h"
 #include "dialogs/dialogs.h"
 #include "platform/qt_canvas.h"
@@ -207,6 +208,9 @@ void TfmBior::BuildMenu() {
     AddItem(output, "Print1", QStringLiteral("Печать..."), &TfmBior::Print1Click);
     AddItem(output, "ICS1", QStringLiteral("Критические дни в календарь (ICS)..."),
             &TfmBior::ICS1Click);
+    familyDays_ = AddItem(output, "familyDays", QStringLiteral("Критические дни списка…"),
+                          &TfmBior::FamilyDaysClick);
+    familyDays_->setEnabled(false);
 
     QMenu* about = mm1->addMenu(QStringLiteral("О программе"));
     about->setObjectName(QStringLiteral("N21"));
@@ -300,10 +304,14 @@ QSize TfmBior::ClientSize() const {
 }
 
 void TfmBior::closeEvent(QCloseEvent* event) {
-    if (FormClose())
+    if (FormClose()) {
+        // The family window would keep the program running on its own.
+        if (familyWindow_)
+            familyWindow_->close();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void TfmBior::N26Click() {

@@ -6,7 +6,9 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -24,6 +26,8 @@ class TDialog4;
 struct TDialogs;
 struct TEncodedImage;
 class TfmBior;
+class TFamilyWindow;
+struct TBirthData;
 
 // The client area below the menu: the picture, with the bottom panel over its last 27 rows.
 class TChartSurface : public QWidget {
@@ -122,6 +126,11 @@ public:
     void Print1Click();
     // Saves the critical moments of the biorhythm chart on the screen as an iCalendar file.
     void ICS1Click();
+    // "Критические дни списка…": the family window over the list, opened or brought to front.
+    void FamilyDaysClick();
+    // Draws a person's biorhythm chart for a target year, as "Пуск" would with these values in
+    // the biorhythm dialog (which then holds them), and brings the window to front.
+    void DrawBiorhythm(const TBirthData& birth, const QString& name, std::uint16_t year);
 
     // The open dialog shared by the list files and the picture export, and the save dialog.
     TFileDialog openD;
@@ -169,7 +178,9 @@ private:
     QLabel* lbFFF_ = nullptr;
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
-    TColor colorDialogColor_ = clBlack; // the colour last confirmed in the colour dialog
+    QAction* familyDays_ = nullptr;               // enabled while a list file is open
+    std::unique_ptr<TFamilyWindow> familyWindow_; // made when first opened
+    TColor colorDialogColor_ = clBlack;           // the colour last confirmed in the colour dialog
     TDialog1& Dialog1();
     TDialog2& Dialog2();
     TDialog3& Dialog3();
