@@ -214,6 +214,7 @@ TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart)
     connect(saveButton_, &QPushButton::clicked, this, &TFamilyWindow::SaveCalendarClick);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
+    spanBox_->setFocus();
     resize(760, 480);
     Recompute();
 }
