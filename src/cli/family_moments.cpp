@@ -4,10 +4,9 @@
 #include "list/birth_entry.h"
 #include "platform/cp1251.h"
 
-#include <QHash>
+#include <QSet>
 
 #include <algorithm>
-#include <numeric>
 #include <tuple>
 
 namespace kvarelon {
@@ -47,7 +46,7 @@ std::optional<TFamilyMember> FamilyMemberFromEntry(const QByteArray& entry, QStr
 TFamily FamilyFromEntries(const std::vector<QByteArray>& entries) {
     TFamily family;
     family.Members.reserve(entries.size());
-    QHash<QString, bool> seen;
+    QSet<QString> seen;
     seen.reserve(static_cast<qsizetype>(entries.size()));
     for (const QByteArray& entry : entries) {
         std::optional<TFamilyMember> member = FamilyMemberFromEntry(entry);
@@ -55,20 +54,13 @@ TFamily FamilyFromEntries(const std::vector<QByteArray>& entries) {
             ++family.Refused;
             continue;
         }
-        // The caption holds the birth data and the name; the name may hold two spaces, so the
-        // name goes last and the numbers in front.
-        const TBirthData& birth = member->Birth;
-        const QString key = QStringLiteral("%1.%2.%3.%4 ")
-                                .arg(birth.Day)
-                                .arg(birth.Month)
-                                .arg(birth.Year)
-                                .arg(birth.Hour) +
-                            member->Name;
-        if (seen.contains(key)) {
+        // The caption holds the name and the birth data as numbers, and no two people share
+        // one: the name ends where the caption's last two spaces before the date begin.
+        if (seen.contains(member->Caption)) {
             ++family.Repeated;
             continue;
         }
-        seen.insert(key, true);
+        seen.insert(member->Caption);
         family.Members.push_back(std::move(*member));
     }
     return family;
@@ -86,21 +78,31 @@ TFamilyMoments FamilyMoments(const std::vector<TFamilyMember>& members, std::uin
         owners.insert(owners.end(), own.size(), i);
     }
     // Time order within the year is the order of month and day position, as the chart places
-    // the flags; a stable sort keeps the members' order at equal times. The indices are sorted,
-    // not the moments, which are larger to move.
-    std::vector<std::uint32_t> order(all.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&all](std::uint32_t a, std::uint32_t b) {
-        if (all[a].Month != all[b].Month)
-            return all[a].Month < all[b].Month;
-        return all[a].DayPos < all[b].DayPos;
+    // the flags; at equal times the moments keep the members' order and each member's drawing
+    // order, as a stable sort keeps them. Small keys are sorted, not the moments themselves:
+    // a year of a large list holds hundreds of thousands.
+    struct TKey {
+        double DayPos;
+        std::uint32_t Index;
+        std::uint8_t Month;
+    };
+    std::vector<TKey> order;
+    order.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        order.push_back({all[i].DayPos, static_cast<std::uint32_t>(i), all[i].Month});
+    std::sort(order.begin(), order.end(), [](const TKey& a, const TKey& b) {
+        if (a.Month != b.Month)
+            return a.Month < b.Month;
+        if (a.DayPos != b.DayPos)
+            return a.DayPos < b.DayPos;
+        return a.Index < b.Index;
     });
     TFamilyMoments sorted;
     sorted.Moments.reserve(all.size());
     sorted.Members.reserve(all.size());
-    for (const std::uint32_t i : order) {
-        sorted.Moments.push_back(std::move(all[i]));
-        sorted.Members.push_back(owners[i]);
+    for (const TKey& key : order) {
+        sorted.Moments.push_back(std::move(all[key.Index]));
+        sorted.Members.push_back(owners[key.Index]);
     }
     return sorted;
 }
