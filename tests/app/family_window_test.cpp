@@ -401,6 +401,26 @@ TEST_F(FamilyWindowTest, SpansHoldTheMomentsInsideThemAcrossAYearEnd) {
     }));
 }
 
+// A line repeated, also with the other separators the list file allows, is one person: the
+// moments are listed once, and the note says how many lines were repeats.
+TEST_F(FamilyWindowTest, ARepeatedPersonIsListedOnce) {
+    const QByteArray klen = Entry(15, 3, 1980, 10, QStringLiteral("Клён"));
+    QByteArray otherSeparators = klen;
+    otherSeparators[11] = '.';
+    otherSeparators[16] = ',';
+    OpenList({klen});
+    const std::vector<TRow> once = Rows(Table(Open(QDate(2027, 1, 1), TFamilySpan::Year)));
+    OpenList({klen, Entry(2, 11, 1982, 18, QStringLiteral("Берёза")), klen, otherSeparators});
+    TFamilyWindow& family = Open(QDate(2027, 1, 1), TFamilySpan::Year);
+    auto* person = family.findChild<QComboBox*>(QStringLiteral("personFilter"));
+    ASSERT_EQ(person->count(), 3);
+    person->setCurrentIndex(1);
+    EXPECT_EQ(Rows(Table(family)), once);
+    EXPECT_TRUE(family.findChild<QLabel*>(QStringLiteral("noteLabel"))
+                    ->text()
+                    .endsWith(QStringLiteral("; повторных записей: 2")));
+}
+
 TEST_F(FamilyWindowTest, StartsTodayOverTheNextThirtyDays) {
     toolkit.Today = QDate(2026, 12, 15);
     OpenList({Entry(15, 3, 1980, 10, QStringLiteral("Клён"))});
