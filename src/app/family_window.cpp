@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -213,6 +214,9 @@ TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart)
             [this](const QModelIndex& index) { DrawRow(index.row()); });
     connect(saveButton_, &QPushButton::clicked, this, &TFamilyWindow::SaveCalendarClick);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window, as it closes a dialog (an open list or calendar takes it first).
+    auto* escape = new QShortcut(QKeySequence::Cancel, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     spanBox_->setFocus();
     resize(760, 480);

@@ -440,6 +440,13 @@ TEST_F(FamilyWindowTest, StartsTodayOverTheNextThirtyDays) {
                 << control->objectName().toStdString();
         }
     }
+    // Escape closes it, the menu item opens it again.
+    family->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(family));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(family->isVisible());
+    Item()->trigger();
+    EXPECT_TRUE(family->isVisible());
     // The main window closing closes the family window, which would keep the program running.
     window.show();
     window.close();
