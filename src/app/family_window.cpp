@@ -223,7 +223,11 @@ TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart)
     Recompute();
 }
 
-TFamilyWindow::~TFamilyWindow() = default;
+TFamilyWindow::~TFamilyWindow() {
+    // The model reads the window's moments, which go before the child widgets do.
+    delete table_;
+    delete model_;
+}
 
 void TFamilyWindow::SetEntries(const std::vector<QByteArray>& entries) {
     const QString chosen = personBox_->currentIndex() > 0 ? personBox_->currentText() : QString();
