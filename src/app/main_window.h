@@ -178,9 +178,7 @@ private:
     QLabel* lbFFF_ = nullptr;
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
-    QAction* familyDays_ = nullptr;               // enabled while a list file is open
-    std::unique_ptr<TFamilyWindow> familyWindow_; // made when first opened
-    TColor colorDialogColor_ = clBlack;           // the colour last confirmed in the colour dialog
+    TColor colorDialogColor_ = clBlack; // the colour last confirmed in the colour dialog
     TDialog1& Dialog1();
     TDialog2& Dialog2();
     TDialog3& Dialog3();
@@ -193,6 +191,11 @@ private:
     TDialog4* dialog4_ = nullptr;
     std::function<TDialogs&()> createDialogs_; // until the dialogs are made
     QString argumentPath_; // a list file named on the command line, while it is opened
+
+    // "Критические дни списка…", enabled while a list file is open, and its window, made when
+    // first opened.
+    QAction* familyDays_ = nullptr;
+    std::unique_ptr<TFamilyWindow> familyWindow_;
 
     friend class TChartSurface;
 };
