@@ -1,3 +1,4 @@
+#include "app/calendar_file.h"
 #include "app/main_window.h"
 
 #include "cli/critical_calendar.h"
@@ -31,6 +32,36 @@ std::optional<std::uint16_t> AskReminderHours(QWidget* parent, TToolkit& toolkit
 
 } // namespace
 
+void SaveCalendarFile(TToolkit& toolkit, QWidget* parent,
+                      const std::vector<TCriticalMoment>& moments, const QString& fileName,
+                      const QString& title) {
+    TFileDialog dialog;
+    dialog.Kind = TFileDialog::TKind::Save;
+    dialog.Title = QStringLiteral("Календарь критических дней:");
+    dialog.Filter = QStringLiteral("Календарь iCalendar (*.ics)|*.ics|Все файлы (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.DefaultExt = QStringLiteral("ics");
+    dialog.FileName = fileName;
+    if (!toolkit.ExecuteFileDialog(parent, dialog))
+        return;
+    QString path = dialog.FileName;
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QStringLiteral(".ics");
+    const std::optional<std::uint16_t> reminderHours = AskReminderHours(parent, toolkit);
+    if (!reminderHours)
+        return;
+
+    const QString failure = WriteImageFile(
+        path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), *reminderHours));
+    if (!failure.isEmpty()) {
+        toolkit.ShowMessage(parent, QStringLiteral("календарь не сохранен в файл\r%1:\r%2")
+                                        .arg(QDir::toNativeSeparators(path), failure));
+        return;
+    }
+    toolkit.ShowMessage(parent,
+                        QStringLiteral("календарь сохранен: %1 событий").arg(moments.size()));
+}
+
 // The critical moments of the biorhythm chart on the screen (its person and target year) saved
 // as an iCalendar file, the same file as "kvarelon critical --ics" writes.
 void TfmBior::ICS1Click() {
@@ -56,33 +87,9 @@ void TfmBior::ICS1Click() {
         return;
     }
 
-    TFileDialog dialog;
-    dialog.Kind = TFileDialog::TKind::Save;
-    dialog.Title = QStringLiteral("Календарь критических дней:");
-    dialog.Filter = QStringLiteral("Календарь iCalendar (*.ics)|*.ics|Все файлы (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.DefaultExt = QStringLiteral("ics");
-    dialog.FileName = QStringLiteral("kvarelon-%1.ics").arg(state_.Year);
-    if (!toolkit_.ExecuteFileDialog(this, dialog))
-        return;
-    QString path = dialog.FileName;
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += QStringLiteral(".ics");
-    const std::optional<std::uint16_t> reminderHours = AskReminderHours(this, toolkit_);
-    if (!reminderHours)
-        return;
-
-    const QString title =
-        QStringLiteral("Кварелон: %1, критические дни %2").arg(state_.BioCaption).arg(state_.Year);
-    const QString failure = WriteImageFile(
-        path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), *reminderHours));
-    if (!failure.isEmpty()) {
-        toolkit_.ShowMessage(this, QStringLiteral("календарь не сохранен в файл\r%1:\r%2")
-                                       .arg(QDir::toNativeSeparators(path), failure));
-        return;
-    }
-    toolkit_.ShowMessage(this,
-                         QStringLiteral("календарь сохранен: %1 событий").arg(moments.size()));
+    SaveCalendarFile(
+        toolkit_, this, moments, QStringLiteral("kvarelon-%1.ics").arg(state_.Year),
+        QStringLiteral("Кварелон: %1, критические дни %2").arg(state_.BioCaption).arg(state_.Year));
 }
 
 } // namespace kvarelon

@@ -1,3 +1,4 @@
+#include "app/family_window.h"
 #include "app/main_window.h"
 
 #include "dialogs/dialogs.h"
@@ -37,6 +38,9 @@ void TfmBior::UpdateSaveItems() {
 void TfmBior::SetListStatus(const QString& text) {
     lbFFF_->setText(text);
     lbFFF_->adjustSize();
+    familyDays_->setEnabled(!state_.ListFileName.isEmpty());
+    if (familyWindow_ && familyWindow_->isVisible() && !state_.ListFileName.isEmpty())
+        familyWindow_->SetEntries(Dialog3().List().Entries());
 }
 
 void TfmBior::OpenFileClick() {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app_icon.h"
+#include "app/family_window.h"
 #include "charts/redraw.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/help_window.h"
@@ -261,6 +262,9 @@ void TfmBior::BuildMenu() {
                 &TfmBior::ICS1Click),
     };
     SetStandardShortcut(pictureItems_[3], QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
+    familyDays_ = AddItem(output, "familyDays", QStringLiteral("Критические дни &списка…"),
+                          &TfmBior::FamilyDaysClick);
+    familyDays_->setEnabled(false);
 
     QMenu* about = mm1->addMenu(QStringLiteral("&О программе"));
     about->setObjectName(QStringLiteral("N21"));
@@ -390,10 +394,14 @@ QSize TfmBior::ClientSize() const {
 }
 
 void TfmBior::closeEvent(QCloseEvent* event) {
-    if (FormClose())
+    if (FormClose()) {
+        // The family window would keep the program running on its own.
+        if (familyWindow_)
+            familyWindow_->close();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void TfmBior::N26Click() {

@@ -7,7 +7,9 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,8 @@ struct TDialogs;
 struct TEncodedImage;
 class THelpWindow;
 class TfmBior;
+class TFamilyWindow;
+struct TBirthData;
 
 // What a screen reader says of the chart area: what is shown, and what the picture tells.
 struct TChartDescription {
@@ -154,6 +158,11 @@ public:
     void Print1Click();
     // Saves the critical moments of the biorhythm chart on the screen as an iCalendar file.
     void ICS1Click();
+    // "Критические дни списка…": the family window over the list, opened or brought to front.
+    void FamilyDaysClick();
+    // Draws a person's biorhythm chart for a target year, as "Пуск" would with these values in
+    // the biorhythm dialog (which then holds them), and brings the window to front.
+    void DrawBiorhythm(const TBirthData& birth, const QString& name, std::uint16_t year);
 
     // The open dialog shared by the list files and the picture export, and the save dialog.
     TFileDialog openD;
@@ -221,6 +230,11 @@ private:
     TDialog4* dialog4_ = nullptr;
     std::function<TDialogs&()> createDialogs_; // until the dialogs are made
     QString argumentPath_; // a list file named on the command line, while it is opened
+
+    // "Критические дни списка…", enabled while a list file is open, and its window, made when
+    // first opened.
+    QAction* familyDays_ = nullptr;
+    std::unique_ptr<TFamilyWindow> familyWindow_;
 
     friend class TChartSurface;
 };

@@ -2,6 +2,7 @@
 
 #include "cli/cli_values.h"
 #include "cli/critical_calendar.h"
+#include "cli/family_moments.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
 #include "list/list_file.h"
@@ -129,12 +130,6 @@ QString OneLine(const QString& message) {
 // not take is reported on err in one line that names the file and the line, and left out; so
 // is a line that repeats a person already read (the same birth data and name would give the
 // same events with the same UIDs).
-struct TFamilyMember {
-    TBirthData Birth;
-    QString Name;
-    QString Caption;
-};
-
 std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextStream& err) {
     const QString file = QDir::toNativeSeparators(path);
     const TListReadResult read = ReadListFile(path);
@@ -333,20 +328,12 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
         const std::optional<std::vector<TFamilyMember>> members = ReadFamily(path, err);
         if (!members)
             return StatusBadInput;
-        std::vector<TCriticalMoment> moments;
-        for (const TFamilyMember& member : *members) {
-            const std::vector<TCriticalMoment> own =
-                CriticalMoments(member.Birth, member.Name, year);
-            moments.insert(moments.end(), own.begin(), own.end());
-        }
-        SortByTime(moments);
-        // Each moment's caption, found again from its birth data and name.
+        const TFamilyMoments found = FamilyMoments(*members, year);
+        const std::vector<TCriticalMoment>& moments = found.Moments;
         std::vector<QString> captions;
         captions.reserve(moments.size());
-        for (const TCriticalMoment& moment : moments) {
-            captions.push_back(BirthCaption(moment.Name, moment.Birth.Day, moment.Birth.Month,
-                                            moment.Birth.Year, moment.Birth.Hour));
-        }
+        for (const std::size_t member : found.Members)
+            captions.push_back((*members)[member].Caption);
         if (parser.isSet(csvOption))
             WriteFamilyCsv(out, moments, captions);
         else
