@@ -157,28 +157,21 @@ std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextS
     for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
         const QByteArray& line = contents.Lines[i];
         const qsizetype number = contents.LineNumbers[i];
-        const TEntryFields fields = CutEntryFields(line);
-        TFamilyMember member;
-        member.Birth = {fields.Year.toUShort(), fields.Month.toUShort(), fields.Day.toUShort(),
-                        fields.Hour.toUShort()};
-        member.Name = DecodeCp1251(fields.Name);
-        const QString check =
-            CheckBiorhythmBirth(member.Birth.Day, member.Birth.Month, member.Birth.Hour);
-        if (!check.isEmpty()) {
+        QString check;
+        std::optional<TFamilyMember> member = FamilyMemberFromEntry(line, &check);
+        if (!member) {
             report(number,
                    QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
             continue;
         }
         const auto [first, added] =
-            firstLineOf.emplace(CalendarPersonKey(member.Birth, member.Name), number);
+            firstLineOf.emplace(CalendarPersonKey(member->Birth, member->Name), number);
         if (!added) {
             report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
                                .arg(DecodeCp1251(line), QString::number(first->second)));
             continue;
         }
-        member.Caption = BirthCaption(member.Name, member.Birth.Day, member.Birth.Month,
-                                      member.Birth.Year, member.Birth.Hour);
-        family.push_back(member);
+        family.push_back(std::move(*member));
     }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -7,7 +7,6 @@
 its own D-Bus session (dbus-run-session) with Debian's python3, which has pyatspi. "closebox"
 closes an input dialog by the window manager's close request (wmctrl), as the close box does."""
 
-import argparse
 import csv
 import io
 import os
@@ -15,7 +14,7 @@ import re
 import sys
 import time
 
-from desktop import Desktop, JourneyFailed
+from desktop import Desktop, JourneyFailed, journey_main
 from journeys import PANEL, chart_picture, fill_march_1980, finish, start
 
 BIORHYTHM_FIELDS = {"имя", "число рождения", "месяц рождения", "год рождения", "час рождения",
@@ -177,23 +176,6 @@ JOURNEYS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("journey", choices=sorted(JOURNEYS))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        with Desktop(args.program, args.out, args.journey) as d:
-            JOURNEYS[args.journey](d)
-            d.screenshot("done")
-    except JourneyFailed as failure:
-        print(f"JOURNEY {args.journey} FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"journey {args.journey}: every step passed")
-    return 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(journey_main(JOURNEYS))

@@ -2,10 +2,12 @@
 looked at through screenshots. Every step is named; a failing step raises JourneyFailed with
 what it saw, and the screenshot of that moment stays in the output folder."""
 
+import argparse
 import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -294,3 +296,31 @@ def read_picture(path):
     data = subprocess.run(["/usr/bin/convert", path, "-depth", "8", "ppm:-"], capture_output=True,
                           timeout=60).stdout
     return Image(data)
+
+
+def journey_main(journeys, add_arguments=None, run=None, final_screenshot=True):
+    """The command line of a file of journeys: --program, --out, the arguments add_arguments
+    declares, and the journey's name. A journey gets a Desktop of its own, or is run by
+    run(args, journey). Returns the exit status, 1 when a step failed."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--out", required=True)
+    if add_arguments:
+        add_arguments(parser)
+    parser.add_argument("journey", choices=sorted(journeys))
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    name = args.journey
+    try:
+        if run:
+            run(args, journeys[name])
+        else:
+            with Desktop(args.program, args.out, name) as d:
+                journeys[name](d)
+                if final_screenshot:
+                    d.screenshot("done")
+    except JourneyFailed as failure:
+        print(f"JOURNEY {name} FAILED: {failure}", file=sys.stderr)
+        return 1
+    print(f"journey {name}: every step passed")
+    return 0

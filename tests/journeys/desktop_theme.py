@@ -9,12 +9,11 @@ menu drops from the title's left edge. A title is drawn when its stretch of the 
 and every text is readable when its contrast with its background, measured in the screenshot's
 pixels by WCAG's formula, is at least 4.5 : 1."""
 
-import argparse
 import os
 import sys
 import time
 
-from desktop import Desktop, JourneyFailed
+from desktop import Desktop, JourneyFailed, journey_main
 
 PANEL = 27  # the bottom panel with the two buttons
 # The list status on the panel: its place in the panel, and its text at start.
@@ -208,22 +207,6 @@ JOURNEYS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("journey", choices=sorted(JOURNEYS))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        with Desktop(args.program, args.out, args.journey) as d:
-            JOURNEYS[args.journey](d)
-    except JourneyFailed as failure:
-        print(f"JOURNEY {args.journey} FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"journey {args.journey}: every step passed")
-    return 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(journey_main(JOURNEYS, final_screenshot=False))

@@ -5,13 +5,12 @@ clicked, and that person's chart found on the screen.
 
     family.py --program PATH --out FOLDER"""
 
-import argparse
 import datetime
 import os
 import sys
 import time
 
-from desktop import Desktop, JourneyFailed
+from desktop import Desktop, JourneyFailed, journey_main
 from journeys import check_flags, chart_picture, finish, flag_points
 
 PEOPLE = [((1980, 3, 15, 10), "Клён"), ((1982, 11, 2, 18), "Берёза"), ((1970, 1, 1, 8), "Арка")]
@@ -89,22 +88,6 @@ def journey_family(d):
     finish(d, main)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        with Desktop(args.program, args.out, "family") as d:
-            journey_family(d)
-            d.screenshot("done")
-    except JourneyFailed as failure:
-        print(f"JOURNEY family FAILED: {failure}", file=sys.stderr)
-        return 1
-    print("journey family: every step passed")
-    return 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(journey_main({"family": journey_family}))

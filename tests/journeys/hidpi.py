@@ -10,12 +10,11 @@ scale 1 with every pixel doubled, but for the shapes of its glyphs. Screenshots 
 dialog, a message box, the list chooser, a menu, Qt's colour and file dialogs and the save
 prompt at scale 2 (with --tour at scale 1.5 too) stay in FOLDER."""
 
-import argparse
 import os
 import sys
 import time
 
-from desktop import SCREEN, Desktop, JourneyFailed
+from desktop import SCREEN, Desktop, JourneyFailed, journey_main
 from journeys import MENU_BAR, PANEL, check_flags, other_window
 
 DIALOG = r"^Данные для расчета биоритмов"
@@ -241,23 +240,10 @@ def journey_hidpi(args):
 JOURNEYS = {"hidpi": journey_hidpi}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--tour", action="store_true",
-                        help="also open the other windows at scale 1.5, to look at them")
-    parser.add_argument("journey", choices=sorted(JOURNEYS))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        JOURNEYS[args.journey](args)
-    except JourneyFailed as failure:
-        print(f"JOURNEY {args.journey} FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"journey {args.journey}: every step passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(journey_main(
+        JOURNEYS,
+        add_arguments=lambda parser: parser.add_argument(
+            "--tour", action="store_true",
+            help="also open the other windows at scale 1.5, to look at them"),
+        run=lambda args, journey: journey(args)))

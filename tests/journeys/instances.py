@@ -6,12 +6,11 @@ entry of the window by its class: the entry's StartupWMClass is the window's WM_
 
     instances.py --program PATH --out FOLDER --desktop-entry FILE"""
 
-import argparse
 import os
 import re
 import sys
 
-from desktop import Desktop, JourneyFailed, SCREEN
+from desktop import SCREEN, Desktop, JourneyFailed, journey_main
 from journeys import PANEL, start
 
 STEP = 24  # the cascade step: more than openbox's 20-pixel caption
@@ -95,22 +94,14 @@ def journey_instances(d, desktop_entry):
     d.check(status == 0, f"the first program ended with status {status}")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--desktop-entry", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        with Desktop(args.program, args.out, "instances") as d:
-            journey_instances(d, args.desktop_entry)
-    except JourneyFailed as failure:
-        print(f"JOURNEY instances FAILED: {failure}", file=sys.stderr)
-        return 1
-    print("journey instances: every step passed")
-    return 0
+
+def run_instances(args, journey):
+    with Desktop(args.program, args.out, "instances") as d:
+        journey(d, args.desktop_entry)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(journey_main(
+        {"instances": journey_instances},
+        add_arguments=lambda parser: parser.add_argument("--desktop-entry", required=True),
+        run=run_instances))

@@ -7,13 +7,12 @@ Each journey starts Xvfb and openbox, starts the program, drives it with real ke
 events (xdotool), and checks the screen's pixels, the messages and the files written. A failing
 step is named together with what it saw; the screenshots stay in FOLDER."""
 
-import argparse
 import math
 import os
 import sys
 import time
 
-from desktop import Desktop, JourneyFailed
+from desktop import Desktop, JourneyFailed, journey_main
 
 # The three rhythms: periods in days and their colours in the normal palette.
 PERIODS = (23.688437, 28.426124, 33.163812)
@@ -526,23 +525,6 @@ JOURNEYS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("journey", choices=sorted(JOURNEYS))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    try:
-        with Desktop(args.program, args.out, args.journey) as d:
-            JOURNEYS[args.journey](d)
-            d.screenshot("done")
-    except JourneyFailed as failure:
-        print(f"JOURNEY {args.journey} FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"journey {args.journey}: every step passed")
-    return 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(journey_main(JOURNEYS))

@@ -17,7 +17,6 @@ seat: Weston's X11 backend inside Xvfb, whose seat takes xdotool's keys and clic
 What the program asks of the compositor is read from Weston's protocol log, what it shows from
 Weston's own screenshots."""
 
-import argparse
 import os
 import re
 import shutil
@@ -26,7 +25,7 @@ import sys
 import tempfile
 import time
 
-from desktop import JourneyFailed, read_picture
+from desktop import JourneyFailed, journey_main, read_picture
 from journeys import MENU_BAR, PANEL, check_flags, table_left
 
 OUTPUT = (1024, 768)
@@ -283,26 +282,16 @@ def journey_seat(w, expected_id):
     check_quiet(w)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--desktop-entry", required=True)
-    parser.add_argument("variant", choices=("headless", "seat"))
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+
+def run_under_weston(args, journey):
     # The ID a dock looks up: the entry's file name without ".desktop".
     expected_id = os.path.basename(args.desktop_entry)[:-len(".desktop")]
-    journey = journey_headless if args.variant == "headless" else journey_seat
-    try:
-        with Weston(args.program, args.out, args.variant) as w:
-            journey(w, expected_id)
-    except JourneyFailed as failure:
-        print(f"JOURNEY wayland-{args.variant} FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"journey wayland-{args.variant}: every step passed")
-    return 0
+    with Weston(args.program, args.out, args.journey) as w:
+        journey(w, expected_id)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(journey_main(
+        {"headless": journey_headless, "seat": journey_seat},
+        add_arguments=lambda parser: parser.add_argument("--desktop-entry", required=True),
+        run=run_under_weston))
