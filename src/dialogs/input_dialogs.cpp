@@ -1,6 +1,7 @@
 #include "dialogs/input_dialogs.h"
 
 #include "dialogs/list_chooser_dialog.h"
+#include "list/birth_checks.h"
 #include "list/birth_entry.h"
 #include "list/birth_list.h"
 #include "platform/cp1251.h"
@@ -110,12 +111,21 @@ void TInputDialog::TakePersonFromList(const TPersonFields& group) {
     group.Hour->SetMaskedText(DecodeCp1251(fields.Hour));
 }
 
-void TInputDialog::AddPersonToList(const TPersonFields& group) {
+void TInputDialog::AddPersonToList(const TPersonFields& group, TPersonCheck check) {
     // The name field takes only what the code page can hold, so nothing is lost here.
-    chooser_->AddEntry(MakeBirthEntry(
+    QByteArray entry = MakeBirthEntry(
         EncodeCp1251(group.Day->MaskedText()), EncodeCp1251(group.Month->MaskedText()),
         EncodeCp1251(group.Year->MaskedText()), EncodeCp1251(group.Hour->MaskedText()),
-        EncodeCp1251(group.Name->text())));
+        EncodeCp1251(group.Name->text()));
+    // The numbers as the entry holds them: a person no chart could be drawn from stays out.
+    const TEntryFields fields = CutEntryFields(entry);
+    const QString refusal =
+        check(fields.Day.toUShort(), fields.Month.toUShort(), fields.Hour.toUShort());
+    if (!refusal.isEmpty()) {
+        toolkit_.ShowMessage(this, refusal);
+        return;
+    }
+    chooser_->AddEntry(std::move(entry));
     state_.ListModified = 1;
 }
 
@@ -202,7 +212,7 @@ void TDialog1::Button1Click() {
 }
 
 void TDialog1::Button2Click() {
-    AddPersonToList(Person());
+    AddPersonToList(Person(), &CheckBiorhythmBirth);
 }
 
 // A click in the month or hour field selects its text, so that the next digit replaces it.
@@ -340,11 +350,15 @@ void TDialog2::Button4Click() {
 }
 
 void TDialog2::Button5Click() {
-    AddPersonToList(Person1());
+    AddPersonToList(Person1(), [](std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
+        return CheckCompatibilityPerson(day, month, hour, 1);
+    });
 }
 
 void TDialog2::Button6Click() {
-    AddPersonToList(Person2());
+    AddPersonToList(Person2(), [](std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
+        return CheckCompatibilityPerson(day, month, hour, 2);
+    });
 }
 
 void TDialog2::MaskEdit3Click() {

@@ -3,6 +3,8 @@
 #include "dialogs/fixed_dialog.h"
 #include "dialogs/input_dialog_fields.h"
 
+#include <cstdint>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -53,8 +55,12 @@ protected:
 
     // "взять данные из списка": opens the chooser and fills the group from the chosen entry.
     void TakePersonFromList(const TPersonFields& group);
-    // "доб.в список": adds the group's texts to the list as one entry.
-    void AddPersonToList(const TPersonFields& group);
+    // The checks "Пуск" makes of one person's day, month and hour: the message of the first
+    // that fails, or an empty text.
+    using TPersonCheck = QString (*)(std::uint16_t day, std::uint16_t month, std::uint16_t hour);
+    // "доб.в список": adds the group's texts to the list as one entry, once the date and hour
+    // the entry will hold pass the checks; otherwise shows the check's message and adds nothing.
+    void AddPersonToList(const TPersonFields& group, TPersonCheck check);
 
     void showEvent(QShowEvent* event) override;
 

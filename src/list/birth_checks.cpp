@@ -42,12 +42,17 @@ QString CheckPerson(std::uint16_t day, std::uint16_t month, std::uint16_t hour,
 
 } // namespace
 
+QString CheckCompatibilityPerson(std::uint16_t day, std::uint16_t month, std::uint16_t hour,
+                                 int ordinal) {
+    return CheckPerson(day, month, hour, QStringLiteral("%1-го").arg(ordinal));
+}
+
 QString CheckCompatibilityBirths(std::uint16_t day1, std::uint16_t month1, std::uint16_t hour1,
                                  std::uint16_t day2, std::uint16_t month2, std::uint16_t hour2) {
-    const QString first = CheckPerson(day1, month1, hour1, QStringLiteral("1-го"));
+    const QString first = CheckCompatibilityPerson(day1, month1, hour1, 1);
     if (!first.isEmpty())
         return first;
-    return CheckPerson(day2, month2, hour2, QStringLiteral("2-го"));
+    return CheckCompatibilityPerson(day2, month2, hour2, 2);
 }
 
 } // namespace kvarelon

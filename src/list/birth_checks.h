@@ -14,6 +14,10 @@ QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month
 // The input checks of the chart requests, in their fixed order. Each returns the message of
 // the first check that fails (carriage returns start new lines) or an empty text.
 QString CheckBiorhythmBirth(std::uint16_t day, std::uint16_t month, std::uint16_t hour);
+// The checks of one person of the compatibility request, whose messages name the person:
+// ordinal 1 or 2 ("1-го человека").
+QString CheckCompatibilityPerson(std::uint16_t day, std::uint16_t month, std::uint16_t hour,
+                                 int ordinal);
 QString CheckCompatibilityBirths(std::uint16_t day1, std::uint16_t month1, std::uint16_t hour1,
                                  std::uint16_t day2, std::uint16_t month2, std::uint16_t hour2);
 

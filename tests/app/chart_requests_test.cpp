@@ -467,9 +467,12 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     ASSERT_FALSE(Enabled("SaveFile"));
     ASSERT_FALSE(Enabled("SaveFileAs"));
     Answer<TDialog1>([](TDialog1& dialog) {
+        dialog.MaskEdit2->SetMaskedText(QStringLiteral(" 7"));
+        dialog.MaskEdit3->SetMaskedText(QStringLiteral("11"));
         dialog.Button2->click();
         dialog.Button2->click();
-        dialog.OKBtn->click(); // the day "00" the dialog first shows fails
+        dialog.MaskEdit2->SetMaskedText(QStringLiteral("00"));
+        dialog.OKBtn->click(); // the day "00" fails
     });
     bool enabledDuringSecondAttempt = false;
     Answer<TDialog1>([this, &enabledDuringSecondAttempt](TDialog1& dialog) {
@@ -479,7 +482,7 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     window.Button1Click();
     EXPECT_TRUE(enabledDuringSecondAttempt);
     ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.DisplayText(0), QStringLiteral("00.00.2000г, 12ч. имя человека"));
+    EXPECT_EQ(list.DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
     EXPECT_EQ(list.DisplayText(1), list.DisplayText(0));
     EXPECT_EQ(state.ListModified, 1);
     EXPECT_TRUE(Enabled("SaveFile"));

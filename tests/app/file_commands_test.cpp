@@ -46,12 +46,13 @@ struct TApp {
         window.findChild<QAction*>(QString::fromLatin1(item))->trigger();
     }
 
-    // "доб.в список" with these texts in the biorhythm dialog, then "Отмена"; afterwards the
+    // "доб.в список" with this day and name (in June 2000) in the biorhythm dialog, then "Отмена"; afterwards the
     // save items follow ListModified as after every request.
     void AddThroughTheDialog(const char* day, const char* name) {
         toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
             auto& dialog = static_cast<TDialog1&>(shown);
             dialog.MaskEdit2->SetMaskedText(QString::fromLatin1(day));
+            dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
             dialog.Edit1->setText(QString::fromUtf8(name));
             dialog.Button2->click();
             dialog.CancelBtn->click();
@@ -180,7 +181,7 @@ TEST_F(FileCommands, CancellingTheOpenDialogDetachesTheListFromItsFile) {
     Trigger("OpenFile");
     EXPECT_EQ(state.ListFileName, QString());
     EXPECT_EQ(Status(), QStringLiteral("список не выбран"));
-    EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "07.00.2000г, 12ч. Ива"}));
+    EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "07.06.2000г, 12ч. Ива"}));
     EXPECT_EQ(state.ListModified, 1);
 
     // The next "Сохранить" asks for a name; cancelling it changes nothing.
@@ -194,7 +195,7 @@ TEST_F(FileCommands, CancellingTheOpenDialogDetachesTheListFromItsFile) {
     toolkit.FileAnswers.push_back(Path("b.brm"));
     Trigger("SaveFile");
     EXPECT_EQ(ReadFile(Path("b.brm")),
-              Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+              Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n"));
     EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
     EXPECT_EQ(state.ListFileName, Path("b.brm"));
     EXPECT_EQ(Status(), QStringLiteral("список: ") + Path("b.brm"));
@@ -208,7 +209,7 @@ TEST_F(FileCommands, SaveWritesTheEntriesWithLineEndsToTheCurrentFile) {
     ASSERT_TRUE(Enabled("SaveFile"));
     Trigger("SaveFile");
     EXPECT_EQ(toolkit.FileDialogsShown.size(), 1U); // no save dialog
-    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n"));
     EXPECT_EQ(state.ListModified, 0);
     EXPECT_FALSE(Enabled("SaveFile"));
     EXPECT_TRUE(Enabled("SaveFileAs"));
@@ -233,7 +234,7 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndNamesIt) {
     EXPECT_EQ(shown.Kind, TFileDialog::TKind::Save);
     EXPECT_EQ(shown.FilterIndex, 2);
     EXPECT_EQ(shown.DefaultExt, QString());
-    EXPECT_EQ(ReadFile(second), Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+    EXPECT_EQ(ReadFile(second), Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n"));
     EXPECT_EQ(ReadFile(first), Bytes("05.03.1980г, 10ч. Клён\r\n"));
     EXPECT_EQ(state.ListFileName, second);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + second);
@@ -321,7 +322,7 @@ TEST_F(FileCommands, ClosingAsksOnceAndClosesWhateverTheAnswer) {
         EXPECT_EQ(closing.toolkit.ModalCount, shownBefore + 1);
         EXPECT_EQ(closing.toolkit.FileDialogsShown.size(), row.Save ? 1U : 0U);
         EXPECT_EQ(ReadFile(target),
-                  row.ChooseFile ? Bytes("05.00.2000г, 12ч. Клён\r\n") : QByteArray("<missing>"));
+                  row.ChooseFile ? Bytes("05.06.2000г, 12ч. Клён\r\n") : QByteArray("<missing>"));
         EXPECT_TRUE(closing.toolkit.Messages.empty());
     }
 }
@@ -331,6 +332,8 @@ TEST_F(FileCommands, ExitAfterDeletingTheLastEntryDoesNotAsk) {
     Open(path);
     toolkit.ModalAnswers.push_back([](QDialog& shown) {
         auto& dialog = static_cast<TDialog1&>(shown);
+        dialog.MaskEdit2->SetMaskedText(QStringLiteral("07"));
+        dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
         dialog.Button2->click(); // one more entry: the list is changed
         dialog.CancelBtn->click();
     });
@@ -360,7 +363,7 @@ TEST_F(FileCommands, AfterASortLoadingKeepsTheListsOrderAndSavingWritesIt) {
               (QStringList{"01.12.1980г, 10ч. А", "05.03.1975г, 23ч. В", "28.02.1990г, 08ч. Б"}));
     AddThroughTheDialog("02", "Г");
     Trigger("SaveFile");
-    EXPECT_EQ(ReadFile(path), Bytes("01.12.1980г, 10ч. А\r\n02.00.2000г, 12ч. Г\r\n"
+    EXPECT_EQ(ReadFile(path), Bytes("01.12.1980г, 10ч. А\r\n02.06.2000г, 12ч. Г\r\n"
                                     "05.03.1975г, 23ч. В\r\n28.02.1990г, 08ч. Б\r\n"));
 }
 
@@ -399,7 +402,7 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
 
     // A later save still goes to the file the list came from.
     Trigger("SaveFile");
-    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.00.2000г, 12ч. Ива\r\n"));
+    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n"));
 }
 
 TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {

@@ -542,10 +542,12 @@ TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
 
 TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
     TDialog1& dialog = dialogs.Dialog1;
+    dialog.MaskEdit2->SetMaskedText(QStringLiteral(" 7"));
+    dialog.MaskEdit3->SetMaskedText(QStringLiteral("11"));
     dialog.Button2->click();
     dialog.Button2->click();
     ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.DisplayText(0), QStringLiteral("00.00.2000г, 12ч. имя человека"));
+    EXPECT_EQ(list.DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
     EXPECT_EQ(list.DisplayText(1), list.DisplayText(0));
     EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 2);
     EXPECT_EQ(state.ListModified, 1);
@@ -556,13 +558,59 @@ TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
     second.MaskEdit4->SetMaskedText(QStringLiteral(" 980"));
     second.MaskEdit5->SetMaskedText(QStringLiteral("  "));
     second.Edit1->setText(QStringLiteral("Сосна"));
-    second.Edit2->setText(QStringLiteral("Ель"));
     second.Button5->click();
-    second.Button6->click();
-    ASSERT_EQ(list.Count(), 4);
+    ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.At(2), QByteArray("05.03.0980\xe3, 00\xf7. \xd1\xee\xf1\xed\xe0"));
-    EXPECT_EQ(list.DisplayText(3), QStringLiteral("00.00.2000г, 12ч. Ель"));
-    EXPECT_EQ(dialogs.Dialog3.ListBox1->item(3)->text(), list.DisplayText(3));
+    EXPECT_EQ(dialogs.Dialog3.ListBox1->item(2)->text(), list.DisplayText(2));
+    EXPECT_TRUE(toolkit.Messages.empty());
+}
+
+// "доб.в список" makes the checks and shows the messages of "Пуск" for the entry it would add:
+// a person no chart can be drawn from never enters the list.
+TEST_F(InputDialogs, AddingRefusesWhatPuskWouldRefuse) {
+    struct TCase {
+        const char* Name;
+        QPushButton* Button;
+        TMaskEdit* Day;
+        TMaskEdit* Month;
+        TMaskEdit* Hour;
+        const char* DayText;
+        const char* MonthText;
+        const char* HourText;
+        QString Message;
+    };
+    TDialog1& first = dialogs.Dialog1;
+    TDialog2& second = dialogs.Dialog2;
+    const TCase cases[] = {
+        {"the fields as they start", first.Button2, first.MaskEdit2, first.MaskEdit3,
+         first.MaskEdit5, "00", "00", "12", QStringLiteral("неверно задано число даты рождения")},
+        {"30 February", first.Button2, first.MaskEdit2, first.MaskEdit3, first.MaskEdit5, "30",
+         "02", "12",
+         QStringLiteral(
+             "неверно задано число даты рождения -\rв феврале не бывает столько дней...")},
+        {"month 13", first.Button2, first.MaskEdit2, first.MaskEdit3, first.MaskEdit5, "01", "13",
+         "12", QStringLiteral("неверно задан месяц рождения")},
+        {"hour 25", first.Button2, first.MaskEdit2, first.MaskEdit3, first.MaskEdit5, "01", "01",
+         "25", QStringLiteral("неверно задано время рождения")},
+        {"the second person's day", second.Button6, second.MaskEdit6, second.MaskEdit7,
+         second.MaskEdit9, "00", "05", "12",
+         QStringLiteral("неверно задано число\rдаты рождения 2-го человека")},
+        {"the first person's month", second.Button5, second.MaskEdit2, second.MaskEdit3,
+         second.MaskEdit5, "05", "00", "12",
+         QStringLiteral("неверно задан месяц\rдаты рождения 1-го человека")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        toolkit.Messages.clear();
+        c.Day->SetMaskedText(QString::fromLatin1(c.DayText));
+        c.Month->SetMaskedText(QString::fromLatin1(c.MonthText));
+        c.Hour->SetMaskedText(QString::fromLatin1(c.HourText));
+        c.Button->click();
+        EXPECT_EQ(list.Count(), 0);
+        ASSERT_EQ(toolkit.Messages.size(), 1u);
+        EXPECT_EQ(toolkit.Messages.front(), c.Message);
+    }
+    EXPECT_EQ(state.ListModified, 0);
 }
 
 } // namespace
