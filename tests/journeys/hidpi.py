@@ -102,13 +102,15 @@ def run_at(args, scale, tour):
             d.screenshot("chooser")
             d.key("Escape")
             d.wait_gone(chooser)
-            # The list changes, so that the program asks about it at the end.
-            d.click(dialog, at(360 + 49), at(40 + 16))
 
         d.step(f"scale {scale}: the person and the year typed; Пуск")
         for fx, fy, text in ((56, 180, "15"), (128, 180, "03"), (212, 180, "1980"),
-                             (328, 180, "10"), (180, 244, "2009")):
+                             (328, 180, "10")):
             d.fill(dialog, at(fx), at(fy), text)
+        if tour:
+            # The list changes, so that the program asks about it at the end.
+            d.click(dialog, at(360 + 49), at(40 + 16))
+        d.fill(dialog, at(180), at(244), "2009")
         d.screenshot("typed")
         d.key("Return")
         d.wait_gone(dialog)
