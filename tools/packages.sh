@@ -8,7 +8,7 @@ FONT_PACKAGES=(fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
                fonts-roboto-unhinted fonts-wine)
 # Qt's own Russian texts for its file, colour and message dialogs (qtbase_ru).
 LANGUAGE_PACKAGES=(qt6-translations-l10n)
-TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps
+TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-apps
                imagemagick libjpeg-turbo-progs openbox xdotool x11-utils
                # The program under Wayland: Weston and Qt's Wayland platform.
                weston qt6-wayland

@@ -537,12 +537,17 @@ int main(int argc, char** argv) {
     // the floor for any window with a menu; the program is measured against it too.
     Pair(
         "(an empty window that first resolves one font, vs the empty window)", "—",
-        [&] { return FirstPaintCpu({emptyWindow, "--resolve-font"}); },
+        [&] {
+            return FirstPaintCpu({emptyWindow, "--resolve-font"});
+        },
         [&] { return FirstPaintCpu({emptyWindow}); }, "empty window");
     Pair(
         "(start-up to the first painted frame, vs that empty window with one font)", "—",
         [&] { return FirstPaintCpu({program}); },
-        [&] { return FirstPaintCpu({emptyWindow, "--resolve-font"}); }, "one-font window");
+        [&] {
+            return FirstPaintCpu({emptyWindow, "--resolve-font"});
+        },
+        "one-font window");
     const std::vector<std::string> startEnv{"KVARELON_QUIT_AFTER_FIRST_PAINT=1"};
     Pair(
         "(the same run to its exit, windows torn down, vs the empty window)", "—",

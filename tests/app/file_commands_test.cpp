@@ -46,8 +46,8 @@ struct TApp {
         window.findChild<QAction*>(QString::fromLatin1(item))->trigger();
     }
 
-    // "доб.в список" with this day and name (in June 2000) in the biorhythm dialog, then "Отмена"; afterwards the
-    // save items follow ListModified as after every request.
+    // "доб.в список" with this day and name (in June 2000) in the biorhythm dialog, then "Отмена";
+    // afterwards the save items follow ListModified as after every request.
     void AddThroughTheDialog(const char* day, const char* name) {
         toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
             auto& dialog = static_cast<TDialog1&>(shown);

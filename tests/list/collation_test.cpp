@@ -39,8 +39,8 @@ std::vector<QByteArray> Texts(int count, unsigned seed) {
             text += stems[random() % stems.size()];
         texts.push_back(text);
     }
-    texts.push_back(QByteArray(300, '\x85'));    // "…" three hundred times
-    texts.push_back(QByteArray(300, '\x99'));    // "™"
+    texts.push_back(QByteArray(300, '\x85')); // "…" three hundred times
+    texts.push_back(QByteArray(300, '\x99')); // "™"
     texts.push_back(QByteArray(299, '\x85') + 'a');
     return texts;
 }
