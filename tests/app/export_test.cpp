@@ -198,7 +198,6 @@ TEST_F(ExportTest, BmpHeaderAndPixelsAreThePictureDrawnFromTheState) {
 TEST_F(ExportTest, TheBackdropIsNotExported) {
     state_.ChartMode = TChartMode::cmNone;
     window_->RedrawChart();
-    toolkit_.FileAnswers.push_back(PathOf(QStringLiteral("backdrop.bmp")));
     for (const char* item : {"BMP1", "JPEG1", "PDF1", "Print1", "ICS1"}) {
         SCOPED_TRACE(item);
         EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled());

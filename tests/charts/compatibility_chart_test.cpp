@@ -1,12 +1,16 @@
 #include "charts/charts.h"
 #include "charts/redraw.h"
 #include "platform/recording_canvas.h"
-#include "rhythm/compatibility.h"
 #include "table/year_table.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
 
 namespace kvarelon {
 namespace {
@@ -37,21 +41,11 @@ protected:
     TRecordingCanvas canvas;
 };
 
-TEST_F(CompatibilityChart, DrawsOneRectangleForEveryBarAndOneMoreForEachContinuation) {
+TEST_F(CompatibilityChart, WorkedExampleStartsWithTheFirstPhysicalBarAndEndsWithItsSpill) {
     const std::size_t tableOps = TableOps(2009);
     DrawMarch1980AgainstNovember1982();
-    TMonthDays monthDays;
-    const TBirthData first{1980, 3, 15, 10};
-    const TCompatibility result = CompareRhythms(monthDays, first, {1982, 11, 2, 18});
-    const std::vector<TBarMark> bars = CompatibilityBars(monthDays, first, result.Phases, 2009);
-    std::size_t pieces = 0;
-    for (const TBarMark& bar : bars)
-        pieces +=
-            CoveredStretch(monthDays, bar).From.Month == CoveredStretch(monthDays, bar).To.Month
-                ? 1
-                : 2;
     const std::vector<TDrawOp>& ops = canvas.Ops();
-    ASSERT_EQ(ops.size(), tableOps + pieces + 7);
+    ASSERT_GT(ops.size(), tableOps + 7);
 
     // The first physical bar runs back from 10.926913 to 2.034330 days into January.
     const TDrawOp& firstBar = ops[tableOps];
@@ -116,6 +110,112 @@ TEST_F(CompatibilityChart, IdenticalBirthsDrawZeroLengthBarsAndZeroPercent) {
     const std::size_t tableOps = TableOps(2009);
     for (auto op = canvas.Ops().begin() + static_cast<std::ptrdiff_t>(tableOps); op != legend; ++op)
         EXPECT_EQ(op->X2, op->X1 - 1);
+}
+
+// A birth moment.
+struct TMoment {
+    std::uint16_t Year, Month, Day, Hour;
+
+    // Days since 00:00 of 1 January 2000 on the real calendar, whose leap years are the
+    // chart's (every fourth year) from 1901 to 2099.
+    double Days() const {
+        return static_cast<double>(QDate(Year, Month, Day).toJulianDay() -
+                                   QDate(2000, 1, 1).toJulianDay()) +
+               Hour / 24.0;
+    }
+};
+
+// True while a rhythm born at birth is in its plus half at the moment: from a whole-period
+// point up to the next half-period point.
+bool PlusHalf(double moment, double birth, double period) {
+    const double periods = (moment - birth) / period;
+    return periods - std::floor(periods) < 0.5;
+}
+
+// The pixel columns of a month row (counted from the table's left edge, 20 to a day) that the
+// rectangles of one colour cover in the band from top to bottom.
+using TColumns = std::array<bool, 31 * 20>;
+TColumns BarColumns(const std::vector<TDrawOp>& ops, std::size_t first, TColor colour, int top,
+                    int bottom, int left) {
+    TColumns covered{};
+    for (std::size_t i = first; i < ops.size(); ++i) {
+        const TDrawOp& op = ops[i];
+        if (op.Kind != TDrawKind::Rectangle || op.Settings.BrushColor != colour || op.Y1 != top ||
+            op.Y2 != bottom)
+            continue;
+        for (int x = std::max(op.X1 - left, 0); x <= std::min(op.X2 - left, 31 * 20 - 1); ++x)
+            covered[static_cast<std::size_t>(x)] = true;
+    }
+    return covered;
+}
+
+// The first column of the month that is covered while the two rhythms lie in the same half, or
+// bare while they lie in opposite halves. Columns within two pixels of a point of either rhythm
+// are left out: there the edges of a bar may fall either way. So are the first two of the year:
+// a bar that starts the year is anchored there and, like every forward bar, starts a pixel
+// right of its anchor.
+std::string FirstWrongColumn(const TColumns& covered, int year, int month, double period,
+                             const TMoment& first, const TMoment& second) {
+    const double start =
+        static_cast<double>(QDate(year, month, 1).toJulianDay() - QDate(2000, 1, 1).toJulianDay());
+    const double pixel = 1.0 / 20;
+    for (int column = 0; column < QDate(year, month, 1).daysInMonth() * 20; ++column) {
+        if (month == 1 && column < 2)
+            continue;
+        const double from = start + (column - 2) * pixel;
+        const double to = start + (column + 3) * pixel;
+        const bool plus1 = PlusHalf(from, first.Days(), period);
+        const bool plus2 = PlusHalf(from, second.Days(), period);
+        if (plus1 != PlusHalf(to, first.Days(), period) ||
+            plus2 != PlusHalf(to, second.Days(), period))
+            continue;
+        if (covered[static_cast<std::size_t>(column)] != (plus1 != plus2))
+            return "column " + std::to_string(column) + (plus1 != plus2 ? " bare" : " covered");
+    }
+    return {};
+}
+
+struct TCoverageCase {
+    const char* Name;
+    std::uint16_t Year;
+    TMoment First, Second;
+};
+
+// The bars, read back pixel by pixel, cover exactly the days on which the two people's rhythms
+// lie in opposite halves, worked out here from the periods alone.
+TEST_F(CompatibilityChart, BarsCoverTheDaysOnWhichTheRhythmsLieInOppositeHalves) {
+    const TCoverageCase cases[] = {
+        {"march 1980 and november 1982", 2009, {1980, 3, 15, 10}, {1982, 11, 2, 18}},
+        {"the same two exchanged", 2009, {1982, 11, 2, 18}, {1980, 3, 15, 10}},
+        {"first born after the year", 2009, {2010, 6, 20, 5}, {1975, 1, 1, 0}},
+        {"an hour apart inside the year", 2009, {2009, 7, 4, 12}, {2009, 7, 4, 13}},
+        {"a leap target year", 2024, {1990, 2, 28, 23}, {1961, 12, 31, 1}},
+    };
+    const double periods[] = {23.688437, 28.426124, 33.163812};
+    // The bands of a 30-pixel row: Round(26 / 3) = 9 and Round(52 / 3) = 17, each plus 2.
+    const int bandTops[] = {2, 11, 19};
+    const int bandBottoms[] = {11, 19, 28};
+    for (const TCoverageCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        canvas.Clear();
+        const std::size_t tableOps = TableOps(row.Year);
+        DrawCompatibilityChart(state, canvas, row.Year, row.First.Year, row.First.Month,
+                               row.First.Day, row.First.Hour, row.Second.Year, row.Second.Month,
+                               row.Second.Day, row.Second.Hour);
+        const TColor colours[] = {state.PhysColor, state.EmoColor, state.IntelColor};
+        for (int rhythm = 0; rhythm < 3; ++rhythm) {
+            for (int month = 1; month <= 12; ++month) {
+                const int rowTop = 81 + (month - 1) * 30;
+                const TColumns covered =
+                    BarColumns(canvas.Ops(), tableOps, colours[rhythm], rowTop + bandTops[rhythm],
+                               rowTop + bandBottoms[rhythm], state.TableLeft);
+                EXPECT_EQ(FirstWrongColumn(covered, row.Year, month, periods[rhythm], row.First,
+                                           row.Second),
+                          "")
+                    << "rhythm " << rhythm + 1 << ", month " << month;
+            }
+        }
+    }
 }
 
 struct TTableTopCase {

@@ -1,10 +1,11 @@
 #include "cli/command_line.h"
-#include "rhythm/biorhythm_flags.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 namespace kvarelon {
@@ -46,17 +47,38 @@ TEST(CriticalCommand, ListsEveryFlagOfTheChartInDrawingOrder) {
     EXPECT_EQ(lines[2], QStringLiteral("physical,1,1,22.771132,2009-01-23,18:30"));
     EXPECT_EQ(lines[3], QStringLiteral("physical,2,2,3.615350,2009-02-04,14:46"));
 
-    // One row per flag of the chart, rhythm by rhythm.
-    TMonthDays monthDays;
-    const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, {1980, 3, 15, 10}, 2009);
-    ASSERT_EQ(lines.size(), static_cast<qsizetype>(flags.size()) + 1);
-    const QString keys[] = {QStringLiteral("physical,"), QStringLiteral("emotional,"),
-                            QStringLiteral("intellectual,")};
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        const QString& row = lines[static_cast<qsizetype>(i) + 1];
-        EXPECT_TRUE(row.startsWith(keys[flags[i].Rhythm - 1])) << row.toStdString();
-        EXPECT_EQ(row.section(u',', 3, 3), QString::number(flags[i].DayPos, 'f', 6));
+    // One row per point of each rhythm inside 2009, rhythm by rhythm, worked out here on the
+    // real calendar (its leap years are the program's between 1901 and 2099): the moments
+    // birth + k half periods, k even where the rhythm enters its plus half (crossing 1).
+    const QDate birth(1980, 3, 15);
+    const double born = static_cast<double>(birth.toJulianDay()) + 10.0 / 24;
+    const double yearStart = static_cast<double>(QDate(2009, 1, 1).toJulianDay());
+    const double yearEnd = static_cast<double>(QDate(2010, 1, 1).toJulianDay());
+    const struct {
+        const char* Key;
+        double Period;
+    } rhythms[] = {{"physical", 23.688437}, {"emotional", 28.426124}, {"intellectual", 33.163812}};
+    qsizetype line = 1;
+    for (const auto& rhythm : rhythms) {
+        const double half = rhythm.Period / 2;
+        for (auto k = static_cast<long>(std::ceil((yearStart - born) / half));
+             born + static_cast<double>(k) * half < yearEnd; ++k) {
+            const double moment = born + static_cast<double>(k) * half;
+            const QDate day = QDate::fromJulianDay(static_cast<qint64>(std::floor(moment)));
+            SCOPED_TRACE(testing::Message() << rhythm.Key << " point " << k);
+            ASSERT_LT(line, lines.size());
+            const QStringList fields = lines[line++].split(u',');
+            ASSERT_EQ(fields.size(), 6);
+            EXPECT_EQ(fields[0], QString::fromLatin1(rhythm.Key));
+            EXPECT_EQ(fields[1], k % 2 == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+            EXPECT_EQ(fields[2].toInt(), day.month());
+            const double intoMonth =
+                moment - static_cast<double>(QDate(2009, day.month(), 1).toJulianDay());
+            EXPECT_NEAR(fields[3].toDouble(), intoMonth, 2e-6);
+            EXPECT_EQ(fields[4], day.toString(Qt::ISODate));
+        }
     }
+    EXPECT_EQ(line, lines.size());
 }
 
 TEST(CriticalCommand, HourDefaultsToNoonAndYearToTheCurrentOne) {

@@ -4,6 +4,8 @@ text that can be extracted, vectors rather than a picture.
 
 Usage: pdf_check.py KVARELON_EXECUTABLE
 """
+import datetime
+import math
 import os
 import re
 import subprocess
@@ -17,6 +19,53 @@ KVARELON = None
 # A4 landscape in points, and its printable area with 10 mm margins.
 A4_WIDTH, A4_HEIGHT = 842, 595
 MARGIN = 10 / 25.4 * 72
+
+
+PERIODS = (23.688437, 28.426124, 33.163812)
+# The physical, emotional and intellectual colours of the two palettes.
+RHYTHM_COLOURS = {
+    "normal": ((0xFF, 0x80, 0x00), (0x50, 0x50, 0xFF), (0x00, 0xBB, 0x00)),
+    "dark": ((0xFF, 0x30, 0x00), (0x20, 0x10, 0xFF), (0x00, 0x88, 0x11)),
+}
+
+
+def critical_points(birth, hour, year):
+    """For each rhythm, how many of its points (whole and half periods from the birth moment)
+    fall inside the year: worked out on Python's calendar, whose leap years are the program's
+    from 1901 to 2099."""
+    day, month, born_year = (int(part) for part in birth.split("."))
+    born = datetime.datetime(born_year, month, day) + datetime.timedelta(hours=hour)
+    start = (datetime.datetime(year, 1, 1) - born) / datetime.timedelta(days=1)
+    end = (datetime.datetime(year + 1, 1, 1) - born) / datetime.timedelta(days=1)
+    return [math.ceil(end / (period / 2)) - math.ceil(start / (period / 2))
+            for period in PERIODS]
+
+
+def marks(drawing, colour):
+    """How many separate marks of the colour an SVG drawing holds: its paths filled with the
+    colour, those whose boxes touch counted as one."""
+    boxes = []
+    for style, outline in re.findall(r'<path style="([^"]*)" d="([^"]*)"', drawing):
+        fill = re.search(r"fill:rgb\(([\d.]+)%,([\d.]+)%,([\d.]+)%\)", style)
+        if fill is None or tuple(round(float(part) * 2.55) for part in fill.groups()) != colour:
+            continue
+        numbers = [float(number) for number in re.findall(r"-?[\d.]+", outline)]
+        boxes.append((min(numbers[0::2]), min(numbers[1::2]), max(numbers[0::2]),
+                      max(numbers[1::2])))
+    group = list(range(len(boxes)))
+
+    def root(i):
+        while group[i] != i:
+            i = group[i]
+        return i
+
+    for i, (left, top, right, bottom) in enumerate(boxes):
+        for j in range(i):
+            other = boxes[j]
+            if (left <= other[2] + 0.5 and other[0] <= right + 0.5 and top <= other[3] + 0.5
+                    and other[1] <= bottom + 0.5):
+                group[root(i)] = root(j)
+    return len({root(i) for i in range(len(boxes))})
 
 
 def tool(*arguments):
@@ -77,6 +126,7 @@ def check_page(test, path, expected_words, least_paths):
             drawing = file.read()
     test.assertNotIn("<image", drawing)
     test.assertGreaterEqual(drawing.count("<path"), least_paths)
+    return drawing
 
 
 class RenderPdfTest(unittest.TestCase):
@@ -104,18 +154,21 @@ class RenderPdfTest(unittest.TestCase):
         for arguments, expected in cases:
             with self.subTest(arguments=" ".join(arguments)):
                 path = render(self.folder.name, *arguments)
-                least = 200
+                drawing = check_page(self, path, expected, 200)
                 if arguments[0] == "bio":
-                    # At least one path per critical-day flag.
+                    # A flag of the rhythm's colour on each point of the year, and the square
+                    # of the legend.
                     pairs = dict(zip(arguments[1::2], arguments[2::2]))
-                    critical = [KVARELON, "critical", "--csv"]
-                    for option in ("--birth", "--hour", "--year"):
-                        if option in pairs:
-                            critical += [option, pairs[option]]
-                    flags = tool(*critical).strip().splitlines()
-                    self.assertGreater(len(flags), 70)
-                    least = max(least, len(flags) - 1)
-                check_page(self, path, expected, least)
+                    points = critical_points(pairs["--birth"], int(pairs.get("--hour", 12)),
+                                             int(pairs["--year"]))
+                    # A year holds 30 or 31 physical, 25 or 26 emotional and 22 or 23
+                    # intellectual points.
+                    self.assertIn(points[0], (30, 31))
+                    self.assertIn(points[1], (25, 26))
+                    self.assertIn(points[2], (22, 23))
+                    colours = RHYTHM_COLOURS[pairs.get("--palette", "normal")]
+                    for colour, count in zip(colours, points):
+                        self.assertEqual(marks(drawing, colour), count + 1, colour)
 
 
 if __name__ == "__main__":

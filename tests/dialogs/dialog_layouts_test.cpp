@@ -46,14 +46,6 @@ protected:
     TDialogs dialogs{state, toolkit, list};
 };
 
-// One control of a form: where it stands in the client area and the text it shows.
-struct TControl {
-    int Dialog;
-    const char* Name;
-    QRect Place;
-    const char* Text; // nullptr for controls without text
-};
-
 QString TextOf(const QWidget& control) {
     if (const auto* label = qobject_cast<const QLabel*>(&control))
         return label->text();
@@ -66,82 +58,119 @@ QString TextOf(const QWidget& control) {
     return {};
 }
 
-TEST_F(DialogLayouts, ControlsStandAtTheirPlacesWithTheirFirstTexts) {
-    const std::vector<TControl> controls{
-        {1, "Label8", {8, 8, 369, 20}, "Введите данные для расчета Биоритмов:"},
-        {1, "Button1", {152, 40, 201, 33}, "взять данные из списка"},
-        {1, "Button2", {360, 40, 99, 33}, "доб.в список"},
-        {1, "Bevel1", {8, 48, 457, 161}, nullptr},
-        {1, "Label1", {32, 56, 88, 16}, "введите имя :"},
-        {1, "Edit1", {24, 80, 433, 24}, "имя человека"},
-        {1, "Label3", {32, 128, 222, 16}, "введите  дату и  время  рождения:"},
-        {1, "MaskEdit2", {32, 168, 49, 24}, "00"},
-        {1, "MaskEdit3", {104, 168, 49, 24}, "00"},
-        {1, "MaskEdit4", {176, 168, 73, 24}, "2000"},
-        {1, "MaskEdit5", {304, 168, 49, 24}, "12"},
-        {1, "Bevel2", {8, 224, 241, 42}, nullptr},
-        {1, "Label2", {16, 232, 114, 16}, "год  для расчета :"},
-        {1, "MaskEdit1", {144, 232, 73, 24}, "    "},
-        {1, "OKBtn", {264, 224, 113, 41}, "Пуск"},
-        {1, "CancelBtn", {391, 224, 75, 41}, "Отмена"},
+// The controls a dialog shows, without the frames drawn around groups of them: those enclose
+// other controls by design.
+std::vector<QWidget*> Controls(QDialog& dialog) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() && !child->objectName().startsWith(QLatin1String("Bevel")))
+            controls.push_back(child);
+    }
+    return controls;
+}
 
-        {2, "Label8", {8, 0, 409, 40}, "Введите данные для расчета Совместимости двух людей :"},
-        {2, "Bevel1", {8, 48, 457, 137}, nullptr},
-        {2, "Label1", {24, 56, 97, 16}, "1-й человек :"},
-        {2, "Button3", {152, 40, 201, 33}, "взять данные из списка"},
-        {2, "Button5", {360, 40, 97, 33}, "доб.в список"},
-        {2, "Edit1", {24, 80, 433, 24}, "имя 1-го человека"},
-        {2, "Label3", {24, 112, 222, 16}, "введите  дату и  время  рождения:"},
-        {2, "MaskEdit2", {24, 152, 43, 24}, "00"},
-        {2, "MaskEdit3", {96, 152, 43, 24}, "00"},
-        {2, "MaskEdit4", {168, 152, 69, 24}, "2000"},
-        {2, "MaskEdit5", {296, 152, 49, 24}, "12"},
-        {2, "Bevel3", {8, 208, 457, 137}, nullptr},
-        {2, "Label9", {24, 216, 97, 16}, "2-й человек :"},
-        {2, "Button4", {152, 200, 201, 33}, "взять данные из  списка"},
-        {2, "Button6", {360, 200, 97, 33}, "доб.в список"},
-        {2, "Edit2", {24, 240, 433, 24}, "имя 2-го человека"},
-        {2, "Label10", {24, 272, 222, 16}, "введите  дату и  время  рождения:"},
-        {2, "MaskEdit6", {24, 312, 43, 24}, "00"},
-        {2, "MaskEdit7", {96, 312, 43, 24}, "00"},
-        {2, "MaskEdit8", {168, 312, 69, 24}, "2000"},
-        {2, "MaskEdit9", {296, 312, 49, 24}, "12"},
-        {2, "Bevel2", {8, 368, 241, 42}, nullptr},
-        {2, "Label2", {16, 376, 114, 16}, "год  для расчета :"},
-        {2, "MaskEdit1", {144, 376, 65, 24}, "    "},
-        {2, "Button1", {264, 368, 113, 41}, "Пуск"},
-        {2, "Button2", {391, 368, 74, 41}, "Отмена"},
-
-        {3, "Label1", {16, 3, 98, 16}, "дата рождения"},
-        {3, "Label2", {224, 3, 90, 16}, "имя человека"},
-        {3, "ListBox1", {8, 24, 529, 417}, nullptr},
-        {3, "Bevel1", {544, 40, 121, 129}, nullptr},
-        {3, "Label3", {552, 48, 100, 16}, "сортировать:"},
-        {3, "Button1", {552, 72, 105, 27}, "по алфавиту"},
-        {3, "Button2", {552, 104, 105, 27}, "по дню рожд."},
-        {3, "Button3", {552, 136, 105, 27}, "по возрасту"},
-        {3, "Bevel3", {544, 192, 121, 78}, nullptr},
-        {3, "Button4", {552, 200, 105, 27}, "Удалить"},
-        {3, "Label4", {552, 232, 105, 32}, "удалить строку из списка"},
-        {3, "Bevel2", {544, 312, 121, 129}, nullptr},
-        {3, "OKBtn", {552, 320, 106, 65}, "Выбрать"},
-        {3, "CancelBtn", {551, 390, 106, 45}, "Отмена"},
-
-        {4,
-         "Label1",
-         {8, 16, 215, 32},
-         "            сохранить изменения            в текущем списке дат рождения?"},
-        {4, "OKBtn", {23, 68, 90, 45}, "ДА"},
-        {4, "CancelBtn", {135, 68, 90, 45}, "Нет"},
+TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
+    struct TText {
+        int Dialog;
+        const char* Name;
+        const char* Text;
     };
-    for (const TControl& row : controls) {
+    const std::vector<TText> texts{
+        {1, "Label8", "Введите данные для расчета Биоритмов:"},
+        {1, "Button1", "взять данные из списка"},
+        {1, "Button2", "доб.в список"},
+        {1, "Label1", "введите имя :"},
+        {1, "Edit1", "имя человека"},
+        {1, "Label3", "введите  дату и  время  рождения:"},
+        {1, "MaskEdit2", "00"},
+        {1, "MaskEdit3", "00"},
+        {1, "MaskEdit4", "2000"},
+        {1, "MaskEdit5", "12"},
+        {1, "Label2", "год  для расчета :"},
+        {1, "MaskEdit1", "    "},
+        {1, "OKBtn", "Пуск"},
+        {1, "CancelBtn", "Отмена"},
+
+        {2, "Label8", "Введите данные для расчета Совместимости двух людей :"},
+        {2, "Label1", "1-й человек :"},
+        {2, "Button3", "взять данные из списка"},
+        {2, "Button5", "доб.в список"},
+        {2, "Edit1", "имя 1-го человека"},
+        {2, "Label3", "введите  дату и  время  рождения:"},
+        {2, "MaskEdit2", "00"},
+        {2, "MaskEdit3", "00"},
+        {2, "MaskEdit4", "2000"},
+        {2, "MaskEdit5", "12"},
+        {2, "Label9", "2-й человек :"},
+        {2, "Button4", "взять данные из  списка"},
+        {2, "Button6", "доб.в список"},
+        {2, "Edit2", "имя 2-го человека"},
+        {2, "Label10", "введите  дату и  время  рождения:"},
+        {2, "MaskEdit6", "00"},
+        {2, "MaskEdit7", "00"},
+        {2, "MaskEdit8", "2000"},
+        {2, "MaskEdit9", "12"},
+        {2, "Label2", "год  для расчета :"},
+        {2, "MaskEdit1", "    "},
+        {2, "Button1", "Пуск"},
+        {2, "Button2", "Отмена"},
+
+        {3, "Label1", "дата рождения"},
+        {3, "Label2", "имя человека"},
+        {3, "Label3", "сортировать:"},
+        {3, "Button1", "по алфавиту"},
+        {3, "Button2", "по дню рожд."},
+        {3, "Button3", "по возрасту"},
+        {3, "Button4", "Удалить"},
+        {3, "Label4", "удалить строку из списка"},
+        {3, "OKBtn", "Выбрать"},
+        {3, "CancelBtn", "Отмена"},
+
+        {4, "Label1", "            сохранить изменения            в текущем списке дат рождения?"},
+        {4, "OKBtn", "ДА"},
+        {4, "CancelBtn", "Нет"},
+    };
+    for (const TText& row : texts) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
         const auto* control = Dialog(row.Dialog).findChild<QWidget*>(QString::fromLatin1(row.Name));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget(), &Dialog(row.Dialog));
-        EXPECT_EQ(control->geometry(), row.Place);
-        if (row.Text != nullptr) {
-            EXPECT_EQ(TextOf(*control), QString::fromUtf8(row.Text));
+        EXPECT_EQ(TextOf(*control), QString::fromUtf8(row.Text));
+    }
+}
+
+TEST_F(DialogLayouts, EveryControlLiesInsideItsDialogClearOfTheOthers) {
+    for (int number : {1, 2, 3, 4}) {
+        QDialog& dialog = Dialog(number);
+        const std::vector<QWidget*> controls = Controls(dialog);
+        ASSERT_GE(controls.size(), 3U) << number;
+        const QRect client(QPoint(0, 0), dialog.size());
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const QWidget& control = *controls[i];
+            SCOPED_TRACE(testing::Message()
+                         << "TDialog" << number << "." << control.objectName().toStdString());
+            EXPECT_FALSE(control.geometry().isEmpty());
+            EXPECT_TRUE(client.contains(control.geometry()));
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(control.geometry().intersects(controls[j]->geometry()))
+                    << "overlaps " << controls[j]->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(DialogLayouts, TextsOfOneLineFitTheirControls) {
+    for (int number : {1, 2, 3, 4}) {
+        for (const QWidget* control : Controls(Dialog(number))) {
+            const auto* label = qobject_cast<const QLabel*>(control);
+            const auto* button = qobject_cast<const QAbstractButton*>(control);
+            if ((label == nullptr || label->wordWrap()) && button == nullptr)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << "TDialog" << number << "." << control->objectName().toStdString());
+            const QString text = TextOf(*control);
+            EXPECT_LE(control->fontMetrics().horizontalAdvance(text), control->width())
+                << text.toStdString();
         }
     }
 }

@@ -13,15 +13,29 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace kvarelon {
 
 // A toolkit for tests: a screen and a clock of the test's choosing, message boxes recorded
-// instead of shown, and modal, file and colour dialogs answered from queues filled in advance.
+// instead of shown, and modal, file, colour and print dialogs answered from queues filled in
+// advance. The queues are the test's account of what the user is asked: a dialog shown with no
+// answer waiting fails the test, and so do answers still waiting when the toolkit goes away.
 class TFakeToolkit : public TToolkit {
 public:
+    TFakeToolkit() = default;
+    TFakeToolkit(const TFakeToolkit&) = delete;
+    TFakeToolkit& operator=(const TFakeToolkit&) = delete;
+
+    ~TFakeToolkit() override {
+        ExpectLeftOver(ModalAnswers.size(), "modal dialog");
+        ExpectLeftOver(FileAnswers.size(), "file dialog");
+        ExpectLeftOver(ColorAnswers.size(), "colour dialog");
+        ExpectLeftOver(PrintAnswers.size(), "print dialog");
+    }
+
     QSize Screen{1024, 768};
     QDate Today{2026, 12, 15};
 
@@ -30,7 +44,8 @@ public:
     std::function<void()> WhileMessageShown;
 
     // Each modal dialog shown takes the next callback, which fills fields and clicks buttons
-    // of the dialog as a user would. With no callback left the dialog is simply closed.
+    // of the dialog as a user would. With no callback left the test fails and the dialog is
+    // cancelled with Escape (a request would otherwise show it again and again).
     std::deque<std::function<void(QDialog&)>> ModalAnswers;
     int ModalCount = 0;
 
@@ -65,7 +80,10 @@ public:
     int ShowModal(QDialog& dialog) override {
         ++ModalCount;
         dialog.setResult(0);
-        if (!ModalAnswers.empty()) {
+        if (ModalAnswers.empty()) {
+            ADD_FAILURE() << "no answer for the modal dialog " << Describe(dialog);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        } else {
             auto answer = std::move(ModalAnswers.front());
             ModalAnswers.pop_front();
             answer(dialog);
@@ -76,8 +94,11 @@ public:
 
     bool ExecuteFileDialog(QWidget*, TFileDialog& dialog) override {
         FileDialogsShown.push_back(dialog);
-        if (FileAnswers.empty())
+        if (FileAnswers.empty()) {
+            ADD_FAILURE() << "no answer for the file dialog \"" << dialog.Title.toStdString()
+                          << '"';
             return false;
+        }
         const std::optional<QString> answer = FileAnswers.front();
         FileAnswers.pop_front();
         if (!answer)
@@ -90,8 +111,10 @@ public:
 
     bool ExecuteColorDialog(QWidget*, TColor& colour) override {
         ColorDialogsOpenedWith.push_back(colour);
-        if (ColorAnswers.empty())
+        if (ColorAnswers.empty()) {
+            ADD_FAILURE() << "no answer for the colour dialog";
             return false;
+        }
         const std::optional<TColor> answer = ColorAnswers.front();
         ColorAnswers.pop_front();
         if (!answer)
@@ -103,8 +126,10 @@ public:
     bool ExecutePrintDialog(QWidget*,
                             const std::function<void(QPagedPaintDevice&)>& paint) override {
         ++PrintDialogsShown;
-        if (PrintAnswers.empty())
+        if (PrintAnswers.empty()) {
+            ADD_FAILURE() << "no answer for the print dialog";
             return false;
+        }
         const bool confirmed = PrintAnswers.front();
         PrintAnswers.pop_front();
         if (!confirmed)
@@ -121,19 +146,20 @@ public:
         PrintedPages.push_back(bytes);
         return true;
     }
-};
 
-// A dialog shown without an answer waiting is a fault of the test: it is cancelled (a request
-// would otherwise show it again and again) and the test fails.
-class TGuardedToolkit : public TFakeToolkit {
-public:
-    int ShowModal(QDialog& dialog) override {
-        if (ModalAnswers.empty()) {
-            ADD_FAILURE() << "no answer for " << dialog.objectName().toStdString();
-            ModalAnswers.push_back([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
-        }
-        return TFakeToolkit::ShowModal(dialog);
+private:
+    static std::string Describe(const QDialog& dialog) {
+        return std::string(dialog.metaObject()->className()) + " \"" +
+               dialog.objectName().toStdString() + "\" titled \"" +
+               dialog.windowTitle().toStdString() + '"';
+    }
+
+    static void ExpectLeftOver(std::size_t left, const char* kind) {
+        EXPECT_EQ(left, 0U) << "answers queued for a " << kind << " that was never shown";
     }
 };
+
+// The name the strict toolkit was first known by.
+using TGuardedToolkit = TFakeToolkit;
 
 } // namespace kvarelon
