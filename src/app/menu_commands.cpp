@@ -5,13 +5,8 @@
 
 namespace kvarelon {
 
-void TfmBior::N6Click() {
-    ApplyPalette(state_, TPalette::Normal);
-    RedrawChart();
-}
-
-void TfmBior::N7Click() {
-    ApplyPalette(state_, TPalette::Dark);
+void TfmBior::PaletteClick(TPalette palette) {
+    ApplyPalette(state_, palette);
     RedrawChart();
 }
 

@@ -94,13 +94,13 @@ std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
     if (!parser.isSet(option))
         return std::nullopt;
     const QString value = parser.value(option);
-    if (value == QLatin1String("normal"))
-        request.Palette = TPalette::Normal;
-    else if (value == QLatin1String("dark"))
-        request.Palette = TPalette::Dark;
-    else
-        return QStringLiteral("неизвестная палитра «%1»: нужно normal или dark").arg(value);
-    return std::nullopt;
+    for (const TPaletteEntry& entry : Palettes()) {
+        if (value == entry.Name) {
+            request.Palette = entry.Id;
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("неизвестная палитра «%1»: нужно normal или dark").arg(value);
 }
 
 std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,

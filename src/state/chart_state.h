@@ -35,24 +35,8 @@ struct TMonthDays {
     std::uint8_t Outside = 0; // what an index outside 1 to 12 reads and writes
 };
 
-// Everything the program shows and remembers during one run. One instance, owned by the
-// application and passed by reference; the drawing code only reads it, apart from TableTop
-// (set by RedrawChart for the chart it draws), TableLeft (set by every drawing of the year
-// table) and February in MonthDays (set for the year a chart works in).
-struct TChartState {
-    std::array<double, 4> ParsedNumbers{0.0, 0.0, 0.0, 0.0};
-    QString ListFileName;            // empty = no list file chosen
-    std::uint8_t SaveConfirmed = 0;  // answer of the save-changes prompt: 1 = save
-    std::uint8_t ListModified = 0;   // 1 = the list changed since it was loaded or saved
-    std::uint8_t ListChoiceMade = 0; // 1 = the list chooser ended with an entry selected
-    std::uint16_t CellWidth = 20;    // pixels per day column
-    std::uint16_t CellHeight = 30;   // pixels per month row
-    std::uint16_t TableLeft = 0;     // x of the year table's left edge
-    std::uint16_t TableTop = 75;     // y of the year table's top edge
-    TMonthDays MonthDays;
-    std::uint8_t FixedSize = 1; // 1 = cells keep their size when the window is resized
-    TChartMode ChartMode = TChartMode::cmNone;
-    TInputState InputState = TInputState::isInvalid;
+// The nine colours of the picture; the defaults are the normal palette.
+struct TChartColours {
     TColor FlagStickColor = Rgb(192, 192, 192);
     TColor BackColor = Rgb(221, 221, 221);
     TColor TableColor = Rgb(255, 255, 255);
@@ -62,7 +46,17 @@ struct TChartState {
     TColor PhysColor = Rgb(255, 128, 0);
     TColor EmoColor = Rgb(80, 80, 255);
     TColor IntelColor = Rgb(0, 187, 0);
-    std::uint16_t Year = 0; // target year of both charts; start-up sets the current year
+
+    bool operator==(const TChartColours&) const = default;
+};
+
+// What one picture is drawn from: the chart, its cells and colours, the target year, the
+// people's birth data and the caption lines above the table. The drawing only reads it.
+struct TChartPicture : TChartColours {
+    TChartMode ChartMode = TChartMode::cmNone;
+    std::uint16_t CellWidth = 20;  // pixels per day column
+    std::uint16_t CellHeight = 30; // pixels per month row
+    std::uint16_t Year = 0;        // target year of both charts; start-up sets the current year
     std::uint16_t BioYear = 0;
     std::uint16_t BioMonth = 0;
     std::uint16_t BioDay = 0;
@@ -75,12 +69,27 @@ struct TChartState {
     std::uint16_t Day2 = 0;
     std::uint16_t Hour1 = 0;
     std::uint16_t Hour2 = 0;
-    QString Name1;
-    QString Name2;
-    QString BioName;
     QString Caption1;
     QString Caption2;
     QString BioCaption;
+};
+
+// Everything the program shows and remembers during one run: the picture and what the window
+// keeps beside it. One instance, owned by the application and passed by reference.
+struct TChartState : TChartPicture {
+    std::array<double, 4> ParsedNumbers{0.0, 0.0, 0.0, 0.0};
+    QString ListFileName;            // empty = no list file chosen
+    std::uint8_t SaveConfirmed = 0;  // answer of the save-changes prompt: 1 = save
+    std::uint8_t ListModified = 0;   // 1 = the list changed since it was loaded or saved
+    std::uint8_t ListChoiceMade = 0; // 1 = the list chooser ended with an entry selected
+    std::uint16_t TableLeft = 0;     // x of the year table's left edge
+    std::uint16_t TableTop = 75;     // y of the year table's top edge
+    TMonthDays MonthDays;
+    std::uint8_t FixedSize = 1; // 1 = cells keep their size when the window is resized
+    TInputState InputState = TInputState::isInvalid;
+    QString Name1;
+    QString Name2;
+    QString BioName;
 };
 
 // Round to the nearest integer, exact halves to the even neighbour.
