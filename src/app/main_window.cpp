@@ -329,8 +329,7 @@ void TfmBior::FormCreate() {
 
     PlaceWindow(*this, InitialPlacement(toolkit_.ScreenSize()));
 
-    state_.MonthDays = TMonthDays{};
-    state_.FixedSize = 1;
+    state_.FixedSize = true;
     ApplyPalette(state_, TPalette::Normal);
     state_.ListModified = 0;
     saveFile_->setEnabled(false);
@@ -342,7 +341,6 @@ void TfmBior::FormCreate() {
     state_.Name1.clear();
     state_.Name2.clear();
     state_.ListFileName.clear();
-    state_.TableTop = static_cast<std::uint16_t>(RoundHalfEven(state_.CellHeight * 2.5));
 }
 
 void TfmBior::PaintPicture(TCanvas& canvas) {
@@ -375,7 +373,7 @@ void TfmBior::ShowHelp(THelpTopic topic) {
 }
 
 void TfmBior::FormResize() {
-    if (state_.FixedSize == 0)
+    if (!state_.FixedSize)
         FitCellsToWindow(state_, ChartOuterSize());
     RedrawChart();
 }

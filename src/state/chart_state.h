@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 namespace kvarelon {
@@ -13,27 +12,6 @@ enum class TChartMode : std::uint8_t { cmNone = 0, cmBiorhythm = 1, cmCompatibil
 
 // The value 2 is not used.
 enum class TInputState : std::uint8_t { isInvalid = 0, isValid = 1, isCancelled = 3 };
-
-// Days per month, indexed by month 1 to 12. February stays 0 until the first chart sets it
-// for the year it works in. A month outside 1 to 12 has 0 days, and writing it changes no
-// month: no value, checked or not, makes the table read or write outside itself.
-struct TMonthDays {
-    std::array<std::uint8_t, 12> Days{31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-    std::uint8_t& operator[](int month) {
-        if (month < 1 || month > 12) {
-            Outside = 0;
-            return Outside;
-        }
-        return Days[static_cast<std::size_t>(month - 1)];
-    }
-    std::uint8_t operator[](int month) const {
-        return month < 1 || month > 12 ? std::uint8_t{0}
-                                       : Days[static_cast<std::size_t>(month - 1)];
-    }
-
-    std::uint8_t Outside = 0; // what an index outside 1 to 12 reads and writes
-};
 
 // The nine colours of the picture; the defaults are the normal palette.
 struct TChartColours {
@@ -81,10 +59,7 @@ struct TChartState : TChartPicture {
     std::uint8_t SaveConfirmed = 0;  // answer of the save-changes prompt: 1 = save
     std::uint8_t ListModified = 0;   // 1 = the list changed since it was loaded or saved
     std::uint8_t ListChoiceMade = 0; // 1 = the list chooser ended with an entry selected
-    std::uint16_t TableLeft = 0;     // x of the year table's left edge
-    std::uint16_t TableTop = 75;     // y of the year table's top edge
-    TMonthDays MonthDays;
-    std::uint8_t FixedSize = 1; // 1 = cells keep their size when the window is resized
+    bool FixedSize = true;           // cells keep their size when the window is resized
     TInputState InputState = TInputState::isInvalid;
     QString Name1;
     QString Name2;
@@ -94,8 +69,9 @@ struct TChartState : TChartPicture {
 // Round to the nearest integer, exact halves to the even neighbour.
 std::int64_t RoundHalfEven(double value);
 
-// Table top for a chart mode: CellHeight x 2.2 for biorhythm, x 2.7 for compatibility,
-// rounded half to even (15 gives 40, 35 gives 94). Other modes keep the current value.
-std::uint16_t TableTopFor(TChartMode mode, std::uint16_t cellHeight, std::uint16_t current);
+// Top edge of the year table for a chart mode: CellHeight x 2.2 for biorhythm, x 2.7 for
+// compatibility (more room for two caption lines), x 2.5 with no chart, rounded half to even
+// (15 gives 40, 35 gives 94 for compatibility).
+std::uint16_t TableTopFor(TChartMode mode, std::uint16_t cellHeight);
 
 } // namespace kvarelon
