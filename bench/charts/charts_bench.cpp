@@ -16,9 +16,8 @@ namespace {
 // A whole biorhythm chart, as every paint of the window draws it, on the recording canvas:
 // the computation and the drawing calls without the cost of pixels.
 void BM_DrawBiorhythmChart(benchmark::State& state) {
-    kvarelon::TChartState chart;
+    kvarelon::TChartPicture chart;
     chart.ChartMode = kvarelon::TChartMode::cmBiorhythm;
-    chart.TableTop = 66;
     kvarelon::TRecordingCanvas canvas;
     for (auto _ : state) {
         canvas.Clear();
@@ -29,9 +28,8 @@ void BM_DrawBiorhythmChart(benchmark::State& state) {
 BENCHMARK(BM_DrawBiorhythmChart);
 
 void BM_DrawCompatibilityChart(benchmark::State& state) {
-    kvarelon::TChartState chart;
+    kvarelon::TChartPicture chart;
     chart.ChartMode = kvarelon::TChartMode::cmCompatibility;
-    chart.TableTop = 81;
     kvarelon::TRecordingCanvas canvas;
     for (auto _ : state) {
         canvas.Clear();

@@ -16,16 +16,16 @@ namespace {
 
 // Reads a masked field into a state field: taken only when the text holds exactly one number,
 // otherwise the state field keeps its value.
-void ReadField(TChartState& state, const TMaskEdit& field, std::uint16_t& target) {
-    ReadNumberField(EncodeCp1251(field.MaskedText()), state.ParsedNumbers, target);
+void ReadField(const TMaskEdit& field, std::uint16_t& target) {
+    ReadNumberField(EncodeCp1251(field.MaskedText()), target);
 }
 
-void ReadPerson(TChartState& state, const TPersonFields& fields, std::uint16_t& day,
-                std::uint16_t& month, std::uint16_t& year, std::uint16_t& hour) {
-    ReadField(state, *fields.Day, day);
-    ReadField(state, *fields.Month, month);
-    ReadField(state, *fields.Year, year);
-    ReadField(state, *fields.Hour, hour);
+void ReadPerson(const TPersonFields& fields, std::uint16_t& day, std::uint16_t& month,
+                std::uint16_t& year, std::uint16_t& hour) {
+    ReadField(*fields.Day, day);
+    ReadField(*fields.Month, month);
+    ReadField(*fields.Year, year);
+    ReadField(*fields.Hour, hour);
 }
 
 // "Клён 15.3.1980г, 10ч": the chart's caption of a person, as it is read aloud.
@@ -63,7 +63,7 @@ QString DescribeCriticalMoments(const TChartState& state) {
 
 // The three percentages of the compatibility chart.
 QString DescribeCompatibility(const TChartState& state) {
-    TMonthDays monthDays = state.MonthDays;
+    TMonthDays monthDays;
     const TCompatibility compatibility =
         CompareRhythms(monthDays, {state.Year1, state.Month1, state.Day1, state.Hour1},
                        {state.Year2, state.Month2, state.Day2, state.Hour2});
@@ -134,8 +134,8 @@ void TfmBior::Button1Click() {
     RequestLoop(
         dialog,
         [&] {
-            ReadField(state_, *dialog.MaskEdit1, state_.Year);
-            ReadPerson(state_, dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
+            ReadField(*dialog.MaskEdit1, state_.Year);
+            ReadPerson(dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
                        state_.BioHour);
         },
         [&] { return CheckBiorhythmBirth(state_.BioDay, state_.BioMonth, state_.BioHour); });
@@ -155,11 +155,9 @@ void TfmBior::Button2Click() {
     RequestLoop(
         dialog,
         [&] {
-            ReadField(state_, *dialog.MaskEdit1, state_.Year);
-            ReadPerson(state_, dialog.Person1(), state_.Day1, state_.Month1, state_.Year1,
-                       state_.Hour1);
-            ReadPerson(state_, dialog.Person2(), state_.Day2, state_.Month2, state_.Year2,
-                       state_.Hour2);
+            ReadField(*dialog.MaskEdit1, state_.Year);
+            ReadPerson(dialog.Person1(), state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
+            ReadPerson(dialog.Person2(), state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
         },
         [&] {
             return CheckCompatibilityBirths(state_.Day1, state_.Month1, state_.Hour1, state_.Day2,

@@ -46,7 +46,6 @@ void TfmBior::DrawBiorhythm(const TBirthData& birth, const QString& name, std::u
     state_.BioYear = birth.Year;
     state_.BioHour = birth.Hour;
     state_.BioName = name;
-    state_.InputState = TInputState::isValid;
     state_.ChartMode = TChartMode::cmBiorhythm;
     state_.BioCaption = BirthCaption(name, birth.Day, birth.Month, birth.Year, birth.Hour);
     RedrawChart();

@@ -202,14 +202,17 @@ void TfmBior::BuildMenu() {
 
     QMenu* colours = mm1->addMenu(QStringLiteral("&Цвета"));
     colours->setObjectName(QStringLiteral("N4"));
-    normalPalette_ = AddItem(colours, "N6", QStringLiteral("&Обычная палитра"), &TfmBior::N6Click);
-    darkPalette_ = AddItem(colours, "N7", QStringLiteral("&Темная палитра"), &TfmBior::N7Click);
-    // The mark stays on the palette only while all of its colours are in force.
+    // One item per palette; the mark stays on a palette only while all of its colours are in
+    // force.
     auto* palettes = new QActionGroup(this);
     palettes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* palette : {normalPalette_, darkPalette_}) {
-        palette->setCheckable(true);
-        palettes->addAction(palette);
+    for (const TPaletteEntry& entry : Palettes()) {
+        QAction* item = AddItem(colours, entry.ItemName, entry.Caption, nullptr);
+        const TPalette palette = entry.Id;
+        connect(item, &QAction::triggered, this, [this, palette] { PaletteClick(palette); });
+        item->setCheckable(true);
+        palettes->addAction(item);
+        paletteItems_.emplace_back(palette, item);
     }
     AddItem(colours, "N8", QStringLiteral("Таблица &года"), &TfmBior::N8Click);
     AddItem(colours, "N9", QStringLiteral("О&кружающий фон"), &TfmBior::N9Click);
@@ -326,8 +329,7 @@ void TfmBior::FormCreate() {
 
     PlaceWindow(*this, InitialPlacement(toolkit_.ScreenSize()));
 
-    state_.MonthDays = TMonthDays{};
-    state_.FixedSize = 1;
+    state_.FixedSize = true;
     ApplyPalette(state_, TPalette::Normal);
     state_.ListModified = 0;
     saveFile_->setEnabled(false);
@@ -339,7 +341,6 @@ void TfmBior::FormCreate() {
     state_.Name1.clear();
     state_.Name2.clear();
     state_.ListFileName.clear();
-    state_.TableTop = static_cast<std::uint16_t>(RoundHalfEven(state_.CellHeight * 2.5));
 }
 
 void TfmBior::PaintPicture(TCanvas& canvas) {
@@ -358,10 +359,8 @@ void TfmBior::RedrawChart() {
 
 void TfmBior::UpdateMenuStates() {
     const std::optional<TPalette> palette = PaletteInForce(state_);
-    if (normalPalette_ != nullptr) {
-        normalPalette_->setChecked(palette == TPalette::Normal);
-        darkPalette_->setChecked(palette == TPalette::Dark);
-    }
+    for (const auto& [id, item] : paletteItems_)
+        item->setChecked(palette == id);
     // Nothing but the backdrop is worth a file or a page.
     for (QAction* item : pictureItems_)
         item->setEnabled(state_.ChartMode != TChartMode::cmNone);
@@ -374,7 +373,7 @@ void TfmBior::ShowHelp(THelpTopic topic) {
 }
 
 void TfmBior::FormResize() {
-    if (state_.FixedSize == 0)
+    if (!state_.FixedSize)
         FitCellsToWindow(state_, ChartOuterSize());
     RedrawChart();
 }

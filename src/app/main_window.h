@@ -3,6 +3,7 @@
 #include "dialogs/help_texts.h"
 #include "platform/canvas.h"
 #include "state/chart_state.h"
+#include "state/palette.h"
 #include "toolkit/toolkit.h"
 
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -131,8 +133,8 @@ public:
 
     void N17Click();
     void N18Click();
-    void N6Click();
-    void N7Click();
+    // "Обычная палитра", "Темная палитра" and any other palette of the table.
+    void PaletteClick(TPalette palette);
     void N8Click();
     void N9Click();
     void N10Click();
@@ -213,8 +215,7 @@ private:
     QLabel* lbFFF_ = nullptr;
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
-    QAction* normalPalette_ = nullptr;
-    QAction* darkPalette_ = nullptr;
+    std::vector<std::pair<TPalette, QAction*>> paletteItems_; // in the order of the menu
     std::vector<QAction*> pictureItems_; // the "Вывод" commands that need a chart
     THelpWindow* helpWindow_ = nullptr;  // made when first asked for
     TColor colorDialogColor_ = clBlack;  // the colour last confirmed in the colour dialog

@@ -5,13 +5,8 @@
 
 namespace kvarelon {
 
-void TfmBior::N6Click() {
-    ApplyPalette(state_, TPalette::Normal);
-    RedrawChart();
-}
-
-void TfmBior::N7Click() {
-    ApplyPalette(state_, TPalette::Dark);
+void TfmBior::PaletteClick(TPalette palette) {
+    ApplyPalette(state_, palette);
     RedrawChart();
 }
 
@@ -64,7 +59,7 @@ void TfmBior::N16Click() {
 }
 
 void TfmBior::N20Click() {
-    state_.FixedSize = 0;
+    state_.FixedSize = false;
     FitCellsToWindow(state_, ChartOuterSize());
     RedrawChart();
 }
@@ -72,7 +67,7 @@ void TfmBior::N20Click() {
 // The window keeps its size and place, so a picture larger than the window is clipped.
 void TfmBior::N25Click() {
     const QSize cells = ScreenFitCells(toolkit_.ScreenSize());
-    state_.FixedSize = 1;
+    state_.FixedSize = true;
     state_.CellWidth = static_cast<std::uint16_t>(cells.width());
     state_.CellHeight = static_cast<std::uint16_t>(cells.height());
     RedrawChart();
@@ -84,7 +79,7 @@ void TfmBior::CellPresetClick(int presetIndex) {
     if (presetIndex < 0 || presetIndex >= static_cast<int>(CellPresets.size()))
         return;
     const TCellPreset& preset = CellPresets[static_cast<std::size_t>(presetIndex)];
-    state_.FixedSize = 1;
+    state_.FixedSize = true;
     state_.CellWidth = preset.CellWidth;
     state_.CellHeight = preset.CellHeight;
     if (preset.WindowSize) {
@@ -100,7 +95,7 @@ void TfmBior::CellPresetClick(int presetIndex) {
 
 // Freezes the current cell size; the picture does not change, so nothing is redrawn.
 void TfmBior::N30Click() {
-    state_.FixedSize = 1;
+    state_.FixedSize = true;
 }
 
 void TfmBior::N27Click() {

@@ -13,36 +13,37 @@ namespace {
 
 // Three lines above the right end of the table, each a square of the rhythm's colour standing
 // in the five leading spaces of its name. The frame keeps the pen width the last flag left.
-void DrawBiorhythmLegend(const TChartState& state, TCanvas& canvas) {
+void DrawBiorhythmLegend(const TChartPicture& picture, const TTableFrame& frame, TCanvas& canvas) {
     static const std::array<QString, RhythmCount> texts{QStringLiteral("     -физич."),
                                                         QStringLiteral("     -эмоц."),
                                                         QStringLiteral("     -интел.")};
-    const int cw = state.CellWidth;
-    const int ch = state.CellHeight;
-    const int x = state.TableLeft + 30 * cw + 4;
-    SetLegendFont(state, canvas, ch / 3 + 2);
-    int y = state.TableTop - 3 * canvas.TextHeight(QStringLiteral("ф"));
+    const int cw = picture.CellWidth;
+    const int ch = picture.CellHeight;
+    const int x = frame.Left + 30 * cw + 4;
+    SetLegendFont(picture, canvas, ch / 3 + 2);
+    int y = frame.Top - 3 * canvas.TextHeight(QStringLiteral("ф"));
 
     const int width = canvas.TextWidth(texts[0]);
     const int height = canvas.TextHeight(texts[0]);
-    canvas.SetBrushColor(state.TableColor);
+    canvas.SetBrushColor(picture.TableColor);
     canvas.SetPenColor(Rgb(170, 170, 170));
     canvas.Rectangle(x - 2, y, x + width + 2, y + 3 * height - 6);
-    DrawLegendLines(state, canvas, x, y, texts);
+    DrawLegendLines(picture, canvas, x, y, texts);
 }
 
 } // namespace
 
-void DrawBiorhythmChart(TChartState& state, TCanvas& canvas, std::uint16_t year,
+void DrawBiorhythmChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
                         std::uint16_t birthYear, std::uint16_t birthMonth, std::uint16_t birthDay,
                         std::uint16_t birthHour) {
+    TMonthDays monthDays;
     const std::vector<TFlagMark> flags =
-        BiorhythmFlags(state.MonthDays, {birthYear, birthMonth, birthDay, birthHour}, year);
-    DrawYearTable(state, canvas, year);
+        BiorhythmFlags(monthDays, {birthYear, birthMonth, birthDay, birthHour}, year);
+    const TTableFrame frame = DrawYearTable(picture, canvas, year);
     // Later flags cover earlier ones: all physical flags first, the intellectual ones last.
     for (const TFlagMark& flag : flags)
-        DrawFlag(state, canvas, flag.Rhythm, flag.Crossing, flag.Month, flag.DayPos);
-    DrawBiorhythmLegend(state, canvas);
+        DrawFlag(picture, frame, canvas, flag.Rhythm, flag.Crossing, flag.Month, flag.DayPos);
+    DrawBiorhythmLegend(picture, frame, canvas);
 }
 
 } // namespace kvarelon

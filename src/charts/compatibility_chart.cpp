@@ -21,49 +21,51 @@ QString CompatibilityLine(int rhythm, int percent) {
 // Three lines above the right end of the table, each a square of the rhythm's colour followed
 // by the rhythm's percentage. The frame is measured on a fixed sample, so a line reading 100%
 // reaches past it; it keeps the 1-pixel pen the bars left.
-void DrawCompatibilityLegend(const TChartState& state, TCanvas& canvas,
-                             const std::array<int, RhythmCount>& percents) {
+void DrawCompatibilityLegend(const TChartPicture& picture, const TTableFrame& frame,
+                             TCanvas& canvas, const std::array<int, RhythmCount>& percents) {
     const QString indent = QStringLiteral("     ");
     std::array<QString, RhythmCount> lines;
     for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
         const auto i = static_cast<std::size_t>(rhythm - 1);
         lines[i] = CompatibilityLine(rhythm, percents[i]);
     }
-    const int cw = state.CellWidth;
-    const int ch = state.CellHeight;
-    const int x = state.TableLeft + 29 * cw + 4;
-    SetLegendFont(state, canvas, ch / 3 + 1);
-    int y = state.TableTop - 5 -
+    const int cw = picture.CellWidth;
+    const int ch = picture.CellHeight;
+    const int x = frame.Left + 29 * cw + 4;
+    SetLegendFont(picture, canvas, ch / 3 + 1);
+    int y = frame.Top - 5 -
             static_cast<int>(RoundHalfEven(3.4 * canvas.TextHeight(QStringLiteral("ф"))));
 
     const int width = canvas.TextWidth(indent + QStringLiteral("физич: 99%"));
     const int height = canvas.TextHeight(lines[0]);
-    canvas.SetBrushColor(state.TableColor);
+    canvas.SetBrushColor(picture.TableColor);
     canvas.SetPenColor(Rgb(170, 170, 170));
     canvas.Rectangle(x - 2, y - 1, x + width + 2, y + 3 * height - 7);
 
     std::array<QString, RhythmCount> texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = indent + lines[i];
-    DrawLegendLines(state, canvas, x, y, texts);
+    DrawLegendLines(picture, canvas, x, y, texts);
 }
 
 } // namespace
 
-void DrawCompatibilityChart(TChartState& state, TCanvas& canvas, std::uint16_t year,
+void DrawCompatibilityChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
                             std::uint16_t year1, std::uint16_t month1, std::uint16_t day1,
                             std::uint16_t hour1, std::uint16_t year2, std::uint16_t month2,
                             std::uint16_t day2, std::uint16_t hour2) {
     const TBirthData first{year1, month1, day1, hour1};
+    TMonthDays monthDays;
     const TCompatibility compatibility =
-        CompareRhythms(state.MonthDays, first, {year2, month2, day2, hour2});
+        CompareRhythms(monthDays, first, {year2, month2, day2, hour2});
     const std::vector<TBarMark> bars =
-        CompatibilityBars(state.MonthDays, first, compatibility.Phases, year);
+        CompatibilityBars(monthDays, first, compatibility.Phases, year);
 
-    DrawYearTable(state, canvas, year);
+    const TTableFrame frame = DrawYearTable(picture, canvas, year);
     for (const TBarMark& bar : bars)
-        DrawPhaseBar(state, canvas, bar.Month, bar.Direction, bar.Rhythm, bar.DayPos, bar.Length);
-    DrawCompatibilityLegend(state, canvas, compatibility.Percents);
+        DrawPhaseBar(picture, frame, canvas, bar.Month, bar.Direction, bar.Rhythm, bar.DayPos,
+                     bar.Length);
+    DrawCompatibilityLegend(picture, frame, canvas, compatibility.Percents);
 }
 
 } // namespace kvarelon

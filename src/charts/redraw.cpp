@@ -18,20 +18,19 @@ void DrawBackdrop(TCanvas& canvas, QSize outerSize) {
     }
 }
 
-void RedrawChart(TChartState& state, TCanvas& canvas, QSize outerSize) {
-    switch (state.ChartMode) {
+void RedrawChart(const TChartPicture& picture, TCanvas& canvas, QSize outerSize) {
+    switch (picture.ChartMode) {
     case TChartMode::cmNone:
         DrawBackdrop(canvas, outerSize);
         break;
     case TChartMode::cmBiorhythm:
-        state.TableTop = TableTopFor(state.ChartMode, state.CellHeight, state.TableTop);
-        DrawBiorhythmChart(state, canvas, state.Year, state.BioYear, state.BioMonth, state.BioDay,
-                           state.BioHour);
+        DrawBiorhythmChart(picture, canvas, picture.Year, picture.BioYear, picture.BioMonth,
+                           picture.BioDay, picture.BioHour);
         break;
     case TChartMode::cmCompatibility:
-        state.TableTop = TableTopFor(state.ChartMode, state.CellHeight, state.TableTop);
-        DrawCompatibilityChart(state, canvas, state.Year, state.Year1, state.Month1, state.Day1,
-                               state.Hour1, state.Year2, state.Month2, state.Day2, state.Hour2);
+        DrawCompatibilityChart(picture, canvas, picture.Year, picture.Year1, picture.Month1,
+                               picture.Day1, picture.Hour1, picture.Year2, picture.Month2,
+                               picture.Day2, picture.Hour2);
         break;
     }
 }

@@ -14,8 +14,8 @@ int BackdropStripeHeight(int outerHeight);
 // each with a 1-pixel outline slightly lighter than its fill.
 void DrawBackdrop(TCanvas& canvas, QSize outerSize);
 
-// Draws the whole picture from the state according to ChartMode. outerSize is the main
-// window's outer size (frame, caption and menu included), which the backdrop follows.
-void RedrawChart(TChartState& state, TCanvas& canvas, QSize outerSize);
+// Draws the whole picture according to its ChartMode. outerSize is the main window's outer
+// size (frame, caption and menu included), which the backdrop follows.
+void RedrawChart(const TChartPicture& picture, TCanvas& canvas, QSize outerSize);
 
 } // namespace kvarelon

@@ -94,13 +94,13 @@ std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
     if (!parser.isSet(option))
         return std::nullopt;
     const QString value = parser.value(option);
-    if (value == QLatin1String("normal"))
-        request.Palette = TPalette::Normal;
-    else if (value == QLatin1String("dark"))
-        request.Palette = TPalette::Dark;
-    else
-        return QStringLiteral("неизвестная палитра «%1»: нужно normal или dark").arg(value);
-    return std::nullopt;
+    for (const TPaletteEntry& entry : Palettes()) {
+        if (value == entry.Name) {
+            request.Palette = entry.Id;
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("неизвестная палитра «%1»: нужно normal или dark").arg(value);
 }
 
 std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
@@ -156,41 +156,45 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
     return text;
 }
 
-// Draws the chart as the window would show it and writes it; returns the exit status.
-int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& err) {
-    TChartState state;
-    ApplyPalette(state, request.Palette);
-    state.Year = request.Year;
-    state.CellWidth = static_cast<std::uint16_t>(request.CellWidth);
-    state.CellHeight = static_cast<std::uint16_t>(request.CellHeight);
+// What the window would draw for the request: the chart, its cells and colours, the year,
+// the birth data and the caption lines.
+TChartPicture PictureOf(const TRenderRequest& request) {
+    TChartPicture picture;
+    ApplyPalette(picture, request.Palette);
+    picture.Year = request.Year;
+    picture.CellWidth = static_cast<std::uint16_t>(request.CellWidth);
+    picture.CellHeight = static_cast<std::uint16_t>(request.CellHeight);
     const TBirthData& first = request.First.Birth;
     const TBirthData& second = request.Second.Birth;
+    const QString firstCaption =
+        BirthCaption(request.First.Name, first.Day, first.Month, first.Year, first.Hour);
     if (request.Kind == TChartKind::Biorhythm) {
-        state.ChartMode = TChartMode::cmBiorhythm;
-        state.BioYear = first.Year;
-        state.BioMonth = first.Month;
-        state.BioDay = first.Day;
-        state.BioHour = first.Hour;
-        state.BioName = request.First.Name;
-        state.BioCaption =
-            BirthCaption(request.First.Name, first.Day, first.Month, first.Year, first.Hour);
-    } else {
-        state.ChartMode = TChartMode::cmCompatibility;
-        state.Year1 = first.Year;
-        state.Year2 = second.Year;
-        state.Month1 = first.Month;
-        state.Month2 = second.Month;
-        state.Day1 = first.Day;
-        state.Day2 = second.Day;
-        state.Hour1 = first.Hour;
-        state.Hour2 = second.Hour;
-        state.Name1 = request.First.Name;
-        state.Name2 = request.Second.Name;
-        state.Caption1 =
-            BirthCaption(request.First.Name, first.Day, first.Month, first.Year, first.Hour);
-        state.Caption2 =
-            BirthCaption(request.Second.Name, second.Day, second.Month, second.Year, second.Hour);
+        picture.ChartMode = TChartMode::cmBiorhythm;
+        picture.BioYear = first.Year;
+        picture.BioMonth = first.Month;
+        picture.BioDay = first.Day;
+        picture.BioHour = first.Hour;
+        picture.BioCaption = firstCaption;
+        return picture;
     }
+    picture.ChartMode = TChartMode::cmCompatibility;
+    picture.Year1 = first.Year;
+    picture.Year2 = second.Year;
+    picture.Month1 = first.Month;
+    picture.Month2 = second.Month;
+    picture.Day1 = first.Day;
+    picture.Day2 = second.Day;
+    picture.Hour1 = first.Hour;
+    picture.Hour2 = second.Hour;
+    picture.Caption1 = firstCaption;
+    picture.Caption2 =
+        BirthCaption(request.Second.Name, second.Day, second.Month, second.Year, second.Hour);
+    return picture;
+}
+
+// Draws the chart as the window would show it and writes it; returns the exit status.
+int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& err) {
+    const TChartPicture chart = PictureOf(request);
 
     // A main window of this outer size on a classic frame, exported from the menu.
     const QSize outer = OuterSizeForCells(request.CellWidth, request.CellHeight);
@@ -200,7 +204,7 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
         const TColor background = Rgb(window.red(), window.green(), window.blue());
         const TEncodedImage file =
             EncodePdfPage(pictureSize, background, QStringLiteral("Кварелон"),
-                          [&](TCanvas& canvas) { RedrawChart(state, canvas, outer); });
+                          [&](TCanvas& canvas) { RedrawChart(chart, canvas, outer); });
         QString failure = file.Error;
         if (failure.isEmpty())
             failure = WriteImageFile(request.OutputPath, file.Bytes);
@@ -220,7 +224,7 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     picture.fill(QGuiApplication::palette().color(QPalette::Window));
     {
         TQtCanvas canvas(picture);
-        RedrawChart(state, canvas, outer);
+        RedrawChart(chart, canvas, outer);
     }
 
     const TEncodedImage file = EncodeImage(picture, request.Format);

@@ -85,7 +85,8 @@ std::uint16_t TruncToUInt16(double value) {
     return static_cast<std::uint16_t>(low);
 }
 
-bool ReadNumberField(const QByteArray& text, std::array<double, 4>& numbers, std::uint16_t& field) {
+bool ReadNumberField(const QByteArray& text, std::uint16_t& field) {
+    std::array<double, 4> numbers{};
     if (ParseNumbers(text, numbers) != 1)
         return false;
     field = TruncToUInt16(numbers[0]);

@@ -26,9 +26,9 @@ std::uint8_t ParseNumbers(const QByteArray& text, std::array<double, 4>& numbers
 // becomes 0. A value that is not finite gives 0.
 std::uint16_t TruncToUInt16(double value);
 
-// Reads one input field: parses text into numbers and, when exactly one number was found,
+// Reads one input field: parses text and, when exactly one number was found,
 // sets field to it (TruncToUInt16). With no number or several numbers the field keeps its
 // value. Returns whether the field was set.
-bool ReadNumberField(const QByteArray& text, std::array<double, 4>& numbers, std::uint16_t& field);
+bool ReadNumberField(const QByteArray& text, std::uint16_t& field);
 
 } // namespace kvarelon

@@ -8,6 +8,27 @@
 
 namespace kvarelon {
 
+// Days per month, indexed by month 1 to 12. February stays 0 until it is set for a year. A month
+// outside 1 to 12 has 0 days, and writing it changes no month: no value, checked or not, makes the
+// table read or write outside itself.
+struct TMonthDays {
+    std::array<std::uint8_t, 12> Days{31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+    std::uint8_t& operator[](int month) {
+        if (month < 1 || month > 12) {
+            Outside = 0;
+            return Outside;
+        }
+        return Days[static_cast<std::size_t>(month - 1)];
+    }
+    std::uint8_t operator[](int month) const {
+        return month < 1 || month > 12 ? std::uint8_t{0}
+                                       : Days[static_cast<std::size_t>(month - 1)];
+    }
+
+    std::uint8_t Outside = 0; // what an index outside 1 to 12 reads and writes
+};
+
 // A birth moment: Day - 1 + Hour / 24 days after 00:00 of the first day of Month.
 // Hour is a whole hour 0 to 24 (24 is 00:00 of the next day); a day beyond the month's
 // length counts on into the next month (31 April is 1 May).

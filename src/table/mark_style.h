@@ -6,7 +6,7 @@ namespace kvarelon {
 
 // The colour of rhythm 1 physical, 2 emotional or 3 intellectual: its flags, bars and legend
 // squares.
-TColor RhythmColor(const TChartState& state, int rhythm);
+TColor RhythmColor(const TChartColours& colours, int rhythm);
 
 // Sizes of a critical-day flag in pixels for a cell height in pixels.
 struct TFlagSizes {

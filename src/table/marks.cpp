@@ -15,14 +15,14 @@ int RoundThird(int numerator) {
 
 } // namespace
 
-TColor RhythmColor(const TChartState& state, int rhythm) {
+TColor RhythmColor(const TChartColours& colours, int rhythm) {
     switch (rhythm) {
     case 1:
-        return state.PhysColor;
+        return colours.PhysColor;
     case 2:
-        return state.EmoColor;
+        return colours.EmoColor;
     default:
-        return state.IntelColor;
+        return colours.IntelColor;
     }
 }
 
@@ -62,17 +62,17 @@ TBand BarBand(int rhythm, int cellHeight) {
     }
 }
 
-void DrawFlag(const TChartState& state, TCanvas& canvas, std::uint8_t rhythm, std::uint8_t crossing,
-              std::uint8_t month, double dayPos) {
-    const int cw = state.CellWidth;
-    const int ch = state.CellHeight;
+void DrawFlag(const TChartPicture& picture, const TTableFrame& frame, TCanvas& canvas,
+              std::uint8_t rhythm, std::uint8_t crossing, std::uint8_t month, double dayPos) {
+    const int cw = picture.CellWidth;
+    const int ch = picture.CellHeight;
     const double wholeDays = std::trunc(dayPos);
-    const int stickX = state.TableLeft + static_cast<int>(wholeDays) * cw +
+    const int stickX = frame.Left + static_cast<int>(wholeDays) * cw +
                        static_cast<int>(std::trunc((dayPos - wholeDays) * cw));
-    const int rowTop = state.TableTop + (month - 1) * ch;
+    const int rowTop = frame.Top + (month - 1) * ch;
     const TFlagSizes sizes = FlagSizes(ch);
 
-    const TColor colour = RhythmColor(state, rhythm);
+    const TColor colour = RhythmColor(picture, rhythm);
     canvas.SetBrushColor(colour);
     canvas.SetPenColor(colour);
     const int boxTop = rowTop + FlagBoxTop(rhythm, ch);
@@ -96,21 +96,22 @@ void DrawFlag(const TChartState& state, TCanvas& canvas, std::uint8_t rhythm, st
     canvas.LineTo(plusX, boxBottom - sizes.Inset);
 
     canvas.SetPenWidth(sizes.StickWidth);
-    canvas.SetPenColor(state.FlagStickColor);
+    canvas.SetPenColor(picture.FlagStickColor);
     canvas.MoveTo(stickX, rowTop + 1);
     canvas.LineTo(stickX, rowTop + ch - 1);
 }
 
-void DrawPhaseBar(const TChartState& state, TCanvas& canvas, std::uint8_t month,
-                  std::uint8_t direction, std::uint8_t rhythm, double dayPos, double length) {
-    const int cw = state.CellWidth;
-    const int ch = state.CellHeight;
-    const int tl = state.TableLeft;
+void DrawPhaseBar(const TChartPicture& picture, const TTableFrame& frame, TCanvas& canvas,
+                  std::uint8_t month, std::uint8_t direction, std::uint8_t rhythm, double dayPos,
+                  double length) {
+    const int cw = picture.CellWidth;
+    const int ch = picture.CellHeight;
+    const int tl = frame.Left;
     const int startX = tl + static_cast<int>(std::trunc(cw * dayPos));
-    const int rowTop = state.TableTop + (month - 1) * ch;
+    const int rowTop = frame.Top + (month - 1) * ch;
 
     canvas.SetPenWidth(1);
-    const TColor colour = RhythmColor(state, rhythm);
+    const TColor colour = RhythmColor(picture, rhythm);
     canvas.SetPenColor(colour);
     canvas.SetBrushColor(colour);
 
@@ -129,12 +130,12 @@ void DrawPhaseBar(const TChartState& state, TCanvas& canvas, std::uint8_t month,
             bar(rowTop, tl, startX);
             if (month >= 2) {
                 const double rest = length - dayPos;
-                const int monthEnd = tl + state.MonthDays[month - 1] * cw;
+                const int monthEnd = tl + frame.MonthDays[month - 1] * cw;
                 bar(rowTop - ch, monthEnd - static_cast<int>(std::trunc(cw * rest)), monthEnd - 1);
             }
         }
     } else {
-        const int days = state.MonthDays[month];
+        const int days = frame.MonthDays[month];
         if (dayPos + length <= days) {
             bar(rowTop, startX + 1, x(dayPos + length));
         } else {

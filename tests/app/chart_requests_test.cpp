@@ -635,7 +635,7 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
     EXPECT_LT(first, second);
 
     // Colours and sizes leave what the chart tells as it was.
-    window.N7Click();
+    window.PaletteClick(TPalette::Dark);
     window.CellPresetClick(0);
     EXPECT_EQ(spoken->text(QAccessible::Name),
               QStringLiteral("Биоритмы: Клён 15.3.1980г, 10ч, на 2009 год"));

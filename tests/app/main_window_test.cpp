@@ -73,9 +73,8 @@ TEST_F(MainWindowTest, FormCreateSetsTheDefaults) {
     toolkit.Screen = QSize(800, 540);
     toolkit.Today = QDate(2031, 5, 6);
     state.CellWidth = 1;
-    state.TableTop = 3;
+    state.FixedSize = false;
     state.Name1 = QStringLiteral("x");
-    state.MonthDays[2] = 29;
     state.ChartMode = TChartMode::cmBiorhythm;
     state.PhysColor = 0;
     TfmBior window(state, toolkit);
@@ -85,11 +84,8 @@ TEST_F(MainWindowTest, FormCreateSetsTheDefaults) {
     EXPECT_EQ(window.pos(), QPoint(10, 20));
     EXPECT_EQ(state.CellWidth, 20);
     EXPECT_EQ(state.CellHeight, 30);
-    EXPECT_EQ(state.TableTop, 75);
-    EXPECT_EQ(state.FixedSize, 1);
+    EXPECT_TRUE(state.FixedSize);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
-    EXPECT_EQ(state.MonthDays[2], 0);
-    EXPECT_EQ(state.MonthDays[4], 30);
     EXPECT_EQ(state.PhysColor, Rgb(255, 128, 0));
     EXPECT_TRUE(state.Name1.isEmpty());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Кварелон"));
@@ -257,7 +253,7 @@ TEST_F(MainWindowTest, ResizeRefitsCellsOnlyWhenNotFixed) {
     SetOuterSize(window, QSize(830, 553));
     window.FormResize();
     EXPECT_EQ(state.CellWidth, 20); // fixed: unchanged
-    state.FixedSize = 0;
+    state.FixedSize = false;
     SetOuterSize(window, QSize(829, 552));
     window.FormResize();
     EXPECT_EQ(state.CellWidth, 19);

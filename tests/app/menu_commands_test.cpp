@@ -154,9 +154,9 @@ TEST_F(MenuCommandsTest, PresetsSetCellsWindowSizeAndCentredPosition) {
         for (const TCase& row : cases) {
             SCOPED_TRACE(::testing::Message()
                          << row.item << " on " << screen.width() << "x" << screen.height());
-            state_.FixedSize = 0;
+            state_.FixedSize = false;
             Click(row.item);
-            EXPECT_EQ(state_.FixedSize, 1);
+            EXPECT_TRUE(state_.FixedSize);
             EXPECT_EQ(state_.CellWidth, row.cellWidth);
             EXPECT_EQ(state_.CellHeight, row.cellHeight);
             EXPECT_EQ(window_->OuterSize(), row.window) << "not limited by the screen";
@@ -180,9 +180,9 @@ TEST_F(MenuCommandsTest, CellPreset40x60KeepsTheWindow) {
     toolkit_.Screen = QSize(1024, 768);
     SetOuterSize(*window_, QSize(700, 500));
     window_->move(33, 44);
-    state_.FixedSize = 0;
+    state_.FixedSize = false;
     Click("N40501");
-    EXPECT_EQ(state_.FixedSize, 1);
+    EXPECT_TRUE(state_.FixedSize);
     EXPECT_EQ(state_.CellWidth, 40);
     EXPECT_EQ(state_.CellHeight, 60);
     EXPECT_EQ(window_->OuterSize(), QSize(700, 500));
@@ -204,9 +204,9 @@ TEST_F(MenuCommandsTest, ScreenSizeGivesTheCellsAndKeepsTheWindow) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.screen.width());
         toolkit_.Screen = row.screen;
-        state_.FixedSize = 0;
+        state_.FixedSize = false;
         Click("N25");
-        EXPECT_EQ(state_.FixedSize, 1);
+        EXPECT_TRUE(state_.FixedSize);
         EXPECT_EQ(state_.CellWidth, row.cellWidth);
         EXPECT_EQ(state_.CellHeight, row.cellHeight);
         EXPECT_EQ(window_->OuterSize(), QSize(700, 500));
@@ -218,7 +218,7 @@ TEST_F(MenuCommandsTest, WindowSizeFollowsResizesUntilKeepCurrent) {
     ShowWithOuterSize(QSize(830, 553));
     EXPECT_EQ(state_.CellWidth, 20); // start-up cells, which a fixed size keeps
     Click("N20");
-    EXPECT_EQ(state_.FixedSize, 0);
+    EXPECT_FALSE(state_.FixedSize);
     EXPECT_EQ(state_.CellWidth, 20);
     EXPECT_EQ(state_.CellHeight, 30);
 
@@ -228,7 +228,7 @@ TEST_F(MenuCommandsTest, WindowSizeFollowsResizesUntilKeepCurrent) {
     EXPECT_EQ(state_.CellHeight, 35); // (633 - 73) div 16
 
     Click("N30");
-    EXPECT_EQ(state_.FixedSize, 1);
+    EXPECT_TRUE(state_.FixedSize);
     EXPECT_EQ(state_.CellWidth, 23);
     EXPECT_EQ(state_.CellHeight, 35);
 

@@ -122,26 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TFlagCase{"CenturyYearIsLeap", {1850, 1, 1, 0}, 1900}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// The chart at the default cell of 20 x 30 in biorhythm mode: the recording canvas's label
-// font gives TableLeft 93.
+// The chart at the default cell of 20 x 30 in biorhythm mode (table top 66): the recording
+// canvas's label font gives the table's left edge 93.
 class BiorhythmChart : public ::testing::Test {
 protected:
     BiorhythmChart() {
         state.ChartMode = TChartMode::cmBiorhythm;
         state.CellWidth = 20;
         state.CellHeight = 30;
-        state.TableTop = 66;
     }
 
     // The number of operations the year table alone draws.
     std::size_t TableOps(std::uint16_t year) const {
-        TChartState copy = state;
         TRecordingCanvas tableOnly;
-        DrawYearTable(copy, tableOnly, year);
+        DrawYearTable(state, tableOnly, year);
         return tableOnly.Ops().size();
     }
 
-    TChartState state;
+    TChartPicture state;
     TRecordingCanvas canvas;
 };
 
@@ -213,7 +211,6 @@ TEST_F(BiorhythmChart, LegendNamesTheRhythmsNextToSquaresOfTheirColours) {
 
 TEST_F(BiorhythmChart, LegendFrameIsThinBelowCellHeight23) {
     state.CellHeight = 22;
-    state.TableTop = 48;
     DrawBiorhythmChart(state, canvas, 2009, 1980, 3, 15, 10);
     const TDrawOp& frame = *(canvas.Ops().end() - 7);
     EXPECT_EQ(frame.Settings.PenColor, Rgb(170, 170, 170));

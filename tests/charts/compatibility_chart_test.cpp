@@ -16,20 +16,18 @@ namespace kvarelon {
 namespace {
 
 // The chart at the default cell of 20 x 30 in compatibility mode: table top 81, and the
-// recording canvas's label font gives TableLeft 93.
+// recording canvas's label font gives the table's left edge 93.
 class CompatibilityChart : public ::testing::Test {
 protected:
     CompatibilityChart() {
         state.ChartMode = TChartMode::cmCompatibility;
         state.CellWidth = 20;
         state.CellHeight = 30;
-        state.TableTop = 81;
     }
 
     std::size_t TableOps(std::uint16_t year) const {
-        TChartState copy = state;
         TRecordingCanvas tableOnly;
-        DrawYearTable(copy, tableOnly, year);
+        DrawYearTable(state, tableOnly, year);
         return tableOnly.Ops().size();
     }
 
@@ -37,7 +35,7 @@ protected:
         DrawCompatibilityChart(state, canvas, 2009, 1980, 3, 15, 10, 1982, 11, 2, 18);
     }
 
-    TChartState state;
+    TChartPicture state;
     TRecordingCanvas canvas;
 };
 
@@ -224,7 +222,7 @@ struct TTableTopCase {
     int TableTop;
 };
 
-// RedrawChart sets the table's top per mode before the chart draws the table there.
+// The chart of each mode draws its table at the mode's top.
 TEST(RedrawChart, PutsTheTableTopByMode) {
     const TTableTopCase rows[] = {
         {TChartMode::cmBiorhythm, 15, 33},     {TChartMode::cmBiorhythm, 30, 66},
@@ -233,7 +231,7 @@ TEST(RedrawChart, PutsTheTableTopByMode) {
     };
     for (const TTableTopCase& row : rows) {
         SCOPED_TRACE(row.CellHeight);
-        TChartState state;
+        TChartPicture state;
         state.ChartMode = row.Mode;
         state.CellHeight = row.CellHeight;
         state.Year = 2009;
@@ -245,7 +243,6 @@ TEST(RedrawChart, PutsTheTableTopByMode) {
         state.Day2 = 2;
         TRecordingCanvas canvas;
         RedrawChart(state, canvas, QSize(800, 540));
-        EXPECT_EQ(state.TableTop, row.TableTop);
         ASSERT_GE(canvas.Ops().size(), 2u);
         EXPECT_EQ(canvas.Ops()[1].Y1, row.TableTop);
         EXPECT_EQ(canvas.Ops()[1].Y2, row.TableTop + 12 * row.CellHeight);

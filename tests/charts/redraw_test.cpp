@@ -17,12 +17,12 @@ TEST(TableTop, PerModeRoundedHalfToEven) {
         {TChartMode::cmCompatibility, 25, 68}, {TChartMode::cmCompatibility, 35, 94},
         {TChartMode::cmCompatibility, 30, 81}, {TChartMode::cmBiorhythm, 15, 33},
         {TChartMode::cmBiorhythm, 30, 66},     {TChartMode::cmBiorhythm, 60, 132},
-        {TChartMode::cmNone, 30, 75},
+        {TChartMode::cmNone, 30, 75},          {TChartMode::cmNone, 15, 38},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << static_cast<int>(c.Mode) << " height " << c.CellHeight);
-        EXPECT_EQ(TableTopFor(c.Mode, c.CellHeight, 75), c.Expected);
+        EXPECT_EQ(TableTopFor(c.Mode, c.CellHeight), c.Expected);
     }
 }
 
@@ -59,15 +59,15 @@ TEST(Backdrop, TwentySixStripesFromLightToDeeperBlue) {
 }
 
 TEST(RedrawChart, BackdropWhenNothingIsComputed) {
-    TChartState state;
+    TChartPicture picture;
     TRecordingCanvas canvas;
-    RedrawChart(state, canvas, QSize(800, 540));
+    RedrawChart(picture, canvas, QSize(800, 540));
     ASSERT_EQ(canvas.Ops().size(), 26u);
-    EXPECT_EQ(state.TableTop, 75);
 }
 
-TEST(RedrawChart, SetsTheTableTopOfTheMode) {
-    TChartState state;
+// The table's top follows the mode of each drawing, whatever chart was drawn before.
+TEST(RedrawChart, PutsTheTableAtTheTopOfTheMode) {
+    TChartPicture state;
     state.CellHeight = 35;
     state.ChartMode = TChartMode::cmCompatibility;
     state.Year = 2009;
@@ -79,14 +79,17 @@ TEST(RedrawChart, SetsTheTableTopOfTheMode) {
     state.Day2 = 2;
     TRecordingCanvas canvas;
     RedrawChart(state, canvas, QSize(800, 540));
-    EXPECT_EQ(state.TableTop, 94);
+    ASSERT_GE(canvas.Ops().size(), 2u);
+    EXPECT_EQ(canvas.Ops()[1].Y1, 94);
     state.ChartMode = TChartMode::cmBiorhythm;
     state.CellHeight = 15;
     state.BioYear = 1980;
     state.BioMonth = 3;
     state.BioDay = 15;
+    canvas.Clear();
     RedrawChart(state, canvas, QSize(800, 540));
-    EXPECT_EQ(state.TableTop, 33);
+    ASSERT_GE(canvas.Ops().size(), 2u);
+    EXPECT_EQ(canvas.Ops()[1].Y1, 33);
 }
 
 } // namespace

@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The field takes the value only when exactly one number was found, as its low 16 bits.
     std::uint16_t field = 4321;
-    std::array<double, 4> scratch{};
-    const bool taken = kvarelon::ReadNumberField(text, scratch, field);
+    const bool taken = kvarelon::ReadNumberField(text, field);
     FUZZ_CHECK(taken == (count == 1), "a field is read exactly when one number was found");
     if (taken) {
         const double truncated = std::trunc(numbers[0]);

@@ -113,9 +113,8 @@ TEST(ReadNumberField, TakesTheFieldOnlyWhenExactlyOneNumberWasFound) {
         {"__", false, 77}, {"1 9 ", false, 77}, {"1 2 3 4", false, 77},
     };
     for (const TCase& c : cases) {
-        std::array<double, 4> numbers{};
         std::uint16_t field = 77;
-        EXPECT_EQ(ReadNumberField(c.Text, numbers, field), c.Taken) << c.Text;
+        EXPECT_EQ(ReadNumberField(c.Text, field), c.Taken) << c.Text;
         EXPECT_EQ(field, c.Field) << c.Text;
     }
 }

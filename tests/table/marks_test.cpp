@@ -20,12 +20,13 @@ protected:
     Marks() {
         state.CellWidth = 20;
         state.CellHeight = 30;
-        state.TableLeft = TL;
-        state.TableTop = TT;
-        SetFebruaryLength(state.MonthDays, 2009);
+        frame.Left = TL;
+        frame.Top = TT;
+        SetFebruaryLength(frame.MonthDays, 2009);
     }
 
-    TChartState state;
+    TChartPicture state;
+    TTableFrame frame;
     TRecordingCanvas canvas;
 };
 
@@ -41,7 +42,7 @@ void ExpectLine(const TDrawOp& op, int x1, int y1, int x2, int y2, int width, TC
 
 TEST_F(Marks, FlagOfAWholePeriodPointHasItsPlusRightOfTheStick) {
     const int r = TT + 30; // February's row
-    DrawFlag(state, canvas, 1, 1, 2, 10.5);
+    DrawFlag(state, frame, canvas, 1, 1, 2, 10.5);
     const std::vector<TDrawOp>& ops = canvas.Ops();
     ASSERT_EQ(ops.size(), 5u);
     EXPECT_EQ(ops[0].Kind, TDrawKind::Rectangle);
@@ -62,14 +63,14 @@ TEST_F(Marks, FlagOfAWholePeriodPointHasItsPlusRightOfTheStick) {
 }
 
 TEST_F(Marks, FlagOfAHalfPeriodPointHasItsPlusLeftOfTheStick) {
-    DrawFlag(state, canvas, 1, 2, 2, 10.5);
+    DrawFlag(state, frame, canvas, 1, 2, 2, 10.5);
     ASSERT_EQ(canvas.Ops().size(), 5u);
     ExpectLine(canvas.Ops()[3], TL + 203, TT + 33, TL + 203, TT + 39, 2, clWhite);
 }
 
 TEST_F(Marks, FlagStickUsesWholeDaysAndTheFractionSeparately) {
     // 2.4 * 20 is 48 but the fraction 0.4 of the binary 2.4 is a hair short: 40 + 7.
-    DrawFlag(state, canvas, 3, 1, 1, 2.4);
+    DrawFlag(state, frame, canvas, 3, 1, 1, 2.4);
     EXPECT_EQ(canvas.Ops().back().X1, TL + 47);
     EXPECT_EQ(canvas.Ops()[0].Settings.BrushColor, state.IntelColor);
 }
@@ -99,7 +100,7 @@ TEST_P(SizeTable, FlagsAndBandsFollowTheCellHeight) {
     for (int rhythm = 1; rhythm <= 3; ++rhythm) {
         SCOPED_TRACE(rhythm);
         canvas.Clear();
-        DrawFlag(state, canvas, static_cast<std::uint8_t>(rhythm), 1, 1, 10.5);
+        DrawFlag(state, frame, canvas, static_cast<std::uint8_t>(rhythm), 1, 1, 10.5);
         const std::vector<TDrawOp>& flag = canvas.Ops();
         ASSERT_EQ(flag.size(), 5u);
         const int top = TT + row.FlagTops[rhythm - 1];
@@ -117,7 +118,7 @@ TEST_P(SizeTable, FlagsAndBandsFollowTheCellHeight) {
         EXPECT_EQ(flag[4].Y2, TT + row.CellHeight - 1);
 
         canvas.Clear();
-        DrawPhaseBar(state, canvas, 1, 2, static_cast<std::uint8_t>(rhythm), 3.0, 2.0);
+        DrawPhaseBar(state, frame, canvas, 1, 2, static_cast<std::uint8_t>(rhythm), 3.0, 2.0);
         ASSERT_EQ(canvas.Ops().size(), 1u);
         EXPECT_EQ(canvas.Ops()[0].Y1, TT + row.Bands[rhythm - 1][0]);
         EXPECT_EQ(canvas.Ops()[0].Y2, TT + row.Bands[rhythm - 1][1]);
@@ -162,7 +163,7 @@ class PhaseBars : public Marks, public ::testing::WithParamInterface<TBarCase> {
 
 TEST_P(PhaseBars, CoverTheirDaysAndContinueIntoTheNeighbouringRow) {
     const TBarCase& row = GetParam();
-    DrawPhaseBar(state, canvas, row.Month, row.Direction, 2, row.DayPos, row.Length);
+    DrawPhaseBar(state, frame, canvas, row.Month, row.Direction, 2, row.DayPos, row.Length);
     const std::vector<TDrawOp>& ops = canvas.Ops();
     ASSERT_EQ(ops.size(), row.Pieces.size());
     for (std::size_t i = 0; i < ops.size(); ++i) {

@@ -23,14 +23,13 @@ protected:
     YearTable() {
         state.CellWidth = 20;
         state.CellHeight = 30;
-        state.TableTop = 66;
         state.ChartMode = TChartMode::cmBiorhythm;
         state.BioCaption = QStringLiteral("Клён  5.3.2000г__12ч");
         state.Caption1 = QStringLiteral("Первый");
         state.Caption2 = QStringLiteral("Второй");
     }
 
-    void Draw(std::uint16_t year = 2009) { DrawYearTable(state, canvas, year); }
+    void Draw(std::uint16_t year = 2009) { frame = DrawYearTable(state, canvas, year); }
 
     std::vector<TDrawOp> OpsOf(TDrawKind kind) const {
         std::vector<TDrawOp> result;
@@ -50,13 +49,15 @@ protected:
         return result;
     }
 
-    TChartState state;
+    TChartPicture state;
     TTooltipCanvas canvas;
+    TTableFrame frame;
 };
 
 TEST_F(YearTable, BackgroundThenTableBodyOutlinedInGridColour) {
     Draw();
-    EXPECT_EQ(state.TableLeft, 93);
+    EXPECT_EQ(frame.Left, 93);
+    EXPECT_EQ(frame.Top, 66);
     const std::vector<TDrawOp> rects = OpsOf(TDrawKind::Rectangle);
     ASSERT_GE(rects.size(), 2u);
     // The background has a fixed size whatever the surface.
@@ -130,7 +131,7 @@ class MonthEndBlanks : public YearTable, public ::testing::WithParamInterface<TB
 TEST_P(MonthEndBlanks, CutTheDaysAfterEachMonthsEnd) {
     const TBlankCase& row = GetParam();
     Draw(row.Year);
-    EXPECT_EQ(state.MonthDays[2], row.FebruaryDays);
+    EXPECT_EQ(frame.MonthDays[2], row.FebruaryDays);
     const int tl = 93;
     // Background, body, twelve blanks, the right strip.
     const std::vector<TDrawOp> rects = OpsOf(TDrawKind::Rectangle);
@@ -186,7 +187,7 @@ TEST_P(LabelFontRule, SetsMonthNameFontAndTableLeft) {
     state.CellHeight = static_cast<std::uint16_t>(row.CellHeight);
     EXPECT_EQ(LabelFont(row.CellHeight), (TFontChoice{row.Size, row.Bold}));
     Draw();
-    EXPECT_EQ(state.TableLeft, row.TableLeft);
+    EXPECT_EQ(frame.Left, row.TableLeft);
     for (int month = 1; month <= 12; ++month) {
         for (const TDrawOp& name : TextsOf(MonthName(month))) {
             EXPECT_EQ(name.Settings.FontName, QStringLiteral("Arial"));
@@ -226,7 +227,8 @@ TEST_F(YearTable, DayLabelsAreNinePointsUpTo23AndAThirdPlusTwoFrom24) {
 }
 
 TEST_F(YearTable, YearCaptionStandsOnTheTooltipColourAtCellWidth) {
-    state.TableTop = 81;
+    // The compatibility chart's table top: 30 x 2.7.
+    state.ChartMode = TChartMode::cmCompatibility;
     Draw(2009);
     const std::vector<TDrawOp> captions = TextsOf(QStringLiteral(" на 2009г."));
     ASSERT_EQ(captions.size(), 1u);
@@ -269,9 +271,9 @@ TEST_F(YearTable, BiorhythmModeDrawsOneCaptionAndItsTitle) {
 
 TEST_F(YearTable, CompatibilityModeDrawsTheFirstPersonAboveTheSecond) {
     state.ChartMode = TChartMode::cmCompatibility;
-    state.TableTop = 81;
     state.Caption2.clear();
     Draw();
+    EXPECT_EQ(frame.Top, 81);
     const std::vector<TDrawOp> first = TextsOf(QStringLiteral(" Первый "));
     // An empty caption still draws its two spaces on the box.
     const std::vector<TDrawOp> second = TextsOf(QStringLiteral("  "));
