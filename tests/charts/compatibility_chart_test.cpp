@@ -31,6 +31,11 @@ protected:
         return tableOnly.Ops().size();
     }
 
+    int TableLeft(std::uint16_t year) const {
+        TRecordingCanvas tableOnly;
+        return DrawYearTable(state, tableOnly, year).Left;
+    }
+
     void DrawMarch1980AgainstNovember1982() {
         DrawCompatibilityChart(state, canvas, 2009, 1980, 3, 15, 10, 1982, 11, 2, 18);
     }
@@ -206,7 +211,7 @@ TEST_F(CompatibilityChart, BarsCoverTheDaysOnWhichTheRhythmsLieInOppositeHalves)
                 const int rowTop = 81 + (month - 1) * 30;
                 const TColumns covered =
                     BarColumns(canvas.Ops(), tableOps, colours[rhythm], rowTop + bandTops[rhythm],
-                               rowTop + bandBottoms[rhythm], state.TableLeft);
+                               rowTop + bandBottoms[rhythm], TableLeft(row.Year));
                 EXPECT_EQ(FirstWrongColumn(covered, row.Year, month, periods[rhythm], row.First,
                                            row.Second),
                           "")
