@@ -9,6 +9,7 @@
 #include "list/list_file.h"
 #include "list/random_entries.h"
 #include "platform/cp1251.h"
+#include "platform/file_errors.h"
 #include "platform/fonts.h"
 #include "platform/image_writers.h"
 #include "platform/qt_canvas.h"
@@ -441,7 +442,7 @@ void MeasureJpeg(const QString& dirPath) {
         [&] {
             return CpuOf([&] {
                 const TEncodedImage jpeg = EncodeJpeg(image);
-                WriteImageFile(ours, jpeg.Bytes);
+                WriteWholeFile(ours, jpeg.Bytes);
             });
         },
         [&] {
@@ -537,12 +538,17 @@ int main(int argc, char** argv) {
     // the floor for any window with a menu; the program is measured against it too.
     Pair(
         "(an empty window that first resolves one font, vs the empty window)", "—",
-        [&] { return FirstPaintCpu({emptyWindow, "--resolve-font"}); },
+        [&] {
+            return FirstPaintCpu({emptyWindow, "--resolve-font"});
+        },
         [&] { return FirstPaintCpu({emptyWindow}); }, "empty window");
     Pair(
         "(start-up to the first painted frame, vs that empty window with one font)", "—",
         [&] { return FirstPaintCpu({program}); },
-        [&] { return FirstPaintCpu({emptyWindow, "--resolve-font"}); }, "one-font window");
+        [&] {
+            return FirstPaintCpu({emptyWindow, "--resolve-font"});
+        },
+        "one-font window");
     const std::vector<std::string> startEnv{"KVARELON_QUIT_AFTER_FIRST_PAINT=1"};
     Pair(
         "(the same run to its exit, windows torn down, vs the empty window)", "—",

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "platform/file_errors.h"
 #include "platform/image_writers.h"
 #include "platform/qt_canvas.h"
 #include "state/picture_size.h"
@@ -67,7 +68,8 @@ bool TfmBior::ExportPicture(bool jpeg) {
     if (jpeg) {
         jpegFile = EncodeJpeg(picture);
         if (!jpegFile.Ok()) {
-            toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена:\r") + jpegFile.Error);
+            toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена:\r") +
+                                           jpegFile.Failure.Reason());
             return false;
         }
     }
@@ -92,12 +94,10 @@ bool TfmBior::ExportPicture(bool jpeg) {
 }
 
 bool TfmBior::WritePicture(const QString& path, const TEncodedImage& file, const QString& success) {
-    QString failure = file.Error;
-    if (failure.isEmpty())
-        failure = WriteImageFile(path, file.Bytes);
-    if (!failure.isEmpty()) {
+    const TFailure failure = file.Ok() ? WriteWholeFile(path, file.Bytes) : file.Failure;
+    if (!failure.Ok()) {
         toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена в файл\r%1:\r%2")
-                                       .arg(QDir::toNativeSeparators(path), failure));
+                                       .arg(QDir::toNativeSeparators(path), failure.Reason()));
         return false;
     }
     toolkit_.ShowMessage(this, success);

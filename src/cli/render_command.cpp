@@ -3,6 +3,7 @@
 #include "charts/redraw.h"
 #include "cli/cli_values.h"
 #include "list/birth_checks.h"
+#include "platform/file_errors.h"
 #include "platform/fonts.h"
 #include "platform/image_writers.h"
 #include "platform/pdf_page.h"
@@ -201,13 +202,12 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
         const TEncodedImage file =
             EncodePdfPage(pictureSize, background, QStringLiteral("Кварелон"),
                           [&](TCanvas& canvas) { RedrawChart(state, canvas, outer); });
-        QString failure = file.Error;
-        if (failure.isEmpty())
-            failure = WriteImageFile(request.OutputPath, file.Bytes);
-        if (!failure.isEmpty()) {
+        const TFailure failure =
+            file.Ok() ? WriteWholeFile(request.OutputPath, file.Bytes) : file.Failure;
+        if (!failure.Ok()) {
             err << Prefix
                 << QStringLiteral("PDF не сохранен в файл %1: %2\n")
-                       .arg(request.OutputPath, failure);
+                       .arg(request.OutputPath, failure.Reason());
             return StatusNotWritten;
         }
         out << QStringLiteral("страница PDF с картинкой %1 x %2 сохранена в %3\n")
@@ -224,13 +224,12 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     }
 
     const TEncodedImage file = EncodeImage(picture, request.Format);
-    QString failure = file.Error;
-    if (failure.isEmpty())
-        failure = WriteImageFile(request.OutputPath, file.Bytes);
-    if (!failure.isEmpty()) {
+    const TFailure failure =
+        file.Ok() ? WriteWholeFile(request.OutputPath, file.Bytes) : file.Failure;
+    if (!failure.Ok()) {
         err << Prefix
             << QStringLiteral("картинка не сохранена в файл %1: %2\n")
-                   .arg(request.OutputPath, failure);
+                   .arg(request.OutputPath, failure.Reason());
         return StatusNotWritten;
     }
     out << QStringLiteral("картинка %1 x %2 сохранена в %3\n")

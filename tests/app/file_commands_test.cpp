@@ -46,8 +46,8 @@ struct TApp {
         window.findChild<QAction*>(QString::fromLatin1(item))->trigger();
     }
 
-    // "доб.в список" with this day and name (in June 2000) in the biorhythm dialog, then "Отмена"; afterwards the
-    // save items follow ListModified as after every request.
+    // "доб.в список" with this day and name (in June 2000) in the biorhythm dialog, then "Отмена";
+    // afterwards the save items follow ListModified as after every request.
     void AddThroughTheDialog(const char* day, const char* name) {
         toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
             auto& dialog = static_cast<TDialog1&>(shown);
@@ -473,16 +473,14 @@ TEST_F(FileCommands, WhatIsNoListFileIsRefusedAndTheListStays) {
     }
     const QString read = QStringLiteral("Не удалось прочитать файл дат рождения\r");
     const QString kept = QStringLiteral(").\rСписок остался прежним.");
+    const QString notAFile =
+        QStringLiteral("по этому пути находится не обычный файл, а устройство или канал");
     const struct {
         QString Path;
         QString Message;
     } rows2[] = {
-        {fifo,
-         read + fifo + QStringLiteral("\r(это не обычный файл, а устройство или канал") + kept},
-        {QStringLiteral("/dev/zero"), read +
-                                          QStringLiteral("/dev/zero\r(это не обычный файл, а "
-                                                         "устройство или канал") +
-                                          kept},
+        {fifo, read + fifo + QStringLiteral("\r(") + notAFile + kept},
+        {QStringLiteral("/dev/zero"), read + QStringLiteral("/dev/zero\r(") + notAFile + kept},
         {huge,
          read + huge + QStringLiteral("\r(файл больше 128 МБ - это не список дат рождения") + kept},
     };
