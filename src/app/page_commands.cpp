@@ -2,6 +2,7 @@
 
 #include "platform/pdf_page.h"
 #include "state/picture_size.h"
+#include "toolkit/printer_failure.h"
 
 #include <QFileInfo>
 
@@ -64,10 +65,16 @@ void TfmBior::Print1Click() {
     if (!pictureSize)
         return;
     RedrawChart();
-    toolkit_.ExecutePrintDialog(this, [this, pictureSize](QPagedPaintDevice& printer) {
-        DrawFittedPicture(printer, *pictureSize, WindowBackground(*this),
-                          [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
+    TFailure failure;
+    const bool confirmed = toolkit_.ExecutePrintDialog(this, [&](QPagedPaintDevice& printer) {
+        const bool painted =
+            DrawFittedPicture(printer, *pictureSize, WindowBackground(*this),
+                              [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
+        failure = PrinterFailure(printer, painted);
     });
+    // A cancelled dialog printed nothing and is no failure.
+    if (confirmed && !failure.Ok())
+        toolkit_.ShowMessage(this, QStringLiteral("картинка не напечатана:\r") + failure.Reason());
 }
 
 } // namespace kvarelon
