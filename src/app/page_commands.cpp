@@ -4,8 +4,6 @@
 #include "state/picture_size.h"
 #include "toolkit/printer_failure.h"
 
-#include <QFileInfo>
-
 namespace kvarelon {
 
 std::optional<QSize> TfmBior::PagePictureSize() {
@@ -19,14 +17,10 @@ std::optional<QSize> TfmBior::PagePictureSize() {
     return pictureSize;
 }
 
-namespace {
-
-TColor WindowBackground(const QWidget& window) {
-    const QColor colour = window.palette().color(QPalette::Window);
+TColor TfmBior::WindowBackground() const {
+    const QColor colour = palette().color(QPalette::Window);
     return Rgb(colour.red(), colour.green(), colour.blue());
 }
-
-} // namespace
 
 // The same picture as the export takes from the window, drawn by the window's own drawing path
 // on the page, scaled to fit it.
@@ -34,30 +28,6 @@ void TfmBior::PaintPageCanvas(TCanvas& canvas) {
     canvas.SetSettings(canvasSettings_);
     PaintPicture(canvas);
     canvasSettings_ = canvas.Settings();
-}
-
-void TfmBior::PDF1Click() {
-    const std::optional<QSize> pictureSize = PagePictureSize();
-    if (!pictureSize)
-        return;
-    RedrawChart();
-
-    TFileDialog dialog;
-    dialog.Kind = TFileDialog::TKind::Save;
-    dialog.Title = QStringLiteral("PDF-файл для записи картинки:");
-    dialog.Filter = QStringLiteral("Файлы PDF (*.pdf)|*.pdf|Все файлы (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.DefaultExt = QStringLiteral("pdf");
-    if (!toolkit_.ExecuteFileDialog(this, dialog))
-        return;
-    QString path = dialog.FileName;
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += QStringLiteral(".pdf");
-
-    WritePicture(path,
-                 EncodePdfPage(*pictureSize, WindowBackground(*this), windowTitle(),
-                               [this](TCanvas& canvas) { PaintPageCanvas(canvas); }),
-                 QStringLiteral("картинка сохранена в pdf-формате!"));
 }
 
 void TfmBior::Print1Click() {
@@ -68,7 +38,7 @@ void TfmBior::Print1Click() {
     TFailure failure;
     const bool confirmed = toolkit_.ExecutePrintDialog(this, [&](QPagedPaintDevice& printer) {
         const bool painted =
-            DrawFittedPicture(printer, *pictureSize, WindowBackground(*this),
+            DrawFittedPicture(printer, *pictureSize, WindowBackground(),
                               [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
         failure = PrinterFailure(printer, painted);
     });

@@ -1,7 +1,6 @@
 #include "platform/image_writers.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <csetjmp>
@@ -141,17 +140,6 @@ bool CompressRgbRows(TJpegJob& job, const QImage& rgb) {
 
 } // namespace
 
-std::optional<TImageFormat> ImageFormatForPath(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("bmp"))
-        return TImageFormat::Bmp;
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        return TImageFormat::Jpeg;
-    if (suffix == QLatin1String("png"))
-        return TImageFormat::Png;
-    return std::nullopt;
-}
-
 TEncodedImage EncodeBmp(const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return Refused(TFailureKind::EmptyPicture);
@@ -217,18 +205,6 @@ TEncodedImage EncodePng(const QImage& image) {
     if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG"))
         return Refused(TFailureKind::PngEncoding);
     return {bytes, {}};
-}
-
-TEncodedImage EncodeImage(const QImage& image, TImageFormat format) {
-    switch (format) {
-    case TImageFormat::Bmp:
-        return EncodeBmp(image);
-    case TImageFormat::Jpeg:
-        return EncodeJpeg(image);
-    case TImageFormat::Png:
-        return EncodePng(image);
-    }
-    return Refused(TFailureKind::PngEncoding);
 }
 
 } // namespace kvarelon

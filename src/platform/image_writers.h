@@ -6,14 +6,8 @@
 #include <QImage>
 #include <QString>
 
-#include <optional>
 
 namespace kvarelon {
-
-enum class TImageFormat { Bmp, Jpeg, Png };
-
-// The file format named by a path's extension (.bmp, .jpg, .jpeg, .png, in any letter case).
-std::optional<TImageFormat> ImageFormatForPath(const QString& path);
 
 // A file's bytes, or why they could not be made.
 struct TEncodedImage {
@@ -35,7 +29,5 @@ TEncodedImage EncodeJpeg(const QImage& image);
 
 // A PNG file, as Qt writes it.
 TEncodedImage EncodePng(const QImage& image);
-
-TEncodedImage EncodeImage(const QImage& image, TImageFormat format);
 
 } // namespace kvarelon

@@ -134,9 +134,16 @@ TEST_F(ImageWritersTest, JpegIsByteForByteWhatCjpegWritesAtQuality90WithFloatDct
 }
 
 TEST_F(ImageWritersTest, EmptyPicturesAreRefusedWithAReason) {
-    for (TImageFormat format : {TImageFormat::Bmp, TImageFormat::Jpeg, TImageFormat::Png}) {
-        const TEncodedImage file = EncodeImage(QImage(), format);
-        EXPECT_FALSE(file.Ok());
+    const auto noPixels = [](TCanvas&) {};
+    const TEncodedImage files[] = {
+        EncodeBmp(QImage()),
+        EncodeJpeg(QImage(0, 4, QImage::Format_RGB32)),
+        EncodePng(QImage(4, 0, QImage::Format_RGB32)),
+        EncodePdfPage(QSize(0, 10), Rgb(255, 255, 255), QStringLiteral("x"), noPixels),
+    };
+    for (const TEncodedImage& file : files) {
+        EXPECT_EQ(file.Failure.Kind, TFailureKind::EmptyPicture);
+        EXPECT_EQ(file.Failure.Reason(), QStringLiteral("картинка пуста"));
         EXPECT_TRUE(file.Bytes.isEmpty());
     }
 }
@@ -146,25 +153,6 @@ TEST_F(ImageWritersTest, PngReadsBackAsTheSamePicture) {
     const TEncodedImage file = EncodePng(picture);
     ASSERT_TRUE(file.Ok());
     EXPECT_EQ(QImage::fromData(file.Bytes, "PNG").convertToFormat(QImage::Format_RGB32), picture);
-}
-
-TEST_F(ImageWritersTest, FormatFollowsTheExtension) {
-    const struct {
-        const char* path;
-        std::optional<TImageFormat> format;
-    } cases[] = {
-        {"a.bmp", TImageFormat::Bmp},
-        {"dir.x/A.BMP", TImageFormat::Bmp},
-        {"a.jpg", TImageFormat::Jpeg},
-        {"a.JPEG", TImageFormat::Jpeg},
-        {"a.png", TImageFormat::Png},
-        {"a.gif", std::nullopt},
-        {"bmp", std::nullopt},
-        {"a.bmp.txt", std::nullopt},
-        {"dir.bmp/picture", std::nullopt},
-    };
-    for (const auto& row : cases)
-        EXPECT_EQ(ImageFormatForPath(QString::fromUtf8(row.path)), row.format) << row.path;
 }
 
 TEST_F(ImageWritersTest, WritingReplacesAnExistingFileAndLeavesNoTemporaryFiles) {
@@ -199,22 +187,7 @@ TEST_F(ImageWritersTest, FailedWritesGiveTheReason) {
     EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/kvarelon-picture.bmp")));
 }
 
-TEST(EncodeImage, AnEmptyPictureMakesNoFileInAnyFormat) {
-    const auto noPixels = [](TCanvas&) {};
-    const TEncodedImage files[] = {
-        EncodeBmp(QImage()),
-        EncodeJpeg(QImage(0, 4, QImage::Format_RGB32)),
-        EncodePng(QImage(4, 0, QImage::Format_RGB32)),
-        EncodePdfPage(QSize(0, 10), Rgb(255, 255, 255), QStringLiteral("x"), noPixels),
-    };
-    for (const TEncodedImage& file : files) {
-        EXPECT_EQ(file.Failure.Kind, TFailureKind::EmptyPicture);
-        EXPECT_EQ(file.Failure.Reason(), QStringLiteral("картинка пуста"));
-        EXPECT_TRUE(file.Bytes.isEmpty());
-    }
-}
-
-TEST(EncodeImage, APictureTooWideForJpegSaysSo) {
+TEST_F(ImageWritersTest, APictureTooWideForJpegSaysSo) {
     const TEncodedImage file = EncodeJpeg(QImage(65536, 1, QImage::Format_RGB32));
     EXPECT_EQ(file.Failure.Reason(), QStringLiteral("картинка слишком велика для JPEG-файла"));
 }
