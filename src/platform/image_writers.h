@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QString>
 
-
 namespace kvarelon {
 
 // A file's bytes, or why they could not be made.
