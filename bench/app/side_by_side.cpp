@@ -9,6 +9,7 @@
 #include "list/list_file.h"
 #include "list/random_entries.h"
 #include "platform/cp1251.h"
+#include "platform/file_errors.h"
 #include "platform/fonts.h"
 #include "platform/image_writers.h"
 #include "platform/qt_canvas.h"
@@ -441,7 +442,7 @@ void MeasureJpeg(const QString& dirPath) {
         [&] {
             return CpuOf([&] {
                 const TEncodedImage jpeg = EncodeJpeg(image);
-                WriteImageFile(ours, jpeg.Bytes);
+                WriteWholeFile(ours, jpeg.Bytes);
             });
         },
         [&] {

@@ -3,7 +3,7 @@
 
 #include "cli/critical_calendar.h"
 #include "list/birth_checks.h"
-#include "platform/image_writers.h"
+#include "platform/file_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,11 +51,11 @@ void SaveCalendarFile(TToolkit& toolkit, QWidget* parent,
     if (!reminderHours)
         return;
 
-    const QString failure = WriteImageFile(
+    const TFailure failure = WriteWholeFile(
         path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), *reminderHours));
-    if (!failure.isEmpty()) {
+    if (!failure.Ok()) {
         toolkit.ShowMessage(parent, QStringLiteral("календарь не сохранен в файл\r%1:\r%2")
-                                        .arg(QDir::toNativeSeparators(path), failure));
+                                        .arg(QDir::toNativeSeparators(path), failure.Reason()));
         return;
     }
     toolkit.ShowMessage(parent,

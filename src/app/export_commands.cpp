@@ -1,103 +1,118 @@
 #include "app/main_window.h"
 
-#include "platform/image_writers.h"
-#include "platform/qt_canvas.h"
-#include "state/picture_size.h"
+#include "platform/export_formats.h"
+#include "platform/file_errors.h"
 
 #include <QDir>
-#include <QImage>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace kvarelon {
 
 namespace {
 
-constexpr int BmpFilterIndex = 3;  // "Графические файлы (*.bmp)"
-constexpr int JpegFilterIndex = 4; // "Графические файлы (*.jpg)"
-constexpr int ListFilterIndex = 2; // the list files, which the dialog serves otherwise
+// The open dialog's filters: all files and the list files, then the formats it is borrowed for.
+constexpr int ListFilterIndex = 2;
+constexpr int FirstExportFilterIndex = 3;
 
 } // namespace
 
 void TfmBior::BMP1Click() {
-    ExportPicture(false);
+    ExportPicture(TExportFormat::Bmp);
 }
 
 void TfmBior::JPEG1Click() {
-    ExportPicture(true);
+    ExportPicture(TExportFormat::Jpeg);
 }
 
-// The picture is drawn from the state into an image as wide as the client area and 31 rows
-// less high, by the same path as the window's paint, so other windows covering ours or a
-// window partly off the screen never get into the file, and neither does the bottom panel.
-// Returns true when a file was written.
-bool TfmBior::ExportPicture(bool jpeg) {
+void TfmBior::PDF1Click() {
+    ExportPicture(TExportFormat::Pdf);
+}
+
+// The picture is drawn from the state, as wide as the client area and 31 rows less high, by
+// the same path as the window's paint, so other windows covering ours or a window partly off
+// the screen never get into the file, and neither does the bottom panel. An image is drawn
+// before the file is asked for; a page is drawn as vectors when it is written. Returns true
+// when a file was written.
+bool TfmBior::ExportPicture(TExportFormat format) {
+    const TExportFormatRow& row = ExportFormatRow(format);
     // However the command ends, the open dialog gets its title back and serves the list files
     // again.
-    const QString previousTitle = openD.Title;
-    const QString previousExtension = openD.DefaultExt;
-    const auto restoreDialog = qScopeGuard([this, previousTitle, previousExtension] {
-        openD.Kind = TFileDialog::TKind::Open;
-        openD.Title = previousTitle;
-        openD.FilterIndex = ListFilterIndex;
-        openD.DefaultExt = previousExtension;
-        openD.OverwritePrompt = false;
-    });
+    const bool borrowed = row.Dialog == TExportDialog::Borrowed;
+    const auto restoreDialog = qScopeGuard(
+        [this, borrowed, previousTitle = openD.Title, previousExtension = openD.DefaultExt] {
+            if (!borrowed)
+                return;
+            openD.Kind = TFileDialog::TKind::Open;
+            openD.Title = previousTitle;
+            openD.FilterIndex = ListFilterIndex;
+            openD.DefaultExt = previousExtension;
+            openD.OverwritePrompt = false;
+        });
 
-    const QSize client = ClientSize();
-    const QSize pictureSize(client.width(), client.height() - ExportTrimmedRows);
-    if (pictureSize.width() <= 0 || pictureSize.height() <= 0) {
-        toolkit_.ShowMessage(this, QStringLiteral("нет картинки для сохранения:\rокно слишком "
-                                                  "мало"));
+    const std::optional<QSize> pictureSize = PagePictureSize();
+    if (!pictureSize)
         return false;
-    }
-
     RedrawChart();
-    QImage picture(pictureSize, QImage::Format_RGB32);
-    // What no drawing covers shows the window's background, as on the screen.
-    picture.fill(palette().color(QPalette::Window));
-    {
-        TQtCanvas canvas(picture);
-        canvas.SetSettings(canvasSettings_);
-        PaintPicture(canvas);
-        canvasSettings_ = canvas.Settings();
-    }
+    TExportPicture picture{*pictureSize, WindowBackground(), windowTitle(),
+                           [this](TCanvas& canvas) { PaintPageCanvas(canvas); }, QImage()};
+    if (!row.Page)
+        picture.Pixels = DrawPixels(picture);
 
-    // The JPEG is compressed before the file is asked for, the bitmap is encoded after.
-    TEncodedImage jpegFile;
-    if (jpeg) {
-        jpegFile = EncodeJpeg(picture);
-        if (!jpegFile.Ok()) {
-            toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена:\r") + jpegFile.Error);
+    TEncodedImage file;
+    if (row.EncodedBeforeAsking) {
+        file = row.Encode(picture);
+        if (!file.Ok()) {
+            toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена:\r") +
+                                           file.Failure.Reason());
             return false;
         }
     }
-
-    openD.FilterIndex = jpeg ? JpegFilterIndex : BmpFilterIndex;
-    openD.FileName.clear();
-    openD.Title = jpeg ? QStringLiteral("JPG-файл для записи картинки:")
-                       : QStringLiteral("BMP-файл для записи картинки:");
-    // A name typed without an extension gets the format's own from the dialog itself, before
-    // it asks whether to replace an existing file, so that the file replaced is the one the
-    // user was asked about.
-    openD.DefaultExt = jpeg ? QStringLiteral("jpg") : QStringLiteral("bmp");
-    openD.OverwritePrompt = true;
-    // The dialog writes a file: it says "Сохранить", and asks nothing about a new file.
-    openD.Kind = TFileDialog::TKind::Save;
-    if (!toolkit_.ExecuteFileDialog(this, openD))
+    const std::optional<QString> path = AskExportPath(row);
+    if (!path)
         return false;
-    const QString path = openD.FileName;
-    return WritePicture(path, jpeg ? jpegFile : EncodeBmp(picture),
-                        jpeg ? QStringLiteral("картинка сохранена в jpg-формате!")
-                             : QStringLiteral("картинка сохранена в bmp-формате!"));
+    if (!row.EncodedBeforeAsking)
+        file = row.Encode(picture);
+    return WritePicture(*path, file, QString::fromUtf8(row.Saved));
+}
+
+// A format of the list's open dialog borrows it; the others have a save dialog of their own,
+// whose name typed without an extension gets the format's here. The borrowed dialog adds the
+// extension itself, before it asks whether to replace an existing file, so that the file
+// replaced is the one the user was asked about.
+std::optional<QString> TfmBior::AskExportPath(const TExportFormatRow& row) {
+    const QString suffix = ExportSuffix(row.Format);
+    if (row.Dialog == TExportDialog::Borrowed) {
+        openD.FilterIndex = FirstExportFilterIndex + ExportFilterPosition(row.Format);
+        openD.FileName.clear();
+        openD.Title = QString::fromUtf8(row.Title);
+        openD.DefaultExt = suffix;
+        openD.OverwritePrompt = true;
+        // The dialog writes a file: it says "Сохранить", and asks nothing about a new file.
+        openD.Kind = TFileDialog::TKind::Save;
+        if (!toolkit_.ExecuteFileDialog(this, openD))
+            return std::nullopt;
+        return openD.FileName;
+    }
+    TFileDialog dialog;
+    dialog.Kind = TFileDialog::TKind::Save;
+    dialog.Title = QString::fromUtf8(row.Title);
+    dialog.Filter = QString::fromUtf8(row.Filter) + QStringLiteral("|Все файлы (*.*)|*.*");
+    dialog.FilterIndex = 1;
+    dialog.DefaultExt = suffix;
+    if (!toolkit_.ExecuteFileDialog(this, dialog))
+        return std::nullopt;
+    QString path = dialog.FileName;
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + suffix;
+    return path;
 }
 
 bool TfmBior::WritePicture(const QString& path, const TEncodedImage& file, const QString& success) {
-    QString failure = file.Error;
-    if (failure.isEmpty())
-        failure = WriteImageFile(path, file.Bytes);
-    if (!failure.isEmpty()) {
+    const TFailure failure = file.Ok() ? WriteWholeFile(path, file.Bytes) : file.Failure;
+    if (!failure.Ok()) {
         toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена в файл\r%1:\r%2")
-                                       .arg(QDir::toNativeSeparators(path), failure));
+                                       .arg(QDir::toNativeSeparators(path), failure.Reason()));
         return false;
     }
     toolkit_.ShowMessage(this, success);

@@ -21,9 +21,9 @@ const QString DroppedLinesMessage =
                    "Такие строки не будут показываться в списке.");
 
 // "what\rpath\r(reason).\rconsequence": the file on a line of its own, since paths are long.
-QString FileProblemMessage(const QString& what, const QString& path, const TFileStatus& status,
+QString FileProblemMessage(const QString& what, const QString& path, const TFailure& failure,
                            const QString& consequence) {
-    return what + QLatin1Char('\r') + path + QStringLiteral("\r(") + status.Reason +
+    return what + QLatin1Char('\r') + path + QStringLiteral("\r(") + failure.Reason() +
            QStringLiteral(").\r") + consequence;
 }
 
@@ -85,7 +85,7 @@ void TfmBior::LoadListFile() {
     // starts empty. Whatever stands at the path already (a folder too) is for the reading
     // below to judge.
     if (!QFileInfo::exists(path)) {
-        const TFileStatus created = CreateEmptyListFile(path);
+        const TFailure created = CreateEmptyListFile(path);
         if (!created.Ok()) {
             toolkit_.ShowMessage(
                 this, FileProblemMessage(QStringLiteral("Не удалось создать файл дат рождения"),
@@ -151,7 +151,7 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
 }
 
 bool TfmBior::WriteList(const QString& path) {
-    const TFileStatus written = WriteListFile(path, Dialog3().List().Entries());
+    const TFailure written = WriteListFile(path, Dialog3().List().Entries());
     if (written.Ok())
         return true;
     toolkit_.ShowMessage(

@@ -5,6 +5,7 @@
 #include "charts/redraw.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/help_window.h"
+#include "platform/export_formats.h"
 #include "platform/qt_canvas.h"
 #include "state/palette.h"
 #include "toolkit/text_contrast.h"
@@ -108,9 +109,8 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 
     openD.Kind = TFileDialog::TKind::Open;
     openD.DefaultExt = QStringLiteral("*.*");
-    openD.Filter =
-        QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm|"
-                       "Графические файлы (*.bmp)|*.bmp|Графические файлы (*.jpg)|*.jpg");
+    openD.Filter = QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm|") +
+                   ExportFilters(TExportDialog::Borrowed);
     openD.FilterIndex = 2;
     openD.CreatePrompt = true;
     openD.Title = QStringLiteral("Выберите файл  \"имя - дата рождения\"");
@@ -257,9 +257,9 @@ void TfmBior::BuildMenu() {
     QMenu* output = mm1->addMenu(QStringLiteral("&Вывод"));
     output->setObjectName(QStringLiteral("N5"));
     pictureItems_ = {
-        AddItem(output, "BMP1", QStringLiteral("в формат &BMP"), &TfmBior::BMP1Click),
-        AddItem(output, "JPEG1", QStringLiteral("в формат &JPEG"), &TfmBior::JPEG1Click),
-        AddItem(output, "PDF1", QStringLiteral("в формат &PDF"), &TfmBior::PDF1Click),
+        AddItem(output, "BMP1", ExportCaption(TExportFormat::Bmp), &TfmBior::BMP1Click),
+        AddItem(output, "JPEG1", ExportCaption(TExportFormat::Jpeg), &TfmBior::JPEG1Click),
+        AddItem(output, "PDF1", ExportCaption(TExportFormat::Pdf), &TfmBior::PDF1Click),
         AddItem(output, "Print1", QStringLiteral("&Печать..."), &TfmBior::Print1Click),
         AddItem(output, "ICS1", QStringLiteral("&Критические дни в календарь (ICS)..."),
                 &TfmBior::ICS1Click),

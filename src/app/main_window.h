@@ -30,6 +30,8 @@ class TDialog3;
 class TDialog4;
 struct TDialogs;
 struct TEncodedImage;
+enum class TExportFormat : std::uint8_t;
+struct TExportFormatRow;
 class THelpWindow;
 class TfmBior;
 class TFamilyWindow;
@@ -196,7 +198,9 @@ private:
     // Writes the list to path; on a failure says why and returns false.
     bool WriteList(const QString& path);
     void SetListStatus(const QString& text);
-    bool ExportPicture(bool jpeg);
+    bool ExportPicture(TExportFormat format);
+    // The file a picture goes to, asked for in the format's file dialog; nothing when cancelled.
+    std::optional<QString> AskExportPath(const TExportFormatRow& row);
     // Writes an encoded picture to path and says how it went: the reason it failed, or
     // success. False when it failed.
     bool WritePicture(const QString& path, const TEncodedImage& file, const QString& success);
@@ -204,6 +208,8 @@ private:
     // nothing (with a message) when the window is too small to hold one.
     std::optional<QSize> PagePictureSize();
     void PaintPageCanvas(TCanvas& canvas);
+    // What no drawing of an exported picture covers: the window's background.
+    TColor WindowBackground() const;
 
     TChartState& state_;
     TToolkit& toolkit_;

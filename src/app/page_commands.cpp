@@ -2,8 +2,7 @@
 
 #include "platform/pdf_page.h"
 #include "state/picture_size.h"
-
-#include <QFileInfo>
+#include "toolkit/printer_failure.h"
 
 namespace kvarelon {
 
@@ -18,14 +17,10 @@ std::optional<QSize> TfmBior::PagePictureSize() {
     return pictureSize;
 }
 
-namespace {
-
-TColor WindowBackground(const QWidget& window) {
-    const QColor colour = window.palette().color(QPalette::Window);
+TColor TfmBior::WindowBackground() const {
+    const QColor colour = palette().color(QPalette::Window);
     return Rgb(colour.red(), colour.green(), colour.blue());
 }
-
-} // namespace
 
 // The same picture as the export takes from the window, drawn by the window's own drawing path
 // on the page, scaled to fit it.
@@ -35,39 +30,21 @@ void TfmBior::PaintPageCanvas(TCanvas& canvas) {
     canvasSettings_ = canvas.Settings();
 }
 
-void TfmBior::PDF1Click() {
-    const std::optional<QSize> pictureSize = PagePictureSize();
-    if (!pictureSize)
-        return;
-    RedrawChart();
-
-    TFileDialog dialog;
-    dialog.Kind = TFileDialog::TKind::Save;
-    dialog.Title = QStringLiteral("PDF-файл для записи картинки:");
-    dialog.Filter = QStringLiteral("Файлы PDF (*.pdf)|*.pdf|Все файлы (*.*)|*.*");
-    dialog.FilterIndex = 1;
-    dialog.DefaultExt = QStringLiteral("pdf");
-    if (!toolkit_.ExecuteFileDialog(this, dialog))
-        return;
-    QString path = dialog.FileName;
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += QStringLiteral(".pdf");
-
-    WritePicture(path,
-                 EncodePdfPage(*pictureSize, WindowBackground(*this), windowTitle(),
-                               [this](TCanvas& canvas) { PaintPageCanvas(canvas); }),
-                 QStringLiteral("картинка сохранена в pdf-формате!"));
-}
-
 void TfmBior::Print1Click() {
     const std::optional<QSize> pictureSize = PagePictureSize();
     if (!pictureSize)
         return;
     RedrawChart();
-    toolkit_.ExecutePrintDialog(this, [this, pictureSize](QPagedPaintDevice& printer) {
-        DrawFittedPicture(printer, *pictureSize, WindowBackground(*this),
-                          [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
+    TFailure failure;
+    const bool confirmed = toolkit_.ExecutePrintDialog(this, [&](QPagedPaintDevice& printer) {
+        const bool painted =
+            DrawFittedPicture(printer, *pictureSize, WindowBackground(),
+                              [this](TCanvas& canvas) { PaintPageCanvas(canvas); });
+        failure = PrinterFailure(printer, painted);
     });
+    // A cancelled dialog printed nothing and is no failure.
+    if (confirmed && !failure.Ok())
+        toolkit_.ShowMessage(this, QStringLiteral("картинка не напечатана:\r") + failure.Reason());
 }
 
 } // namespace kvarelon

@@ -238,7 +238,7 @@ int FinishStandardOutput(QTextStream& out, QTextStream& err, int status) {
         return status;
     std::clearerr(stdout);
     err << QStringLiteral("kvarelon: результат не выведен в стандартный вывод: ")
-        << FileErrorReason(FileErrorOfSystemError(error), QString()) << '\n';
+        << FailureReason(FailureOfSystemError(error)) << '\n';
     err.flush();
     return StatusNotWritten;
 }

@@ -7,7 +7,7 @@
 #include "list/birth_entry.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
-#include "platform/image_writers.h"
+#include "platform/file_errors.h"
 #include "rhythm/biorhythm_flags.h"
 
 #include <QDateTime>
@@ -134,7 +134,8 @@ std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextS
     const QString file = QDir::toNativeSeparators(path);
     const TListReadResult read = ReadListFile(path);
     if (!read.Status.Ok()) {
-        err << Prefix << QStringLiteral("список «%1» не прочитан: %2").arg(file, read.Status.Reason)
+        err << Prefix
+            << QStringLiteral("список «%1» не прочитан: %2").arg(file, read.Status.Reason())
             << '\n';
         return std::nullopt;
     }
@@ -232,13 +233,13 @@ void WriteFamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
 // Writes the calendar file; false (with the message on err) when it could not be written.
 bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& moments,
                        const QString& title, std::uint16_t reminderHours, QTextStream& err) {
-    const QString failure = WriteImageFile(
+    const TFailure failure = WriteWholeFile(
         path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), reminderHours));
-    if (failure.isEmpty())
+    if (failure.Ok())
         return true;
     err << Prefix
         << QStringLiteral("календарь не записан в файл %1: %2")
-               .arg(QDir::toNativeSeparators(path), failure)
+               .arg(QDir::toNativeSeparators(path), failure.Reason())
         << '\n';
     return false;
 }

@@ -3,17 +3,15 @@
 #include "charts/redraw.h"
 #include "cli/cli_values.h"
 #include "list/birth_checks.h"
+#include "platform/export_formats.h"
+#include "platform/file_errors.h"
 #include "platform/fonts.h"
-#include "platform/image_writers.h"
-#include "platform/pdf_page.h"
-#include "platform/qt_canvas.h"
 #include "rhythm/calendar.h"
 #include "state/chart_state.h"
 #include "state/palette.h"
 #include "state/picture_size.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -47,8 +45,7 @@ struct TRenderRequest {
     int CellHeight = 30;
     TPalette Palette = TPalette::Normal;
     QString OutputPath;
-    TImageFormat Format = TImageFormat::Png;
-    bool Pdf = false; // one A4 landscape page with the picture as vectors, instead of an image
+    TExportFormat Format = TExportFormat::Png;
 };
 
 std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPersonOptions& options,
@@ -108,16 +105,10 @@ std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
     if (!parser.isSet(option))
         return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
     request.OutputPath = parser.value(option);
-    request.Pdf =
-        QFileInfo(request.OutputPath).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) ==
-        0;
-    if (request.Pdf)
-        return std::nullopt;
-    const std::optional<TImageFormat> format = ImageFormatForPath(request.OutputPath);
+    const std::optional<TExportFormat> format = ExportFormatForPath(request.OutputPath);
     if (!format) {
-        return QStringLiteral("неизвестный формат файла «%1»: нужно расширение .bmp, .jpg, "
-                              ".jpeg, .png или .pdf")
-            .arg(request.OutputPath);
+        return QStringLiteral("неизвестный формат файла «%1»: нужно расширение %2")
+            .arg(request.OutputPath, ExportSuffixList());
     }
     request.Format = *format;
     return std::nullopt;
@@ -198,48 +189,28 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
 
     // A main window of this outer size on a classic frame, exported from the menu.
     const QSize outer = OuterSizeForCells(request.CellWidth, request.CellHeight);
-    if (request.Pdf) {
-        const QSize pictureSize = ExportedPictureSize(outer);
-        const QColor window = QGuiApplication::palette().color(QPalette::Window);
-        const TColor background = Rgb(window.red(), window.green(), window.blue());
-        const TEncodedImage file =
-            EncodePdfPage(pictureSize, background, QStringLiteral("Кварелон"),
-                          [&](TCanvas& canvas) { RedrawChart(chart, canvas, outer); });
-        QString failure = file.Error;
-        if (failure.isEmpty())
-            failure = WriteImageFile(request.OutputPath, file.Bytes);
-        if (!failure.isEmpty()) {
-            err << Prefix
-                << QStringLiteral("PDF не сохранен в файл %1: %2\n")
-                       .arg(request.OutputPath, failure);
-            return StatusNotWritten;
-        }
-        out << QStringLiteral("страница PDF с картинкой %1 x %2 сохранена в %3\n")
-                   .arg(pictureSize.width())
-                   .arg(pictureSize.height())
-                   .arg(request.OutputPath);
-        return StatusOk;
-    }
-    QImage picture(ExportedPictureSize(outer), QImage::Format_RGB32);
-    picture.fill(QGuiApplication::palette().color(QPalette::Window));
-    {
-        TQtCanvas canvas(picture);
-        RedrawChart(chart, canvas, outer);
-    }
-
-    const TEncodedImage file = EncodeImage(picture, request.Format);
-    QString failure = file.Error;
-    if (failure.isEmpty())
-        failure = WriteImageFile(request.OutputPath, file.Bytes);
-    if (!failure.isEmpty()) {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    TExportPicture picture{ExportedPictureSize(outer),
+                           Rgb(window.red(), window.green(), window.blue()),
+                           QStringLiteral("Кварелон"),
+                           [&](TCanvas& canvas) { RedrawChart(chart, canvas, outer); }, QImage()};
+    const TExportFormatRow& format = ExportFormatRow(request.Format);
+    if (!format.Page)
+        picture.Pixels = DrawPixels(picture);
+    const TEncodedImage file = format.Encode(picture);
+    const TFailure failure =
+        file.Ok() ? WriteWholeFile(request.OutputPath, file.Bytes) : file.Failure;
+    if (!failure.Ok()) {
         err << Prefix
-            << QStringLiteral("картинка не сохранена в файл %1: %2\n")
-                   .arg(request.OutputPath, failure);
+            << (format.Page ? QStringLiteral("PDF не сохранен в файл %1: %2\n")
+                            : QStringLiteral("картинка не сохранена в файл %1: %2\n"))
+                   .arg(request.OutputPath, failure.Reason());
         return StatusNotWritten;
     }
-    out << QStringLiteral("картинка %1 x %2 сохранена в %3\n")
-               .arg(picture.width())
-               .arg(picture.height())
+    out << (format.Page ? QStringLiteral("страница PDF с картинкой %1 x %2 сохранена в %3\n")
+                        : QStringLiteral("картинка %1 x %2 сохранена в %3\n"))
+               .arg(picture.Size.width())
+               .arg(picture.Size.height())
                .arg(request.OutputPath);
     return StatusOk;
 }

@@ -16,44 +16,8 @@ namespace {
 
 constexpr char EndOfFile = 26; // Ctrl-Z
 
-TFileStatus Failure(TFileProblem problem, const QString& reason) {
-    return TFileStatus{problem, reason};
-}
-
-// The list's view of a failed file operation: the kind the commands tell apart, and the
-// reason shown to the user.
-TFileStatus StatusOf(const TFileFailure& failure) {
-    switch (failure.Error) {
-    case TFileError::None:
-        return {};
-    case TFileError::NoSuchFile:
-    case TFileError::NoSuchFolder:
-        return Failure(TFileProblem::NotFound, failure.Reason);
-    case TFileError::IsFolder:
-        return Failure(TFileProblem::IsFolder, failure.Reason);
-    case TFileError::NoFilePermission:
-    case TFileError::NoFolderPermission:
-        return Failure(TFileProblem::NoPermission, failure.Reason);
-    case TFileError::NotRegularFile:
-    case TFileError::DiskFull:
-    case TFileError::ReadOnlyDisk:
-    case TFileError::NameTooLong:
-    case TFileError::SymlinkLoop:
-    case TFileError::QuotaExceeded:
-    case TFileError::TooManyOpenFiles:
-    case TFileError::OutOfMemory:
-    case TFileError::FileTooLarge:
-    case TFileError::FileBusy:
-    case TFileError::InputOutput:
-        break;
-    }
-    return Failure(TFileProblem::InputOutput, failure.Reason);
-}
-
-TFileStatus TooLargeFailure() {
-    return Failure(TFileProblem::TooLarge,
-                   QStringLiteral("файл больше %1 МБ - это не список дат рождения")
-                       .arg(MaxListFileSize / (1024 * 1024)));
+TFailure TooLargeFailure(const QString& path) {
+    return Failed(TFailureKind::NotAList, path, QString::number(MaxListFileSize / (1024 * 1024)));
 }
 
 } // namespace
@@ -109,14 +73,13 @@ TListReadResult ReadListDevice(QIODevice& device) {
     for (;;) {
         const qint64 count = device.read(chunk.data(), chunk.size());
         if (count < 0) {
-            result.Status = Failure(TFileProblem::InputOutput,
-                                    FileErrorReason(TFileError::InputOutput, QString()));
+            result.Status = Failed(TFailureKind::InputOutput);
             return result;
         }
         if (count == 0)
             break;
         if (bytes.size() + count > MaxListFileSize) {
-            result.Status = TooLargeFailure();
+            result.Status = TooLargeFailure({});
             return result;
         }
         bytes.append(chunk.constData(), count);
@@ -130,18 +93,17 @@ TListReadResult ReadListFile(const QString& path) {
     const QFileInfo info(path);
     // Opening a pipe would wait for a writer, and a device may never end.
     if (info.exists() && !info.isDir() && !info.isFile()) {
-        result.Status = Failure(TFileProblem::NotAFile,
-                                QStringLiteral("это не обычный файл, а устройство или канал"));
+        result.Status = Failed(TFailureKind::NotRegularFile, path);
         return result;
     }
     if (info.isFile() && info.size() > MaxListFileSize) {
-        result.Status = TooLargeFailure();
+        result.Status = TooLargeFailure(path);
         return result;
     }
     QFile file(path);
     errno = 0;
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.Status = StatusOf(DiagnoseFileFailure(path, TFileAccess::Read, errno));
+        result.Status = DiagnoseFileFailure(path, TFileAccess::Read, errno);
         return result;
     }
     return ReadListDevice(file);
@@ -160,16 +122,16 @@ QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
     return bytes;
 }
 
-TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
-    return StatusOf(WriteWholeFile(path, ListFileBytes(entries)));
+TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
+    return WriteWholeFile(path, ListFileBytes(entries));
 }
 
-TFileStatus CreateEmptyListFile(const QString& path) {
+TFailure CreateEmptyListFile(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && info.isFile())
         return {};
     if (info.exists())
-        return StatusOf(DiagnoseFileFailure(path, TFileAccess::Write, 0));
+        return DiagnoseFileFailure(path, TFileAccess::Write, 0);
     QFile file(path);
     errno = 0;
     // NewOnly: a file that appeared meanwhile is not truncated.
@@ -178,7 +140,7 @@ TFileStatus CreateEmptyListFile(const QString& path) {
     const int error = errno;
     if (QFileInfo(path).isFile())
         return {};
-    return StatusOf(DiagnoseFileFailure(path, TFileAccess::Write, error));
+    return DiagnoseFileFailure(path, TFileAccess::Write, error);
 }
 
 } // namespace kvarelon

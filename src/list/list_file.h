@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -9,28 +11,10 @@
 
 namespace kvarelon {
 
-// Why a list file could not be read, written or created.
-enum class TFileProblem : std::uint8_t {
-    None,
-    NotFound, // the file, or the folder that should hold it, does not exist
-    IsFolder,
-    NoPermission,
-    InputOutput, // the system reported an error while reading, writing or renaming
-    NotAFile,    // a device, a pipe or a socket: it may never end or never answer
-    TooLarge,    // more than MaxListFileSize bytes
-};
-
 // The largest list file that is read: far above any real list (a million entries with long
 // names take some 60 MB), so that a wrong choice such as a disk image is refused with a
 // message instead of filling the memory.
 inline constexpr qint64 MaxListFileSize = 128LL * 1024 * 1024;
-
-struct TFileStatus {
-    TFileProblem Problem = TFileProblem::None;
-    QString Reason; // in Russian, for a message that names the file; empty when all went well
-
-    bool Ok() const { return Problem == TFileProblem::None; }
-};
 
 // A line of a list file that the reader did not accept.
 struct TDroppedLine {
@@ -58,7 +42,7 @@ inline constexpr qsizetype MaxDroppedLinesKept = 20;
 TListFileContents ParseListFile(const QByteArray& bytes);
 
 struct TListReadResult {
-    TFileStatus Status;
+    TFailure Status;
     TListFileContents Contents; // empty unless Status.Ok()
 };
 
@@ -74,9 +58,9 @@ QByteArray ListFileBytes(const std::vector<QByteArray>& entries);
 
 // Writes every entry followed by CR LF (an empty list gives 0 bytes). The file is replaced
 // only once all its bytes have been written; on a failure the previous file stays as it was.
-TFileStatus WriteListFile(const QString& path, const std::vector<QByteArray>& entries);
+TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries);
 
 // Creates an empty list file where no file exists yet; an existing file is left untouched.
-TFileStatus CreateEmptyListFile(const QString& path);
+TFailure CreateEmptyListFile(const QString& path);
 
 } // namespace kvarelon

@@ -37,128 +37,92 @@ bool Accessible(const QString& path, int mode) {
     return access(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-TFileFailure Failed(TFileError error, const QString& path) {
-    return {error, FileErrorReason(error, path)};
-}
-
 } // namespace
 
-QString FileErrorReason(TFileError error, const QString& path) {
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    switch (error) {
-    case TFileError::None:
-        return {};
-    case TFileError::NoSuchFile:
-        return QStringLiteral("такого файла нет");
-    case TFileError::NoSuchFolder:
-        return QStringLiteral("нет папки %1").arg(folder);
-    case TFileError::IsFolder:
-        return QStringLiteral("по этому пути находится папка, а не файл");
-    case TFileError::NotRegularFile:
-        return QStringLiteral("по этому пути находится не обычный файл, а устройство или канал");
-    case TFileError::NoFilePermission:
-        return QStringLiteral("нет прав на доступ к этому файлу");
-    case TFileError::NoFolderPermission:
-        return QStringLiteral("нет прав на запись в папку %1").arg(folder);
-    case TFileError::DiskFull:
-        return QStringLiteral("на диске не хватает места");
-    case TFileError::ReadOnlyDisk:
-        return QStringLiteral("диск доступен только для чтения");
-    case TFileError::NameTooLong:
-        return QStringLiteral("слишком длинное имя файла");
-    case TFileError::SymlinkLoop:
-        return QStringLiteral("слишком много символических ссылок");
-    case TFileError::QuotaExceeded:
-        return QStringLiteral("превышена дисковая квота");
-    case TFileError::TooManyOpenFiles:
-        return QStringLiteral("открыто слишком много файлов");
-    case TFileError::OutOfMemory:
-        return QStringLiteral("не хватает памяти");
-    case TFileError::FileTooLarge:
-        return QStringLiteral("файл слишком велик");
-    case TFileError::FileBusy:
-        return QStringLiteral("файл занят системой или другой программой");
-    case TFileError::InputOutput:
-        return QStringLiteral("ошибка ввода-вывода");
-    }
-    return QStringLiteral("ошибка ввода-вывода");
-}
-
-TFileError FileErrorOfSystemError(int systemError) {
+TFailureKind FailureOfSystemError(int systemError) {
     switch (systemError) {
+    case ENOENT:
+        return TFailureKind::NoSuchFile;
+    case ENOTDIR:
+        return TFailureKind::NoSuchFolder;
+    case EISDIR:
+        return TFailureKind::IsFolder;
+    case EACCES:
+    case EPERM:
+        return TFailureKind::NoFilePermission;
     case ENOSPC:
-        return TFileError::DiskFull;
+        return TFailureKind::DiskFull;
     case EDQUOT:
-        return TFileError::QuotaExceeded;
+        return TFailureKind::QuotaExceeded;
     case EROFS:
-        return TFileError::ReadOnlyDisk;
+        return TFailureKind::ReadOnlyDisk;
     case ENAMETOOLONG:
-        return TFileError::NameTooLong;
+        return TFailureKind::NameTooLong;
     case ELOOP:
-        return TFileError::SymlinkLoop;
+        return TFailureKind::SymlinkLoop;
     case EMFILE:
     case ENFILE:
-        return TFileError::TooManyOpenFiles;
+        return TFailureKind::TooManyOpenFiles;
     case ENOMEM:
-        return TFileError::OutOfMemory;
+        return TFailureKind::OutOfMemory;
     case EFBIG:
     case EOVERFLOW:
-        return TFileError::FileTooLarge;
+        return TFailureKind::FileTooLarge;
     case EBUSY:
     case ETXTBSY:
-        return TFileError::FileBusy;
+        return TFailureKind::FileBusy;
     default:
-        return TFileError::InputOutput;
+        return TFailureKind::InputOutput;
     }
 }
 
-TFileFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int systemError) {
+TFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int systemError) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     const bool writing = access == TFileAccess::Write;
     if (systemError == ENAMETOOLONG || QFile::encodeName(target.fileName()).size() > LongestName ||
         (writing && QFile::encodeName(target.fileName()).size() > LongestName - TemporarySuffix &&
          systemError != ENOSPC && systemError != EDQUOT))
-        return Failed(TFileError::NameTooLong, path);
+        return Failed(TFailureKind::NameTooLong, path);
     // A loop of links looks like a missing file to every other test below.
     if (systemError == ELOOP || FollowError(path) == ELOOP)
-        return Failed(TFileError::SymlinkLoop, path);
+        return Failed(TFailureKind::SymlinkLoop, path);
     if (target.isDir())
-        return Failed(TFileError::IsFolder, path);
+        return Failed(TFailureKind::IsFolder, path);
     if (!QFileInfo(folder).isDir())
-        return Failed(TFileError::NoSuchFolder, path);
+        return Failed(TFailureKind::NoSuchFolder, path);
     if (target.exists() && !target.isFile())
-        return Failed(TFileError::NotRegularFile, path);
-    switch (const TFileError error = FileErrorOfSystemError(systemError)) {
-    case TFileError::DiskFull:
-    case TFileError::QuotaExceeded:
-    case TFileError::TooManyOpenFiles:
-    case TFileError::OutOfMemory:
-    case TFileError::FileTooLarge:
-    case TFileError::FileBusy:
+        return Failed(TFailureKind::NotRegularFile, path);
+    switch (const TFailureKind error = FailureOfSystemError(systemError)) {
+    case TFailureKind::DiskFull:
+    case TFailureKind::QuotaExceeded:
+    case TFailureKind::TooManyOpenFiles:
+    case TFailureKind::OutOfMemory:
+    case TFailureKind::FileTooLarge:
+    case TFailureKind::FileBusy:
         return Failed(error, path);
     default:
         break;
     }
     if (writing && (systemError == EROFS || OnReadOnlyDisk(folder)))
-        return Failed(TFileError::ReadOnlyDisk, path);
+        return Failed(TFailureKind::ReadOnlyDisk, path);
     if (!writing && !target.exists())
-        return Failed(TFileError::NoSuchFile, path);
+        return Failed(TFailureKind::NoSuchFile, path);
     if (target.exists() && !Accessible(path, writing ? W_OK : R_OK))
-        return Failed(TFileError::NoFilePermission, path);
+        return Failed(TFailureKind::NoFilePermission, path);
     if (writing &&
         (!Accessible(folder, W_OK | X_OK) || systemError == EACCES || systemError == EPERM))
-        return Failed(TFileError::NoFolderPermission, path);
+        return Failed(TFailureKind::NoFolderPermission, path);
     if (!writing && (systemError == EACCES || systemError == EPERM))
-        return Failed(TFileError::NoFilePermission, path);
-    return Failed(TFileError::InputOutput, path);
+        return Failed(TFailureKind::NoFilePermission, path);
+    return Failed(TFailureKind::InputOutput, path);
 }
 
-TFileFailure WriteWholeFile(const QString& path, const QByteArray& bytes) {
+TFailure WriteWholeFile(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
     // A loop of links would otherwise be replaced by the file.
     if (FollowError(path) == ELOOP)
-        return Failed(TFileError::SymlinkLoop, path);
+        return Failed(TFailureKind::SymlinkLoop, path);
     // A symbolic link counts as what it leads to.
     if (target.exists() && !target.isFile())
         return DiagnoseFileFailure(path, TFileAccess::Write, 0);

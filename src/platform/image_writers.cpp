@@ -1,9 +1,6 @@
 #include "platform/image_writers.h"
 
-#include "platform/file_errors.h"
-
 #include <QBuffer>
-#include <QFileInfo>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <csetjmp>
@@ -35,8 +32,8 @@ void PutLe32(QByteArray& bytes, int offset, std::uint32_t value) {
         bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-QString EmptyPictureError() {
-    return QStringLiteral("картинка пуста");
+TEncodedImage Refused(TFailureKind kind, const QString& detail = {}) {
+    return {{}, Failed(kind, {}, detail)};
 }
 
 // Everything that libjpeg changes while it compresses lives on the heap, so that it keeps
@@ -143,20 +140,9 @@ bool CompressRgbRows(TJpegJob& job, const QImage& rgb) {
 
 } // namespace
 
-std::optional<TImageFormat> ImageFormatForPath(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("bmp"))
-        return TImageFormat::Bmp;
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        return TImageFormat::Jpeg;
-    if (suffix == QLatin1String("png"))
-        return TImageFormat::Png;
-    return std::nullopt;
-}
-
 TEncodedImage EncodeBmp(const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {{}, EmptyPictureError()};
+        return Refused(TFailureKind::EmptyPicture);
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const int width = rgb.width();
     const int height = rgb.height();
@@ -164,7 +150,7 @@ TEncodedImage EncodeBmp(const QImage& image) {
     const qint64 pixelBytes = rowSize * height;
     constexpr int headersSize = 14 + 40;
     if (headersSize + pixelBytes > 0x7FFFFFFF)
-        return {{}, QStringLiteral("картинка слишком велика для BMP-файла")};
+        return Refused(TFailureKind::TooLargeForBmp);
 
     QByteArray bytes(static_cast<qsizetype>(headersSize + pixelBytes), '\0');
     bytes[0] = 'B';
@@ -198,14 +184,13 @@ TEncodedImage EncodeBmp(const QImage& image) {
 
 TEncodedImage EncodeJpeg(const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {{}, EmptyPictureError()};
+        return Refused(TFailureKind::EmptyPicture);
     if (image.width() > JPEG_MAX_DIMENSION || image.height() > JPEG_MAX_DIMENSION)
-        return {{}, QStringLiteral("картинка слишком велика для JPEG-файла")};
+        return Refused(TFailureKind::TooLargeForJpeg);
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const auto job = std::make_unique<TJpegJob>();
     if (!CompressRgbRows(*job, rgb))
-        return {{},
-                QStringLiteral("ошибка сжатия JPEG: %1").arg(QString::fromLocal8Bit(job->Message))};
+        return Refused(TFailureKind::JpegCompression, QString::fromLocal8Bit(job->Message));
     return {
         QByteArray(reinterpret_cast<const char*>(job->Buffer), static_cast<qsizetype>(job->Size)),
         {}};
@@ -213,29 +198,13 @@ TEncodedImage EncodeJpeg(const QImage& image) {
 
 TEncodedImage EncodePng(const QImage& image) {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {{}, EmptyPictureError()};
+        return Refused(TFailureKind::EmptyPicture);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG"))
-        return {{}, QStringLiteral("ошибка записи PNG")};
+        return Refused(TFailureKind::PngEncoding);
     return {bytes, {}};
-}
-
-TEncodedImage EncodeImage(const QImage& image, TImageFormat format) {
-    switch (format) {
-    case TImageFormat::Bmp:
-        return EncodeBmp(image);
-    case TImageFormat::Jpeg:
-        return EncodeJpeg(image);
-    case TImageFormat::Png:
-        return EncodePng(image);
-    }
-    return {{}, QStringLiteral("неизвестный формат картинки")};
-}
-
-QString WriteImageFile(const QString& path, const QByteArray& bytes) {
-    return WriteWholeFile(path, bytes).Reason;
 }
 
 } // namespace kvarelon

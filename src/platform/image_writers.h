@@ -1,24 +1,19 @@
 #pragma once
 
+#include "platform/failure.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
-#include <optional>
-
 namespace kvarelon {
 
-enum class TImageFormat { Bmp, Jpeg, Png };
-
-// The file format named by a path's extension (.bmp, .jpg, .jpeg, .png, in any letter case).
-std::optional<TImageFormat> ImageFormatForPath(const QString& path);
-
-// A file's bytes, or the reason why they could not be made.
+// A file's bytes, or why they could not be made.
 struct TEncodedImage {
     QByteArray Bytes;
-    QString Error; // empty when the bytes are good
+    TFailure Failure; // Ok() when the bytes are good
 
-    bool Ok() const { return Error.isEmpty(); }
+    bool Ok() const { return Failure.Ok(); }
 };
 
 // A standard uncompressed Windows bitmap, 24 bits per pixel: a 14-byte file header, a 40-byte
@@ -33,12 +28,5 @@ TEncodedImage EncodeJpeg(const QImage& image);
 
 // A PNG file, as Qt writes it.
 TEncodedImage EncodePng(const QImage& image);
-
-TEncodedImage EncodeImage(const QImage& image, TImageFormat format);
-
-// Writes the bytes to path as WriteWholeFile does (file_errors.h): an existing file is replaced
-// only once every byte has reached the disk. Returns an empty text on success, otherwise the
-// reason in Russian.
-QString WriteImageFile(const QString& path, const QByteArray& bytes);
 
 } // namespace kvarelon

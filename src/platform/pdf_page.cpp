@@ -19,10 +19,10 @@ constexpr int PdfResolution = 96;
 
 } // namespace
 
-void DrawFittedPicture(QPagedPaintDevice& device, QSize pictureSize, TColor background,
+bool DrawFittedPicture(QPagedPaintDevice& device, QSize pictureSize, TColor background,
                        const std::function<void(TCanvas&)>& draw) {
     if (pictureSize.width() <= 0 || pictureSize.height() <= 0)
-        return;
+        return false;
     // The printable area in device units; the device's origin is its top-left corner.
     const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const double scale = std::min(double(page.width()) / pictureSize.width(),
@@ -35,6 +35,8 @@ void DrawFittedPicture(QPagedPaintDevice& device, QSize pictureSize, TColor back
 
     const QRect picture(QPoint(0, 0), pictureSize);
     TQtCanvas canvas(device, toDevice, picture);
+    if (!canvas.Painting())
+        return false;
     // What no drawing covers shows the background, as in the window. The drawing then starts
     // with the settings the canvas came with.
     const TCanvasSettings initial = canvas.Settings();
@@ -44,12 +46,13 @@ void DrawFittedPicture(QPagedPaintDevice& device, QSize pictureSize, TColor back
     canvas.Rectangle(0, 0, pictureSize.width() + 1, pictureSize.height() + 1);
     canvas.SetSettings(initial);
     draw(canvas);
+    return true;
 }
 
 TEncodedImage EncodePdfPage(QSize pictureSize, TColor background, const QString& title,
                             const std::function<void(TCanvas&)>& draw) {
     if (pictureSize.width() <= 0 || pictureSize.height() <= 0)
-        return {{}, QStringLiteral("пустая картинка")};
+        return {{}, Failed(TFailureKind::EmptyPicture)};
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -60,10 +63,11 @@ TEncodedImage EncodePdfPage(QSize pictureSize, TColor background, const QString&
                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Кварелон"));
-        DrawFittedPicture(writer, pictureSize, background, draw);
+        if (!DrawFittedPicture(writer, pictureSize, background, draw))
+            return {{}, Failed(TFailureKind::PdfNotMade)};
     }
     if (bytes.isEmpty())
-        return {{}, QStringLiteral("PDF не создан")};
+        return {{}, Failed(TFailureKind::PdfNotMade)};
     return {bytes, {}};
 }
 

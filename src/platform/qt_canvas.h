@@ -30,6 +30,10 @@ public:
     TQtCanvas(const TQtCanvas&) = delete;
     TQtCanvas& operator=(const TQtCanvas&) = delete;
 
+    // False when the device refused the painter (a printer that did not start, a file that
+    // could not be opened): nothing drawn reaches it.
+    bool Painting() const { return painter_.isActive(); }
+
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void TextOut(int x, int y, const QString& text) override;
     int TextWidth(const QString& text) override;

@@ -48,7 +48,8 @@ public:
     // Opens a colour dialog showing colour; true when confirmed, then colour holds the choice.
     virtual bool ExecuteColorDialog(QWidget* parent, TColor& colour) = 0;
     // Shows the platform's print dialog for an A4 landscape page; when the user confirms, paint
-    // draws the page on the chosen printer. True when a page was printed.
+    // draws the page on the chosen printer. True when the user confirmed (whether the page got
+    // through is for paint to find out), false when the dialog was cancelled.
     virtual bool ExecutePrintDialog(QWidget* parent,
                                     const std::function<void(QPagedPaintDevice&)>& paint) = 0;
 };

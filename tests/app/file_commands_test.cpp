@@ -473,16 +473,14 @@ TEST_F(FileCommands, WhatIsNoListFileIsRefusedAndTheListStays) {
     }
     const QString read = QStringLiteral("Не удалось прочитать файл дат рождения\r");
     const QString kept = QStringLiteral(").\rСписок остался прежним.");
+    const QString notAFile =
+        QStringLiteral("по этому пути находится не обычный файл, а устройство или канал");
     const struct {
         QString Path;
         QString Message;
     } rows2[] = {
-        {fifo,
-         read + fifo + QStringLiteral("\r(это не обычный файл, а устройство или канал") + kept},
-        {QStringLiteral("/dev/zero"), read +
-                                          QStringLiteral("/dev/zero\r(это не обычный файл, а "
-                                                         "устройство или канал") +
-                                          kept},
+        {fifo, read + fifo + QStringLiteral("\r(") + notAFile + kept},
+        {QStringLiteral("/dev/zero"), read + QStringLiteral("/dev/zero\r(") + notAFile + kept},
         {huge,
          read + huge + QStringLiteral("\r(файл больше 128 МБ - это не список дат рождения") + kept},
     };

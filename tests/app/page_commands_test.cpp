@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -122,6 +123,63 @@ TEST_F(PageCommandsTest, CancelledDialogsWriteAndPrintNothing) {
     EXPECT_TRUE(toolkit_.PrintedPages.empty());
     EXPECT_TRUE(toolkit_.Messages.empty());
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+// A print dialog confirmed on a printer that writes its page to a PDF file, as a printer that
+// fails at its start is hard to come by.
+class TPdfPrinterToolkit : public TFakeToolkit {
+public:
+    QString OutputFile;
+
+    bool ExecutePrintDialog(QWidget*,
+                            const std::function<void(QPagedPaintDevice&)>& paint) override {
+        ++PrintDialogsShown;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(OutputFile);
+        paint(printer);
+        return true;
+    }
+};
+
+TEST(PrintingOnAPrinter, APrinterThatCannotStartSaysWhy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString printed = folder.filePath(QStringLiteral("page.pdf"));
+    const struct {
+        QString OutputFile;
+        std::vector<QString> Messages;
+    } rows[] = {
+        {folder.filePath(QStringLiteral("missing/page.pdf")),
+         {QStringLiteral("картинка не напечатана:\rнет папки ") +
+          folder.filePath(QStringLiteral("missing"))}},
+        // Nobody, not even the superuser, may create files in /sys.
+        {QStringLiteral("/sys/kvarelon-page.pdf"),
+         {QStringLiteral("картинка не напечатана:\rнет прав на запись в папку /sys")}},
+        {printed, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.OutputFile.toStdString());
+        TPdfPrinterToolkit toolkit;
+        toolkit.OutputFile = row.OutputFile;
+        TChartState state;
+        TfmBior window(state, toolkit);
+        window.show();
+        SetOuterSize(window, QSize(800, 540));
+        QApplication::processEvents();
+        // Only a chart is worth a page.
+        state.ChartMode = TChartMode::cmBiorhythm;
+        state.Year = 2009;
+        state.BioYear = 1980;
+        state.BioMonth = 3;
+        state.BioDay = 15;
+        window.RedrawChart();
+        window.findChild<QAction*>(QStringLiteral("Print1"))->trigger();
+        EXPECT_EQ(toolkit.PrintDialogsShown, 1);
+        EXPECT_EQ(toolkit.Messages, row.Messages);
+    }
+    // The printer that could start printed the page.
+    EXPECT_TRUE(Poppler(QStringLiteral("pdfinfo"), {printed}).contains(QStringLiteral("Pages:")));
 }
 
 } // namespace

@@ -123,7 +123,7 @@ protected:
 
 TEST_F(ListFileTest, ReadsAFileOfOneEntry) {
     const TListReadResult result = ReadListFile(WriteBytes("one.brm", Klyon + "\r\n"));
-    ASSERT_TRUE(result.Status.Ok()) << result.Status.Reason.toStdString();
+    ASSERT_TRUE(result.Status.Ok()) << result.Status.Reason().toStdString();
     EXPECT_EQ(result.Contents.Lines, std::vector<QByteArray>{Klyon});
     EXPECT_FALSE(result.Contents.LinesDropped);
 }
@@ -196,8 +196,8 @@ private:
 TEST(ReadListDevice, AnErrorPartWayGivesNoLinesAtAll) {
     TFailingDevice device(Klyon + "\r\n" + Sosna + "\r\n");
     const TListReadResult result = ReadListDevice(device);
-    EXPECT_EQ(result.Status.Problem, TFileProblem::InputOutput);
-    EXPECT_EQ(result.Status.Reason, QStringLiteral("ошибка ввода-вывода"));
+    EXPECT_EQ(result.Status.Kind, TFailureKind::InputOutput);
+    EXPECT_EQ(result.Status.Reason(), QStringLiteral("ошибка ввода-вывода"));
     EXPECT_TRUE(result.Contents.Lines.empty());
 }
 
@@ -205,20 +205,19 @@ TEST_F(ListFileTest, AFileThatCannotBeReadGivesItsProblemAndNoLines) {
     struct TCase {
         const char* Name;
         QString Path;
-        TFileProblem Problem;
+        TFailureKind Kind;
     };
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.brm"));
     const TCase cases[] = {
-        {"a folder", PathOf("folder.brm"), TFileProblem::IsFolder},
-        {"a missing file", PathOf("missing.brm"), TFileProblem::NotFound},
+        {"a folder", PathOf("folder.brm"), TFailureKind::IsFolder},
+        {"a missing file", PathOf("missing.brm"), TFailureKind::NoSuchFile},
         // The kernel refuses to read a process's memory at address 0: an input/output error
         // on a file that opened fine.
-        {"an input/output error", QStringLiteral("/proc/self/mem"), TFileProblem::InputOutput},
+        {"an input/output error", QStringLiteral("/proc/self/mem"), TFailureKind::InputOutput},
     };
     for (const TCase& c : cases) {
         const TListReadResult read = ReadListFile(c.Path);
-        EXPECT_EQ(read.Status.Problem, c.Problem) << c.Name;
-        EXPECT_FALSE(read.Status.Reason.isEmpty()) << c.Name;
+        EXPECT_EQ(read.Status.Kind, c.Kind) << c.Name;
         EXPECT_TRUE(read.Contents.Lines.empty()) << c.Name;
     }
 }
@@ -227,8 +226,8 @@ TEST_F(ListFileTest, ALoopOfLinksIsNotTakenForAMissingFile) {
     ASSERT_TRUE(QFile::link(PathOf("b.brm"), PathOf("a.brm")));
     ASSERT_TRUE(QFile::link(PathOf("a.brm"), PathOf("b.brm")));
     const TListReadResult read = ReadListFile(PathOf("a.brm"));
-    EXPECT_NE(read.Status.Problem, TFileProblem::NotFound);
-    EXPECT_EQ(read.Status.Reason, QStringLiteral("слишком много символических ссылок"));
+    EXPECT_EQ(read.Status.Kind, TFailureKind::SymlinkLoop);
+    EXPECT_EQ(read.Status.Reason(), QStringLiteral("слишком много символических ссылок"));
     EXPECT_TRUE(read.Contents.Lines.empty());
 }
 
@@ -258,8 +257,8 @@ TEST_F(ListFileTest, AFileWithoutReadPermissionGivesNoLines) {
             BecomeUnprivileged();
             const TListReadResult read = ReadListFile(path);
             const bool held =
-                read.Status.Problem == TFileProblem::NoPermission && read.Contents.Lines.empty();
-            std::cerr << read.Status.Reason.toStdString();
+                read.Status.Kind == TFailureKind::NoFilePermission && read.Contents.Lines.empty();
+            std::cerr << read.Status.Reason().toStdString();
             std::exit(held ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
@@ -277,9 +276,9 @@ TEST_F(ListFileTest, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EXIT(
         {
             BecomeUnprivileged();
-            const TFileStatus status = WriteListFile(path, {Sosna, Sosna});
-            std::cerr << status.Reason.toStdString();
-            std::exit(status.Problem == TFileProblem::NoPermission ? 0 : 1);
+            const TFailure status = WriteListFile(path, {Sosna, Sosna});
+            std::cerr << status.Reason().toStdString();
+            std::exit(status.Kind == TFailureKind::NoFolderPermission ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadBytes(path), Klyon + "\r\n");
@@ -291,16 +290,15 @@ TEST_F(ListFileTest, ASaveThatCannotPlaceItsTemporaryFileKeepsThePreviousFile) {
     const QString name = QString(251, QLatin1Char('n')) + ".brm";
     const QString path = WriteBytes(name, Klyon + "\r\n");
     ASSERT_EQ(ReadBytes(path), Klyon + "\r\n");
-    const TFileStatus status = WriteListFile(path, {Sosna});
-    EXPECT_EQ(status.Problem, TFileProblem::InputOutput);
-    EXPECT_FALSE(status.Reason.isEmpty());
+    const TFailure status = WriteListFile(path, {Sosna});
+    EXPECT_EQ(status.Reason(), QStringLiteral("слишком длинное имя файла"));
     EXPECT_EQ(ReadBytes(path), Klyon + "\r\n");
 }
 
 TEST_F(ListFileTest, WritingFailsOnAFolderOrAMissingFolder) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.brm"));
-    EXPECT_EQ(WriteListFile(PathOf("folder.brm"), {Klyon}).Problem, TFileProblem::IsFolder);
-    EXPECT_EQ(WriteListFile(PathOf("no/such.brm"), {Klyon}).Problem, TFileProblem::NotFound);
+    EXPECT_EQ(WriteListFile(PathOf("folder.brm"), {Klyon}).Kind, TFailureKind::IsFolder);
+    EXPECT_EQ(WriteListFile(PathOf("no/such.brm"), {Klyon}).Kind, TFailureKind::NoSuchFolder);
 }
 
 TEST_F(ListFileTest, CreatesAMissingFileEmptyAndLeavesAnExistingOne) {
@@ -317,8 +315,8 @@ TEST_F(ListFileTest, CreatesAMissingFileEmptyAndLeavesAnExistingOne) {
     EXPECT_EQ(ReadBytes(existing), Klyon + "\r\n");
 
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.brm"));
-    EXPECT_EQ(CreateEmptyListFile(PathOf("folder.brm")).Problem, TFileProblem::IsFolder);
-    EXPECT_EQ(CreateEmptyListFile(PathOf("no/such.brm")).Problem, TFileProblem::NotFound);
+    EXPECT_EQ(CreateEmptyListFile(PathOf("folder.brm")).Kind, TFailureKind::IsFolder);
+    EXPECT_EQ(CreateEmptyListFile(PathOf("no/such.brm")).Kind, TFailureKind::NoSuchFolder);
 }
 
 TEST_F(ListFileTest, CreatingInAFolderClosedToWritingFails) {
@@ -327,9 +325,9 @@ TEST_F(ListFileTest, CreatingInAFolderClosedToWritingFails) {
     EXPECT_EXIT(
         {
             BecomeUnprivileged();
-            const TFileStatus status = CreateEmptyListFile(path);
-            std::cerr << status.Reason.toStdString();
-            std::exit(status.Problem == TFileProblem::NoPermission ? 0 : 1);
+            const TFailure status = CreateEmptyListFile(path);
+            std::cerr << status.Reason().toStdString();
+            std::exit(status.Kind == TFailureKind::NoFolderPermission ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_FALSE(QFile::exists(path));
@@ -344,11 +342,12 @@ TEST(ListFileOnAFullDisk, ASaveThatDoesNotFitKeepsThePreviousFile) {
         const QString path = disk.Path(QStringLiteral("list.brm"));
         disk.Put(QStringLiteral("list.brm"), Klyon + "\r\n");
         disk.Fill();
-        const TFileStatus status = WriteListFile(path, std::vector<QByteArray>(count, Sosna));
+        const TFailure status = WriteListFile(path, std::vector<QByteArray>(count, Sosna));
         disk.Release();
-        EXPECT_EQ(status.Problem, TFileProblem::InputOutput);
+        EXPECT_FALSE(status.Ok());
         if (disk.Real()) {
-            EXPECT_EQ(status.Reason, QStringLiteral("на диске не хватает места"));
+            EXPECT_EQ(status.Kind, TFailureKind::DiskFull);
+            EXPECT_EQ(status.Reason(), QStringLiteral("на диске не хватает места"));
         }
         EXPECT_EQ(TFullDisk::Read(path), Klyon + "\r\n");
     }
@@ -367,18 +366,20 @@ TEST_F(ListFileTest, RefusesWhatIsNotAListFileWithoutReadingIt) {
     }
     const struct {
         QString Path;
-        TFileProblem Problem;
+        TFailureKind Kind;
         const char* Reason;
     } rows[] = {
-        {fifo, TFileProblem::NotAFile, "это не обычный файл, а устройство или канал"},
-        {QStringLiteral("/dev/zero"), TFileProblem::NotAFile,
-         "это не обычный файл, а устройство или канал"},
-        {huge, TFileProblem::TooLarge, "файл больше 128 МБ - это не список дат рождения"},
+        {fifo, TFailureKind::NotRegularFile,
+         "по этому пути находится не обычный файл, а устройство или канал"},
+        {QStringLiteral("/dev/zero"), TFailureKind::NotRegularFile,
+         "по этому пути находится не обычный файл, а устройство или канал"},
+        {huge, TFailureKind::NotAList, "файл больше 128 МБ - это не список дат рождения"},
     };
     for (const auto& row : rows) {
         const TListReadResult read = ReadListFile(row.Path);
-        EXPECT_EQ(read.Status.Problem, row.Problem) << row.Path.toStdString();
-        EXPECT_EQ(read.Status.Reason, QString::fromUtf8(row.Reason));
+        EXPECT_EQ(read.Status.Kind, row.Kind) << row.Path.toStdString();
+        EXPECT_EQ(read.Status.Path, row.Path);
+        EXPECT_EQ(read.Status.Reason(), QString::fromUtf8(row.Reason));
         EXPECT_TRUE(read.Contents.Lines.empty());
     }
 }
@@ -388,7 +389,7 @@ TEST(ReadListDevice, ADeviceThatNeverEndsIsRefusedAtTheLimit) {
     QFile zero(QStringLiteral("/dev/zero"));
     ASSERT_TRUE(zero.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     const TListReadResult read = ReadListDevice(zero);
-    EXPECT_EQ(read.Status.Problem, TFileProblem::TooLarge);
+    EXPECT_EQ(read.Status.Kind, TFailureKind::NotAList);
     EXPECT_TRUE(read.Contents.Lines.empty());
 }
 
@@ -404,7 +405,7 @@ TEST_F(ListFileTest, AMillionEntriesAreReadWhole) {
         entries.push_back(std::move(entry));
     }
     const TListReadResult read = ReadListFile(WriteBytes("million.brm", million));
-    ASSERT_TRUE(read.Status.Ok()) << read.Status.Reason.toStdString();
+    ASSERT_TRUE(read.Status.Ok()) << read.Status.Reason().toStdString();
     EXPECT_EQ(read.Contents.Lines.size(), 1000000U);
     EXPECT_TRUE(read.Contents.Lines == entries);
     EXPECT_FALSE(read.Contents.LinesDropped);

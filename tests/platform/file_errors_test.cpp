@@ -41,12 +41,12 @@ TEST(FullDisk, AFailedWriteKeepsTheOldFileAndSaysTheDiskIsFull) {
         TFullDisk disk;
         disk.Put(QStringLiteral("old.png"), OldFile);
         disk.Fill();
-        const TFileFailure failure = WriteWholeFile(disk.Path(QStringLiteral("old.png")), bytes);
+        const TFailure failure = WriteWholeFile(disk.Path(QStringLiteral("old.png")), bytes);
         disk.Release();
         EXPECT_FALSE(failure.Ok());
         if (disk.Real()) {
-            EXPECT_EQ(failure.Error, TFileError::DiskFull);
-            EXPECT_EQ(failure.Reason, QStringLiteral("на диске не хватает места"));
+            EXPECT_EQ(failure.Kind, TFailureKind::DiskFull);
+            EXPECT_EQ(failure.Reason(), QStringLiteral("на диске не хватает места"));
         }
         EXPECT_EQ(ReadAll(disk.Path(QStringLiteral("old.png"))), OldFile);
         // No temporary file is left behind.
@@ -59,7 +59,7 @@ TEST(FullDisk, TheImageWriterReportsIt) {
     TFullDisk disk;
     disk.Put(QStringLiteral("old.bmp"), OldFile);
     disk.Fill();
-    const QString reason = WriteImageFile(disk.Path(QStringLiteral("old.bmp")), SmallFile);
+    const QString reason = WriteWholeFile(disk.Path(QStringLiteral("old.bmp")), SmallFile).Reason();
     disk.Release();
     EXPECT_FALSE(reason.isEmpty());
     if (disk.Real()) {
@@ -85,53 +85,56 @@ TEST_F(FileErrorsTest, EachFailureHasItsRussianReason) {
         QString Path;
         TFileAccess Access;
         int SystemError;
-        TFileError Error;
+        TFailureKind Kind;
         QString Reason;
     } cases[] = {
         {"a folder where the file should be", PathOf(QStringLiteral("folder")), TFileAccess::Write,
-         EISDIR, TFileError::IsFolder, QStringLiteral("по этому пути находится папка, а не файл")},
+         EISDIR, TFailureKind::IsFolder,
+         QStringLiteral("по этому пути находится папка, а не файл")},
         {"a missing folder", PathOf(QStringLiteral("missing/a.brm")), TFileAccess::Write, ENOENT,
-         TFileError::NoSuchFolder,
+         TFailureKind::NoSuchFolder,
          QStringLiteral("нет папки ") + folder + QStringLiteral("/missing")},
         {"a file as a folder", PathOf(QStringLiteral("plain/a.brm")), TFileAccess::Write, ENOTDIR,
-         TFileError::NoSuchFolder,
+         TFailureKind::NoSuchFolder,
          QStringLiteral("нет папки ") + folder + QStringLiteral("/plain")},
         {"a missing file to read", PathOf(QStringLiteral("none.brm")), TFileAccess::Read, ENOENT,
-         TFileError::NoSuchFile, QStringLiteral("такого файла нет")},
-        {"a device", QStringLiteral("/dev/null"), TFileAccess::Write, 0, TFileError::NotRegularFile,
+         TFailureKind::NoSuchFile, QStringLiteral("такого файла нет")},
+        {"a device", QStringLiteral("/dev/null"), TFileAccess::Write, 0,
+         TFailureKind::NotRegularFile,
          QStringLiteral("по этому пути находится не обычный файл, а устройство или канал")},
         {"a full disk", PathOf(QStringLiteral("plain")), TFileAccess::Write, ENOSPC,
-         TFileError::DiskFull, QStringLiteral("на диске не хватает места")},
+         TFailureKind::DiskFull, QStringLiteral("на диске не хватает места")},
         {"a read-only disk", PathOf(QStringLiteral("plain")), TFileAccess::Write, EROFS,
-         TFileError::ReadOnlyDisk, QStringLiteral("диск доступен только для чтения")},
+         TFailureKind::ReadOnlyDisk, QStringLiteral("диск доступен только для чтения")},
         {"a name too long", PathOf(QString(256, QLatin1Char('n'))), TFileAccess::Write,
-         ENAMETOOLONG, TFileError::NameTooLong, QStringLiteral("слишком длинное имя файла")},
+         ENAMETOOLONG, TFailureKind::NameTooLong, QStringLiteral("слишком длинное имя файла")},
         // Nobody, not even the superuser, may create files in /sys.
         {"a folder closed to writing", QStringLiteral("/sys/kvarelon.bmp"), TFileAccess::Write,
-         EACCES, TFileError::NoFolderPermission, QStringLiteral("нет прав на запись в папку /sys")},
+         EACCES, TFailureKind::NoFolderPermission,
+         QStringLiteral("нет прав на запись в папку /sys")},
         {"a loop of links", PathOf(QStringLiteral("loop")), TFileAccess::Read, ELOOP,
-         TFileError::SymlinkLoop, QStringLiteral("слишком много символических ссылок")},
+         TFailureKind::SymlinkLoop, QStringLiteral("слишком много символических ссылок")},
         {"a quota used up", PathOf(QStringLiteral("plain")), TFileAccess::Write, EDQUOT,
-         TFileError::QuotaExceeded, QStringLiteral("превышена дисковая квота")},
+         TFailureKind::QuotaExceeded, QStringLiteral("превышена дисковая квота")},
         {"no file handle left", PathOf(QStringLiteral("plain")), TFileAccess::Read, EMFILE,
-         TFileError::TooManyOpenFiles, QStringLiteral("открыто слишком много файлов")},
+         TFailureKind::TooManyOpenFiles, QStringLiteral("открыто слишком много файлов")},
         {"no file handle left in the system", PathOf(QStringLiteral("plain")), TFileAccess::Write,
-         ENFILE, TFileError::TooManyOpenFiles, QStringLiteral("открыто слишком много файлов")},
+         ENFILE, TFailureKind::TooManyOpenFiles, QStringLiteral("открыто слишком много файлов")},
         {"no memory left", PathOf(QStringLiteral("plain")), TFileAccess::Read, ENOMEM,
-         TFileError::OutOfMemory, QStringLiteral("не хватает памяти")},
+         TFailureKind::OutOfMemory, QStringLiteral("не хватает памяти")},
         {"a file too large to write", PathOf(QStringLiteral("plain")), TFileAccess::Write, EFBIG,
-         TFileError::FileTooLarge, QStringLiteral("файл слишком велик")},
+         TFailureKind::FileTooLarge, QStringLiteral("файл слишком велик")},
         {"a file too large to read", PathOf(QStringLiteral("plain")), TFileAccess::Read, EOVERFLOW,
-         TFileError::FileTooLarge, QStringLiteral("файл слишком велик")},
+         TFailureKind::FileTooLarge, QStringLiteral("файл слишком велик")},
         {"a busy file", PathOf(QStringLiteral("plain")), TFileAccess::Write, ETXTBSY,
-         TFileError::FileBusy, QStringLiteral("файл занят системой или другой программой")},
+         TFailureKind::FileBusy, QStringLiteral("файл занят системой или другой программой")},
         {"an error the system does not explain", PathOf(QStringLiteral("plain")),
-         TFileAccess::Write, EIO, TFileError::InputOutput, QStringLiteral("ошибка ввода-вывода")},
+         TFileAccess::Write, EIO, TFailureKind::InputOutput, QStringLiteral("ошибка ввода-вывода")},
     };
     for (const auto& row : cases) {
-        const TFileFailure failure = DiagnoseFileFailure(row.Path, row.Access, row.SystemError);
-        EXPECT_EQ(failure.Error, row.Error) << row.Name;
-        EXPECT_EQ(failure.Reason, row.Reason) << row.Name;
+        const TFailure failure = DiagnoseFileFailure(row.Path, row.Access, row.SystemError);
+        EXPECT_EQ(failure.Kind, row.Kind) << row.Name;
+        EXPECT_EQ(failure.Reason(), row.Reason) << row.Name;
     }
 }
 
@@ -155,10 +158,11 @@ TEST_F(FileErrorsTest, AReadOnlyFileIsBlamedAndNotItsFolder) {
     EXPECT_EXIT(
         {
             BecomeUnprivileged();
-            const TFileFailure failure = WriteWholeFile(path, SmallFile);
-            std::cerr << failure.Reason.toStdString();
-            std::_Exit(failure.Error == TFileError::NoFilePermission &&
-                               failure.Reason == QStringLiteral("нет прав на доступ к этому файлу")
+            const TFailure failure = WriteWholeFile(path, SmallFile);
+            std::cerr << failure.Reason().toStdString();
+            std::_Exit(failure.Kind == TFailureKind::NoFilePermission &&
+                               failure.Reason() ==
+                                   QStringLiteral("нет прав на доступ к этому файлу")
                            ? 0
                            : 1);
         },
@@ -172,9 +176,9 @@ TEST_F(FileErrorsTest, AFolderClosedToWritingIsBlamed) {
     EXPECT_EXIT(
         {
             BecomeUnprivileged();
-            const TFileFailure failure = WriteWholeFile(path, SmallFile);
-            std::cerr << failure.Reason.toStdString();
-            std::_Exit(failure.Error == TFileError::NoFolderPermission ? 0 : 1);
+            const TFailure failure = WriteWholeFile(path, SmallFile);
+            std::cerr << failure.Reason().toStdString();
+            std::_Exit(failure.Kind == TFailureKind::NoFolderPermission ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_FALSE(QFile::exists(path));
@@ -183,8 +187,8 @@ TEST_F(FileErrorsTest, AFolderClosedToWritingIsBlamed) {
 TEST_F(FileErrorsTest, ALinkToADeviceIsRefusedAndTheDeviceStays) {
     const QString link = PathOf(QStringLiteral("picture.png"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
-    const TFileFailure failure = WriteWholeFile(link, SmallFile);
-    EXPECT_EQ(failure.Error, TFileError::NotRegularFile);
+    const TFailure failure = WriteWholeFile(link, SmallFile);
+    EXPECT_EQ(failure.Kind, TFailureKind::NotRegularFile);
     struct stat device {};
     ASSERT_EQ(stat("/dev/null", &device), 0);
     EXPECT_TRUE(S_ISCHR(device.st_mode));
@@ -201,13 +205,74 @@ TEST_F(FileErrorsTest, ALinkToAFileIsWrittenThrough) {
     EXPECT_EQ(ReadAll(target), SmallFile);
 }
 
-TEST_F(FileErrorsTest, EveryErrorHasAPhraseOfItsOwn) {
+TEST(FailureReason, EveryKindHasAPhraseOfItsOwn) {
     QStringList reasons;
-    for (int error = int(TFileError::NoSuchFile); error <= int(TFileError::InputOutput); ++error) {
-        const QString reason = FileErrorReason(TFileError(error), PathOf(QStringLiteral("a")));
-        EXPECT_FALSE(reason.isEmpty()) << error;
+    for (int kind = int(TFailureKind::NoSuchFile); kind <= int(TFailureKind::PrinterNotReady);
+         ++kind) {
+        const QString reason = FailureReason(TFailureKind(kind), QStringLiteral("/a/b"), "7");
+        EXPECT_FALSE(reason.isEmpty()) << kind;
         EXPECT_FALSE(reasons.contains(reason)) << reason.toStdString();
         reasons << reason;
+    }
+    EXPECT_TRUE(FailureReason(TFailureKind::None).isEmpty());
+    EXPECT_TRUE(TFailure{}.Reason().isEmpty());
+}
+
+// What a system error says by itself, as the user reads it about a file in /data/lists.
+TEST(FailureOfSystemError, EachErrorNumberReadsAsItsPhrase) {
+    const QString path = QStringLiteral("/data/lists/family.brm");
+    const struct {
+        const char* Name;
+        int SystemError;
+        const char* Reason;
+    } cases[] = {
+        {"ENOSPC", ENOSPC, "на диске не хватает места"},
+        {"EDQUOT", EDQUOT, "превышена дисковая квота"},
+        {"EROFS", EROFS, "диск доступен только для чтения"},
+        {"EACCES", EACCES, "нет прав на доступ к этому файлу"},
+        {"EPERM", EPERM, "нет прав на доступ к этому файлу"},
+        {"ELOOP", ELOOP, "слишком много символических ссылок"},
+        {"EMFILE", EMFILE, "открыто слишком много файлов"},
+        {"ENFILE", ENFILE, "открыто слишком много файлов"},
+        {"ENOMEM", ENOMEM, "не хватает памяти"},
+        {"EFBIG", EFBIG, "файл слишком велик"},
+        {"EOVERFLOW", EOVERFLOW, "файл слишком велик"},
+        {"ETXTBSY", ETXTBSY, "файл занят системой или другой программой"},
+        {"EBUSY", EBUSY, "файл занят системой или другой программой"},
+        {"ENAMETOOLONG", ENAMETOOLONG, "слишком длинное имя файла"},
+        {"ENOENT", ENOENT, "такого файла нет"},
+        {"ENOTDIR", ENOTDIR, "нет папки /data/lists"},
+        {"EISDIR", EISDIR, "по этому пути находится папка, а не файл"},
+        {"EIO", EIO, "ошибка ввода-вывода"},
+        {"EPIPE", EPIPE, "ошибка ввода-вывода"},
+        {"EBADF", EBADF, "ошибка ввода-вывода"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(FailureReason(FailureOfSystemError(row.SystemError), path),
+                  QString::fromUtf8(row.Reason))
+            << row.Name;
+    }
+}
+
+// The words that do not come from the system.
+TEST(FailureReason, ThePhrasesOfThePicturesTheListAndThePrinter) {
+    const struct {
+        TFailureKind Kind;
+        const char* Detail;
+        const char* Reason;
+    } cases[] = {
+        {TFailureKind::NotAList, "128", "файл больше 128 МБ - это не список дат рождения"},
+        {TFailureKind::EmptyPicture, "", "картинка пуста"},
+        {TFailureKind::TooLargeForBmp, "", "картинка слишком велика для BMP-файла"},
+        {TFailureKind::TooLargeForJpeg, "", "картинка слишком велика для JPEG-файла"},
+        {TFailureKind::JpegCompression, "Bogus marker", "ошибка сжатия JPEG: Bogus marker"},
+        {TFailureKind::PngEncoding, "", "ошибка записи PNG"},
+        {TFailureKind::PdfNotMade, "", "PDF не создан"},
+        {TFailureKind::PrinterNotReady, "", "принтер не готов к печати"},
+    };
+    for (const auto& row : cases) {
+        const TFailure failure = Failed(row.Kind, QStringLiteral("/tmp/x"), row.Detail);
+        EXPECT_EQ(failure.Reason(), QString::fromUtf8(row.Reason)) << row.Reason;
     }
 }
 
@@ -221,12 +286,12 @@ TEST_F(FileErrorsTest, ALoopOfLinksIsNamedAndLeftAlone) {
     QFile file(loop);
     errno = 0;
     ASSERT_FALSE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(DiagnoseFileFailure(loop, TFileAccess::Read, errno).Error, TFileError::SymlinkLoop);
+    EXPECT_EQ(DiagnoseFileFailure(loop, TFileAccess::Read, errno).Kind, TFailureKind::SymlinkLoop);
     // Without the system's word the path itself tells.
-    EXPECT_EQ(DiagnoseFileFailure(loop, TFileAccess::Read, 0).Error, TFileError::SymlinkLoop);
-    const TFileFailure written = WriteWholeFile(loop, SmallFile);
-    EXPECT_EQ(written.Error, TFileError::SymlinkLoop);
-    EXPECT_EQ(written.Reason, QStringLiteral("слишком много символических ссылок"));
+    EXPECT_EQ(DiagnoseFileFailure(loop, TFileAccess::Read, 0).Kind, TFailureKind::SymlinkLoop);
+    const TFailure written = WriteWholeFile(loop, SmallFile);
+    EXPECT_EQ(written.Kind, TFailureKind::SymlinkLoop);
+    EXPECT_EQ(written.Reason(), QStringLiteral("слишком много символических ссылок"));
     EXPECT_TRUE(QFileInfo(loop).isSymLink());
     EXPECT_TRUE(QFileInfo(back).isSymLink());
 }

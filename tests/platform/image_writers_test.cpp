@@ -1,4 +1,6 @@
+#include "platform/file_errors.h"
 #include "platform/image_writers.h"
+#include "platform/pdf_page.h"
 #include "support/cjpeg_reference.h"
 
 #include <QDir>
@@ -66,7 +68,7 @@ TEST_F(ImageWritersTest, BmpHeaderAndPixelsForEveryRowPadding) {
         const int height = 5;
         const QImage picture = TestPicture(width, height, static_cast<unsigned>(width));
         const TEncodedImage file = EncodeBmp(picture);
-        ASSERT_TRUE(file.Ok()) << file.Error.toStdString();
+        ASSERT_TRUE(file.Ok()) << file.Failure.Reason().toStdString();
         const QByteArray& bytes = file.Bytes;
         const int rowSize = (width * 3 + 3) / 4 * 4;
 
@@ -115,7 +117,7 @@ TEST_F(ImageWritersTest, JpegIsByteForByteWhatCjpegWritesAtQuality90WithFloatDct
         SCOPED_TRACE(size.width());
         const QImage picture = TestPicture(size.width(), size.height(), 7);
         const TEncodedImage file = EncodeJpeg(picture);
-        ASSERT_TRUE(file.Ok()) << file.Error.toStdString();
+        ASSERT_TRUE(file.Ok()) << file.Failure.Reason().toStdString();
         const QByteArray reference = CjpegOutput(picture, folder_.path());
         ASSERT_FALSE(reference.isEmpty());
         EXPECT_TRUE(file.Bytes == reference)
@@ -132,9 +134,16 @@ TEST_F(ImageWritersTest, JpegIsByteForByteWhatCjpegWritesAtQuality90WithFloatDct
 }
 
 TEST_F(ImageWritersTest, EmptyPicturesAreRefusedWithAReason) {
-    for (TImageFormat format : {TImageFormat::Bmp, TImageFormat::Jpeg, TImageFormat::Png}) {
-        const TEncodedImage file = EncodeImage(QImage(), format);
-        EXPECT_FALSE(file.Ok());
+    const auto noPixels = [](TCanvas&) {};
+    const TEncodedImage files[] = {
+        EncodeBmp(QImage()),
+        EncodeJpeg(QImage(0, 4, QImage::Format_RGB32)),
+        EncodePng(QImage(4, 0, QImage::Format_RGB32)),
+        EncodePdfPage(QSize(0, 10), Rgb(255, 255, 255), QStringLiteral("x"), noPixels),
+    };
+    for (const TEncodedImage& file : files) {
+        EXPECT_EQ(file.Failure.Kind, TFailureKind::EmptyPicture);
+        EXPECT_EQ(file.Failure.Reason(), QStringLiteral("картинка пуста"));
         EXPECT_TRUE(file.Bytes.isEmpty());
     }
 }
@@ -146,29 +155,10 @@ TEST_F(ImageWritersTest, PngReadsBackAsTheSamePicture) {
     EXPECT_EQ(QImage::fromData(file.Bytes, "PNG").convertToFormat(QImage::Format_RGB32), picture);
 }
 
-TEST_F(ImageWritersTest, FormatFollowsTheExtension) {
-    const struct {
-        const char* path;
-        std::optional<TImageFormat> format;
-    } cases[] = {
-        {"a.bmp", TImageFormat::Bmp},
-        {"dir.x/A.BMP", TImageFormat::Bmp},
-        {"a.jpg", TImageFormat::Jpeg},
-        {"a.JPEG", TImageFormat::Jpeg},
-        {"a.png", TImageFormat::Png},
-        {"a.gif", std::nullopt},
-        {"bmp", std::nullopt},
-        {"a.bmp.txt", std::nullopt},
-        {"dir.bmp/picture", std::nullopt},
-    };
-    for (const auto& row : cases)
-        EXPECT_EQ(ImageFormatForPath(QString::fromUtf8(row.path)), row.format) << row.path;
-}
-
 TEST_F(ImageWritersTest, WritingReplacesAnExistingFileAndLeavesNoTemporaryFiles) {
     const QString path = PathOf(QStringLiteral("picture.bmp"));
-    ASSERT_TRUE(WriteImageFile(path, QByteArray(1000, 'x')).isEmpty());
-    EXPECT_TRUE(WriteImageFile(path, QByteArray("short")).isEmpty());
+    ASSERT_TRUE(WriteWholeFile(path, QByteArray(1000, 'x')).Ok());
+    EXPECT_TRUE(WriteWholeFile(path, QByteArray("short")).Ok());
     EXPECT_EQ(ReadAll(path), QByteArray("short"));
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"picture.bmp"});
 }
@@ -179,19 +169,27 @@ TEST_F(ImageWritersTest, FailedWritesGiveTheReason) {
         QString path;
         QString reason;
     } cases[] = {
-        {PathOf(QStringLiteral("folder.bmp")), QStringLiteral("папка")},
-        {PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
+        {PathOf(QStringLiteral("folder.bmp")),
+         QStringLiteral("по этому пути находится папка, а не файл")},
+        {PathOf(QStringLiteral("missing/picture.bmp")),
+         QStringLiteral("нет папки ") + PathOf(QStringLiteral("missing"))},
         // Nobody, not even the superuser, may create files in /sys.
         {QStringLiteral("/sys/kvarelon-picture.bmp"),
          QStringLiteral("нет прав на запись в папку /sys")},
     };
     for (const auto& row : cases) {
-        const QString reason = WriteImageFile(row.path, QByteArray("data"));
-        EXPECT_TRUE(reason.contains(row.reason)) << reason.toStdString();
+        const TFailure failure = WriteWholeFile(row.path, QByteArray("data"));
+        EXPECT_EQ(failure.Path, row.path);
+        EXPECT_EQ(failure.Reason(), row.reason) << row.path.toStdString();
     }
     EXPECT_TRUE(QDir(PathOf(QStringLiteral("folder.bmp"))).isEmpty());
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("missing"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/kvarelon-picture.bmp")));
+}
+
+TEST_F(ImageWritersTest, APictureTooWideForJpegSaysSo) {
+    const TEncodedImage file = EncodeJpeg(QImage(65536, 1, QImage::Format_RGB32));
+    EXPECT_EQ(file.Failure.Reason(), QStringLiteral("картинка слишком велика для JPEG-файла"));
 }
 
 } // namespace
