@@ -1,0 +1,84 @@
+#pragma once
+
+#include "list/birth_entry.h"
+#include "list/birth_list.h"
+#include "list/list_file.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+namespace kvarelon {
+
+// What loading a list file came to.
+struct TListLoadResult {
+    // Ok, or the reason of the step that failed; a failure leaves the document as it was.
+    TFileStatus Status;
+    // The failed step was creating the missing file, not reading it.
+    bool CreateFailed = false;
+    // Some lines of the file were not accepted and are not in the list.
+    bool LinesDropped = false;
+};
+
+// The birth-date list of a run: its entries, the file they belong to and whether they changed
+// since they were last written. The chooser, the input dialogs, the family window and the file
+// commands all work on this one object and follow its signals.
+//
+// The modified mark is set by every addition and deletion (also of the last entry) and cleared
+// by a save; loading a file, detaching from it and sorting leave it as it was.
+class TBirthListDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit TBirthListDocument(QObject* parent = nullptr);
+    ~TBirthListDocument() override;
+
+    const TBirthList& List() const { return list_; }
+    const std::vector<QByteArray>& Entries() const { return list_.Entries(); }
+    int Count() const { return list_.Count(); }
+
+    // The list file's path; empty when the list belongs to no file.
+    const QString& FileName() const { return fileName_; }
+    bool Modified() const { return modified_; }
+
+    // Reads the file at path into the list, in file order or, in sorted mode, in the list's
+    // order; a path where nothing exists yet first gets an empty file. Only once the whole file
+    // has been read do the entries and the file name change.
+    TListLoadResult Load(const QString& path);
+    // Writes every entry to path. Once it is written the list belongs to that file and is no
+    // longer modified; after a failure nothing changes.
+    TFileStatus Save(const QString& path);
+    // The list keeps its entries but no longer belongs to a file.
+    void Detach();
+
+    // Replaces every entry, as loading a file does; the modified mark stays as it was.
+    void ReplaceEntries(std::vector<QByteArray> entries);
+    // Adds one entry (at its place in the list's order in sorted mode) and returns its row.
+    int Add(const QByteArray& entry);
+    void Delete(int row);
+    // One of the chooser's sort commands; the sorted mode is on afterwards.
+    void SortBy(TSortKey key);
+
+signals:
+    void EntriesAboutToBeReset();
+    void EntriesReset();
+    void EntriesAboutToBeSorted();
+    void EntriesSorted();
+    void EntryAboutToBeInserted(int row);
+    void EntryInserted(int row);
+    void EntryAboutToBeRemoved(int row);
+    void EntryRemoved(int row);
+    void ModifiedChanged(bool modified);
+    void FileNameChanged(const QString& fileName);
+
+private:
+    void SetModified(bool modified);
+    void SetFileName(const QString& fileName);
+
+    TBirthList list_;
+    QString fileName_;
+    bool modified_ = false;
+};
+
+} // namespace kvarelon
