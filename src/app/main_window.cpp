@@ -329,7 +329,6 @@ void TfmBior::FormCreate() {
     state_.MonthDays = TMonthDays{};
     state_.FixedSize = 1;
     ApplyPalette(state_, TPalette::Normal);
-    state_.ListModified = 0;
     saveFile_->setEnabled(false);
     saveFileAs_->setEnabled(false);
     state_.ChartMode = TChartMode::cmNone;
@@ -338,7 +337,6 @@ void TfmBior::FormCreate() {
     state_.CellHeight = 30;
     state_.Name1.clear();
     state_.Name2.clear();
-    state_.ListFileName.clear();
     state_.TableTop = static_cast<std::uint16_t>(RoundHalfEven(state_.CellHeight * 2.5));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/help_texts.h"
+#include "list/birth_list_document.h"
 #include "platform/canvas.h"
 #include "state/chart_state.h"
 #include "toolkit/toolkit.h"
@@ -96,6 +97,9 @@ public:
 
     TChartState& State() { return state_; }
     TToolkit& Toolkit() { return toolkit_; }
+    // The birth-date list of the run, which the dialogs show and the file commands load and
+    // save.
+    TBirthListDocument& ListDocument() { return list_; }
 
     // Draws the whole picture from the state on the canvas (the window's or an image's).
     void PaintPicture(TCanvas& canvas);
@@ -191,9 +195,12 @@ private:
     TSaveOutcome RunSaveFile();
     TSaveOutcome RunSaveFileAs();
     TSaveOutcome SaveUnderChosenName();
-    // Writes the list to path; on a failure says why and returns false.
+    // Saves the list to path, which it then belongs to, unmodified; on a failure says why and
+    // returns false.
     bool WriteList(const QString& path);
     void SetListStatus(const QString& text);
+    // The family window, while it is shown for a list file, takes the list's entries anew.
+    void RefreshFamilyWindow();
     bool ExportPicture(bool jpeg);
     // Writes an encoded picture to path and says how it went: the reason it failed, or
     // success. False when it failed.
@@ -205,6 +212,7 @@ private:
 
     TChartState& state_;
     TToolkit& toolkit_;
+    TBirthListDocument list_;
     TCanvasSettings canvasSettings_;
     TChartSurface* surface_ = nullptr;
     QWidget* panel_ = nullptr;

@@ -41,14 +41,10 @@ struct TMonthDays {
 // table) and February in MonthDays (set for the year a chart works in).
 struct TChartState {
     std::array<double, 4> ParsedNumbers{0.0, 0.0, 0.0, 0.0};
-    QString ListFileName;            // empty = no list file chosen
-    std::uint8_t SaveConfirmed = 0;  // answer of the save-changes prompt: 1 = save
-    std::uint8_t ListModified = 0;   // 1 = the list changed since it was loaded or saved
-    std::uint8_t ListChoiceMade = 0; // 1 = the list chooser ended with an entry selected
-    std::uint16_t CellWidth = 20;    // pixels per day column
-    std::uint16_t CellHeight = 30;   // pixels per month row
-    std::uint16_t TableLeft = 0;     // x of the year table's left edge
-    std::uint16_t TableTop = 75;     // y of the year table's top edge
+    std::uint16_t CellWidth = 20;  // pixels per day column
+    std::uint16_t CellHeight = 30; // pixels per month row
+    std::uint16_t TableLeft = 0;   // x of the year table's left edge
+    std::uint16_t TableTop = 75;   // y of the year table's top edge
     TMonthDays MonthDays;
     std::uint8_t FixedSize = 1; // 1 = cells keep their size when the window is resized
     TChartMode ChartMode = TChartMode::cmNone;
