@@ -5,9 +5,11 @@
 #include "list/list_file.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kvarelon {
@@ -20,6 +22,14 @@ struct TListLoadResult {
     bool CreateFailed = false;
     // Some lines of the file were not accepted and are not in the list.
     bool LinesDropped = false;
+};
+
+// A list file as the document last read or wrote it, to tell later whether the file on disk is
+// still that one.
+struct TListFileStamp {
+    qint64 Size = 0; // bytes
+    QDateTime Modified;
+    QByteArray Sha256; // of the file's bytes
 };
 
 // The birth-date list of a run: its entries, the file they belong to and whether they changed
@@ -41,6 +51,14 @@ public:
     // The list file's path; empty when the list belongs to no file.
     const QString& FileName() const { return fileName_; }
     bool Modified() const { return modified_; }
+    // The file as the list last read or wrote it; none while the list belongs to no file, or
+    // when the file changed while it was being read.
+    const std::optional<TListFileStamp>& FileStamp() const { return stamp_; }
+    // Whether the file the list belongs to is no longer what the list last read or wrote there:
+    // other bytes, or no file at all. A file only touched (same bytes, a newer time) has not
+    // changed; a file of the same size and time is taken as unchanged without being read. False
+    // when there is no stamp to compare with.
+    bool FileChangedOnDisk() const;
 
     // Reads the file at path into the list, in file order or, in sorted mode, in the list's
     // order; a path where nothing exists yet first gets an empty file. Only once the whole file
@@ -79,6 +97,7 @@ private:
     TBirthList list_;
     QString fileName_;
     bool modified_ = false;
+    std::optional<TListFileStamp> stamp_;
 };
 
 } // namespace kvarelon

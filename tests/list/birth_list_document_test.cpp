@@ -2,8 +2,10 @@
 
 #include "list_text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -53,10 +55,16 @@ protected:
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
-    QString WriteFile(const char* name, const QByteArray& bytes) const {
+    // Writes the file; with a time, its modification time is set that many seconds ahead.
+    QString WriteFile(const char* name, const QByteArray& bytes, int secondsAhead = 0) const {
         QFile file(Path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        file.flush();
+        if (secondsAhead != 0) {
+            EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(secondsAhead),
+                                         QFileDevice::FileModificationTime));
+        }
         return file.fileName();
     }
 
@@ -211,6 +219,57 @@ TEST_F(BirthListDocument, ReplacingTheEntriesLeavesTheMark) {
     EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Sosna, Arka}));
     EXPECT_TRUE(document.Modified());
     EXPECT_EQ(log.Take(), QStringList({"reset?", "reset"}));
+}
+
+// Sizes and SHA-256 digests of the files' bytes as sha256sum gives them.
+const QByteArray KlyonFileSha256 =
+    QByteArray::fromHex("7376cc54a45908b58afea3a72c402ba8a7d5ceb09d25689a3442d9599bf0a718");
+const QByteArray KlyonArkaFileSha256 =
+    QByteArray::fromHex("95cf7232be48ea1be4ca8804b1dafeef87eca31a994f8fc61e4ba21e73addfcc");
+
+TEST_F(BirthListDocument, RemembersTheFileItReadAndTellsWhenItChangedOnDisk) {
+    EXPECT_FALSE(document.FileStamp().has_value());
+    EXPECT_FALSE(document.FileChangedOnDisk());
+    const QString path = WriteFile("a.brm", Klyon + "\r\n");
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    ASSERT_TRUE(document.FileStamp().has_value());
+    EXPECT_EQ(document.FileStamp()->Size, 24);
+    EXPECT_EQ(document.FileStamp()->Sha256, KlyonFileSha256);
+    EXPECT_EQ(document.FileStamp()->Modified, QFileInfo(path).lastModified().toUTC());
+    EXPECT_FALSE(document.FileChangedOnDisk());
+
+    // The same bytes written again: a newer time, the same file.
+    WriteFile("a.brm", Klyon + "\r\n", 60);
+    EXPECT_FALSE(document.FileChangedOnDisk());
+
+    // Other bytes of the same size, at a newer time: the hash tells them apart.
+    QByteArray other = Klyon + "\r\n";
+    other[1] = '6';
+    WriteFile("a.brm", other, 120);
+    EXPECT_TRUE(document.FileChangedOnDisk());
+
+    // A longer file, and no file at all.
+    WriteFile("a.brm", Klyon + "\r\n" + Arka + "\r\n");
+    EXPECT_TRUE(document.FileChangedOnDisk());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(document.FileChangedOnDisk());
+}
+
+TEST_F(BirthListDocument, ASaveStampsWhatItWroteAndDetachingForgetsIt) {
+    document.Add(Klyon);
+    document.Add(Arka);
+    const QString path = Path("saved.brm");
+    ASSERT_TRUE(document.Save(path).Ok());
+    ASSERT_TRUE(document.FileStamp().has_value());
+    EXPECT_EQ(document.FileStamp()->Size, 48);
+    EXPECT_EQ(document.FileStamp()->Sha256, KlyonArkaFileSha256);
+    EXPECT_FALSE(document.FileChangedOnDisk());
+    WriteFile("saved.brm", Klyon + "\r\n");
+    EXPECT_TRUE(document.FileChangedOnDisk());
+
+    document.Detach();
+    EXPECT_FALSE(document.FileStamp().has_value());
+    EXPECT_FALSE(document.FileChangedOnDisk());
 }
 
 } // namespace
