@@ -6,6 +6,7 @@
 #include "charts/redraw.h"
 #include "dialogs/list_chooser_dialog.h"
 #include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "list/list_file.h"
 #include "list/random_entries.h"
 #include "platform/cp1251.h"
@@ -358,43 +359,39 @@ void MeasureLists(const std::string& locales) {
     Pair(
         "the same through the chooser (filled, sorted, refilled), vs sort(1)", "≤ 1.2",
         [&] {
-            TChartState freshState;
-            TBirthList freshList;
-            TDialog3 fresh(freshState, freshList);
+            TBirthListDocument freshList;
+            TDialog3 fresh(freshList);
             fresh.show();
             return CpuOf([&] {
-                TListReadResult read = ReadListFile(listPath);
-                fresh.ReplaceEntries(std::move(read.Contents.Lines));
+                freshList.Load(listPath);
                 fresh.Button1Click();
             });
         },
         [&] { return ChildCpu(sortCommand, sortEnv); }, "sort");
 
-    TChartState state;
-    TBirthList list;
-    TDialog3 chooser(state, list);
+    TBirthListDocument list;
+    TDialog3 chooser(list);
     chooser.show();
-    chooser.ReplaceEntries(ReadListFile(listPath).Contents.Lines);
+    list.ReplaceEntries(ReadListFile(listPath).Contents.Lines);
     chooser.Button1Click();
     {
         // The list is in sorted mode after the sort command; new names land all over it.
         const std::vector<QByteArray> added = RandomEntries(pairs + 1, 7);
         std::vector<double> times;
         for (const QByteArray& entry : added)
-            times.push_back(CpuOf([&] { chooser.AddEntry(entry); }));
+            times.push_back(CpuOf([&] { list.Add(entry); }));
         times.erase(times.begin());
         rows.push_back({"\"доб.в список\" into a sorted list of 100 000 (chooser)",
                         Time(Median(times)), "—", "—", "≤ 1 ms"});
     }
 
     {
-        TChartState memoryState;
-        TBirthList memoryList;
+        TBirthListDocument memoryList;
         const std::size_t before = HeapInUse();
-        auto* held = new TDialog3(memoryState, memoryList);
+        auto* held = new TDialog3(memoryList);
         const std::size_t empty = HeapInUse();
         TListReadResult read = ReadListFile(listPath);
-        held->ReplaceEntries(std::move(read.Contents.Lines));
+        memoryList.ReplaceEntries(std::move(read.Contents.Lines));
         read = {};
         const std::size_t full = HeapInUse();
         const double perEntry =

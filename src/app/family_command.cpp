@@ -3,7 +3,6 @@
 
 #include "dialogs/dialogs.h"
 #include "list/birth_checks.h"
-#include "list/birth_list.h"
 
 namespace kvarelon {
 
@@ -17,18 +16,29 @@ QString FieldText(std::uint16_t value, int width) {
 } // namespace
 
 void TfmBior::FamilyDaysClick() {
-    if (state_.ListFileName.isEmpty())
+    if (list_.FileName().isEmpty())
         return;
     if (!familyWindow_) {
         familyWindow_ = std::make_unique<TFamilyWindow>(
             toolkit_, [this](const TFamilyMember& member, std::uint16_t year) {
                 DrawBiorhythm(member.Birth, member.Name, year);
             });
+        // The window is a view of the list, as long as the list belongs to a file.
+        TFamilyWindow* view = familyWindow_.get();
+        for (auto changed : {&TBirthListDocument::EntriesReset, &TBirthListDocument::EntriesSorted})
+            connect(&list_, changed, view, [this] { RefreshFamilyWindow(); });
+        for (auto changed : {&TBirthListDocument::EntryInserted, &TBirthListDocument::EntryRemoved})
+            connect(&list_, changed, view, [this] { RefreshFamilyWindow(); });
     }
-    familyWindow_->SetEntries(Dialog3().List().Entries());
+    familyWindow_->SetEntries(list_.Entries());
     familyWindow_->show();
     familyWindow_->raise();
     familyWindow_->activateWindow();
+}
+
+void TfmBior::RefreshFamilyWindow() {
+    if (familyWindow_ && familyWindow_->isVisible() && !list_.FileName().isEmpty())
+        familyWindow_->SetEntries(list_.Entries());
 }
 
 void TfmBior::DrawBiorhythm(const TBirthData& birth, const QString& name, std::uint16_t year) {

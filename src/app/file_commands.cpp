@@ -2,8 +2,7 @@
 #include "app/main_window.h"
 
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
-#include "list/list_file.h"
+#include "list/birth_list_document.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,7 +29,7 @@ QString FileProblemMessage(const QString& what, const QString& path, const TFail
 } // namespace
 
 void TfmBior::UpdateSaveItems() {
-    const bool modified = state_.ListModified == 1;
+    const bool modified = list_.Modified();
     saveFile_->setEnabled(modified);
     saveFileAs_->setEnabled(modified);
 }
@@ -38,9 +37,7 @@ void TfmBior::UpdateSaveItems() {
 void TfmBior::SetListStatus(const QString& text) {
     lbFFF_->setText(text);
     lbFFF_->adjustSize();
-    familyDays_->setEnabled(!state_.ListFileName.isEmpty());
-    if (familyWindow_ && familyWindow_->isVisible() && !state_.ListFileName.isEmpty())
-        familyWindow_->SetEntries(Dialog3().List().Entries());
+    familyDays_->setEnabled(!list_.FileName().isEmpty());
 }
 
 void TfmBior::OpenFileClick() {
@@ -73,8 +70,7 @@ void TfmBior::LoadListFile() {
         openD.FilterIndex = 2;
         openD.FileName.clear();
         if (!toolkit_.ExecuteFileDialog(this, openD)) {
-            // The list keeps its entries but no longer belongs to a file.
-            state_.ListFileName.clear();
+            list_.Detach();
             SetListStatus(QStringLiteral("список не выбран"));
             return;
         }
@@ -82,32 +78,21 @@ void TfmBior::LoadListFile() {
     }
 
     // The open dialog has asked before accepting a name that does not exist: such a list
-    // starts empty. Whatever stands at the path already (a folder too) is for the reading
-    // below to judge.
-    if (!QFileInfo::exists(path)) {
-        const TFailure created = CreateEmptyListFile(path);
-        if (!created.Ok()) {
-            toolkit_.ShowMessage(
-                this, FileProblemMessage(QStringLiteral("Не удалось создать файл дат рождения"),
-                                         path, created, QStringLiteral("Список остался прежним.")));
-            return;
-        }
-    }
-    // The list, its file name and its status change only once the whole file has been read;
-    // a file that cannot be read leaves everything as it was, so that a later save cannot
-    // write the old list over it.
-    TListReadResult read = ReadListFile(path);
-    if (!read.Status.Ok()) {
-        toolkit_.ShowMessage(
-            this, FileProblemMessage(QStringLiteral("Не удалось прочитать файл дат рождения"), path,
-                                     read.Status, QStringLiteral("Список остался прежним.")));
+    // starts empty. The list, its file name and its status change only once the whole file
+    // has been read; a file that cannot be read leaves everything as it was, so that a later
+    // save cannot write the old list over it.
+    const TListLoadResult loaded = list_.Load(path);
+    if (!loaded.Status.Ok()) {
+        const QString what = loaded.CreateFailed
+                                 ? QStringLiteral("Не удалось создать файл дат рождения")
+                                 : QStringLiteral("Не удалось прочитать файл дат рождения");
+        toolkit_.ShowMessage(this, FileProblemMessage(what, path, loaded.Status,
+                                                      QStringLiteral("Список остался прежним.")));
         return;
     }
-    state_.ListFileName = path;
-    Dialog3().ReplaceEntries(std::move(read.Contents.Lines));
-    if (read.Contents.LinesDropped)
+    if (loaded.LinesDropped)
         toolkit_.ShowMessage(this, DroppedLinesMessage);
-    SetListStatus(QStringLiteral("список: ") + state_.ListFileName);
+    SetListStatus(QStringLiteral("список: ") + list_.FileName());
 }
 
 void TfmBior::SaveFileClick() {
@@ -119,14 +104,13 @@ void TfmBior::SaveFileAsClick() {
 }
 
 TfmBior::TSaveOutcome TfmBior::RunSaveFile() {
-    if (state_.ListFileName.isEmpty()) {
+    if (list_.FileName().isEmpty()) {
         if (!toolkit_.ExecuteFileDialog(this, SaveD))
             return TSaveOutcome::Cancelled;
         return SaveUnderChosenName();
     }
-    if (!WriteList(state_.ListFileName))
+    if (!WriteList(list_.FileName()))
         return TSaveOutcome::Failed;
-    state_.ListModified = 0;
     saveFile_->setEnabled(false);
     return TSaveOutcome::Saved;
 }
@@ -143,15 +127,13 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
     // still belongs to the file the status line names.
     if (!WriteList(path))
         return TSaveOutcome::Failed;
-    state_.ListFileName = path;
-    SetListStatus(QStringLiteral("список: ") + state_.ListFileName);
-    state_.ListModified = 0;
+    SetListStatus(QStringLiteral("список: ") + list_.FileName());
     saveFile_->setEnabled(false);
     return TSaveOutcome::Saved;
 }
 
 bool TfmBior::WriteList(const QString& path) {
-    const TFailure written = WriteListFile(path, Dialog3().List().Entries());
+    const TFailure written = list_.Save(path);
     if (written.Ok())
         return true;
     toolkit_.ShowMessage(
@@ -161,13 +143,12 @@ bool TfmBior::WriteList(const QString& path) {
 }
 
 bool TfmBior::SaveChangesCheck() {
-    if (state_.ListModified != 1)
+    if (!list_.Modified())
         return true;
-    state_.SaveConfirmed = 0;
-    toolkit_.ShowModal(Dialog4());
+    const bool save = toolkit_.ShowModal(Dialog4()) == QDialog::Accepted;
     // "Сохранить" runs through its menu item, so only while the item is enabled. A save
     // abandoned in the save dialog lets the caller go on; a save that failed does not.
-    if (state_.SaveConfirmed == 1 && saveFile_->isEnabled())
+    if (save && saveFile_->isEnabled())
         return RunSaveFile() != TSaveOutcome::Failed;
     return true;
 }

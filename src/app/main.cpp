@@ -2,7 +2,6 @@
 #include "app/main_window.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
 #include "platform/fonts.h"
 #include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
@@ -33,14 +32,13 @@ int main(int argc, char** argv) {
 
     kvarelon::TQtToolkit toolkit;
     kvarelon::TChartState state;
-    kvarelon::TBirthList list; // the birth-date list, for the whole run
     kvarelon::TfmBior fmBior(state, toolkit);
     // The dialogs are made when the window first needs one (a request, a list file, the
     // question at exit), once for the run; the window shows without waiting for them.
     std::optional<kvarelon::TDialogs> dialogs;
     fmBior.AttachDialogs([&]() -> kvarelon::TDialogs& {
         if (!dialogs)
-            dialogs.emplace(state, toolkit, list, &fmBior);
+            dialogs.emplace(state, toolkit, fmBior.ListDocument(), &fmBior);
         return *dialogs;
     });
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);

@@ -331,7 +331,6 @@ void TfmBior::FormCreate() {
 
     state_.FixedSize = true;
     ApplyPalette(state_, TPalette::Normal);
-    state_.ListModified = 0;
     saveFile_->setEnabled(false);
     saveFileAs_->setEnabled(false);
     state_.ChartMode = TChartMode::cmNone;
@@ -340,7 +339,6 @@ void TfmBior::FormCreate() {
     state_.CellHeight = 30;
     state_.Name1.clear();
     state_.Name2.clear();
-    state_.ListFileName.clear();
 }
 
 void TfmBior::PaintPicture(TCanvas& canvas) {

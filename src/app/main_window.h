@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/help_texts.h"
+#include "list/birth_list_document.h"
 #include "platform/canvas.h"
 #include "state/chart_state.h"
 #include "state/palette.h"
@@ -100,6 +101,9 @@ public:
 
     TChartState& State() { return state_; }
     TToolkit& Toolkit() { return toolkit_; }
+    // The birth-date list of the run, which the dialogs show and the file commands load and
+    // save.
+    TBirthListDocument& ListDocument() { return list_; }
 
     // Draws the whole picture from the state on the canvas (the window's or an image's).
     void PaintPicture(TCanvas& canvas);
@@ -195,9 +199,12 @@ private:
     TSaveOutcome RunSaveFile();
     TSaveOutcome RunSaveFileAs();
     TSaveOutcome SaveUnderChosenName();
-    // Writes the list to path; on a failure says why and returns false.
+    // Saves the list to path, which it then belongs to, unmodified; on a failure says why and
+    // returns false.
     bool WriteList(const QString& path);
     void SetListStatus(const QString& text);
+    // The family window, while it is shown for a list file, takes the list's entries anew.
+    void RefreshFamilyWindow();
     bool ExportPicture(TExportFormat format);
     // The file a picture goes to, asked for in the format's file dialog; nothing when cancelled.
     std::optional<QString> AskExportPath(const TExportFormatRow& row);
@@ -213,6 +220,7 @@ private:
 
     TChartState& state_;
     TToolkit& toolkit_;
+    TBirthListDocument list_;
     TCanvasSettings canvasSettings_;
     TChartSurface* surface_ = nullptr;
     QWidget* panel_ = nullptr;

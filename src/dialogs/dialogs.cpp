@@ -2,8 +2,8 @@
 
 namespace kvarelon {
 
-TDialogs::TDialogs(TChartState& state, TToolkit& toolkit, TBirthList& list, QWidget* owner)
-    : Dialog1(state, toolkit), Dialog2(state, toolkit), Dialog3(state, list), Dialog4(state) {
+TDialogs::TDialogs(TChartState& state, TToolkit& toolkit, TBirthListDocument& list, QWidget* owner)
+    : Dialog1(state, toolkit), Dialog2(state, toolkit), Dialog3(list) {
     if (owner != nullptr) {
         for (TFixedDialog* dialog :
              {static_cast<TFixedDialog*>(&Dialog1), static_cast<TFixedDialog*>(&Dialog2),

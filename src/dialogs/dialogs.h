@@ -8,20 +8,21 @@ class QWidget;
 
 namespace kvarelon {
 
-class TBirthList;
+class TBirthListDocument;
 class TToolkit;
 struct TChartState;
 
 // The four dialogs of a run, created once after the main window in their fixed order
 // (biorhythm input, compatibility input, list chooser, save-changes prompt) and only hidden
 // between openings, so their texts, the list view, its selection and scroll position carry
-// over. The birth-date list is the caller's and must outlive them.
+// over. The birth-date list document is the caller's and must outlive them.
 //
 // With an owner (the main window) every dialog is a window of the owner's: the window system
 // keeps it above the owner and treats it as the owner's dialog, while each still places itself
 // by its own rule. The owner must outlive the dialogs.
 struct TDialogs {
-    TDialogs(TChartState& state, TToolkit& toolkit, TBirthList& list, QWidget* owner = nullptr);
+    TDialogs(TChartState& state, TToolkit& toolkit, TBirthListDocument& list,
+             QWidget* owner = nullptr);
 
     TDialog1 Dialog1;
     TDialog2 Dialog2;

@@ -3,7 +3,7 @@
 #include "dialogs/list_chooser_dialog.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "state/chart_state.h"
 #include "toolkit/text_contrast.h"
@@ -91,12 +91,10 @@ void TInputDialog::showEvent(QShowEvent* event) {
 }
 
 void TInputDialog::TakePersonFromList(const TPersonFields& group) {
-    state_.ListChoiceMade = 0;
-    toolkit_.ShowModal(*chooser_);
-    const int row = chooser_->ItemIndex();
-    if (state_.ListChoiceMade != 1 || row < 0)
+    const int row = chooser_->Choose(toolkit_);
+    if (row < 0)
         return;
-    const QByteArray& entry = chooser_->List().At(row);
+    const QByteArray& entry = chooser_->Document().List().At(row);
     const TEntryFields fields = CutEntryFields(entry);
     if (fields.HasName)
         group.Name->setText(DecodeCp1251(fields.Name));
@@ -125,8 +123,7 @@ void TInputDialog::AddPersonToList(const TPersonFields& group, TPersonCheck chec
         toolkit_.ShowMessage(this, refusal);
         return;
     }
-    chooser_->AddEntry(std::move(entry));
-    state_.ListModified = 1;
+    chooser_->Document().Add(entry);
 }
 
 TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)

@@ -1,7 +1,7 @@
 #include "dialogs/list_chooser_dialog.h"
 
-#include "list/birth_list.h"
-#include "state/chart_state.h"
+#include "list/birth_list_document.h"
+#include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -87,8 +87,26 @@ private:
 
 } // namespace
 
-TBirthListModel::TBirthListModel(const TBirthList& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list) {}
+TBirthListModel::TBirthListModel(const TBirthListDocument& list, QObject* parent)
+    : QAbstractListModel(parent), list_(list) {
+    // Inserting a row where the document puts the entry moves a view's selection along with
+    // the selected entry.
+    connect(&list, &TBirthListDocument::EntryAboutToBeInserted, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(&list, &TBirthListDocument::EntryInserted, this, [this] { endInsertRows(); });
+    connect(&list, &TBirthListDocument::EntryAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(&list, &TBirthListDocument::EntryRemoved, this, [this] { endRemoveRows(); });
+    // A sort moves every row: the views keep their selection and scroll position by index,
+    // not by entry, so the rows are reset rather than moved.
+    for (auto [before, after] :
+         {std::pair{&TBirthListDocument::EntriesAboutToBeReset, &TBirthListDocument::EntriesReset},
+          std::pair{&TBirthListDocument::EntriesAboutToBeSorted,
+                    &TBirthListDocument::EntriesSorted}}) {
+        connect(&list, before, this, [this] { beginResetModel(); });
+        connect(&list, after, this, [this] { endResetModel(); });
+    }
+}
 
 int TBirthListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : list_.Count();
@@ -98,7 +116,7 @@ QVariant TBirthListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= list_.Count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return list_.DisplayText(index.row());
+        return list_.List().DisplayText(index.row());
     return {};
 }
 
@@ -108,10 +126,10 @@ Qt::ItemFlags TBirthListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
-TDialog3::TDialog3(TChartState& state, TBirthList& list)
+TDialog3::TDialog3(TBirthListDocument& list)
     : TFixedDialog(QStringLiteral("Dialog3"), QStringLiteral("Выбор данных для расчета"),
                    QSize(670, 451)),
-      state_(state), list_(list) {
+      list_(list) {
     Bevel1 = AddBevel("Bevel1", QRect(544, 40, 121, 129));
     Bevel3 = AddBevel("Bevel3", QRect(544, 192, 121, 78));
     Bevel2 = AddBevel("Bevel2", QRect(544, 312, 121, 129));
@@ -162,7 +180,19 @@ TDialog3::TDialog3(TChartState& state, TBirthList& list)
     connect(Button3, &QPushButton::clicked, this, &TDialog3::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TDialog3::Button4Click);
 
+    // A list loaded into the document shows from its first row, with no row selected.
+    connect(&list_, &TBirthListDocument::EntriesAboutToBeReset, this,
+            [this] { ListBox1->setUpdatesEnabled(false); });
+    connect(&list_, &TBirthListDocument::EntriesReset, this, [this] { ShowAllRows(-1, 0); });
+
     ShowAllRows(-1, 0);
+}
+
+int TDialog3::Choose(TToolkit& toolkit) {
+    choiceMade_ = false;
+    toolkit.ShowModal(*this);
+    const int row = ItemIndex();
+    return choiceMade_ && row >= 0 ? row : -1;
 }
 
 int TDialog3::ItemIndex() const {
@@ -191,24 +221,6 @@ void TDialog3::SetTopIndex(int index) {
     ListBox1->verticalScrollBar()->setValue(index);
 }
 
-void TDialog3::AddEntry(const QByteArray& entry) {
-    // Inserting the row where the list puts the entry moves the selection along with the
-    // selected entry.
-    const int row = list_.InsertionIndex(entry);
-    rows_->beginInsertRows(QModelIndex(), row, row);
-    list_.Add(entry);
-    rows_->endInsertRows();
-}
-
-void TDialog3::ReplaceEntries(std::vector<QByteArray> entries) {
-    ListBox1->setUpdatesEnabled(false);
-    rows_->beginResetModel();
-    list_.Clear();
-    list_.AddMany(std::move(entries));
-    rows_->endResetModel();
-    ShowAllRows(-1, 0);
-}
-
 void TDialog3::ShowAllRows(int itemIndex, int topIndex) {
     ListBox1->setUpdatesEnabled(false);
     SetItemIndex(itemIndex);
@@ -218,18 +230,18 @@ void TDialog3::ShowAllRows(int itemIndex, int topIndex) {
 
 void TDialog3::OKBtnClick() {
     if (ItemIndex() >= 0)
-        state_.ListChoiceMade = 1;
+        choiceMade_ = true;
     accept();
 }
 
 void TDialog3::CancelBtnClick() {
-    state_.ListChoiceMade = 0;
+    choiceMade_ = false;
     reject();
 }
 
 void TDialog3::ListBox1Enter() {
     if (ItemIndex() >= 0)
-        state_.ListChoiceMade = 1;
+        choiceMade_ = true;
 }
 
 bool TDialog3::eventFilter(QObject* watched, QEvent* event) {
@@ -259,9 +271,7 @@ void TDialog3::SortBy(TSortKey key) {
     const int itemIndex = ItemIndex();
     const int topIndex = TopIndex();
     ListBox1->setUpdatesEnabled(false);
-    rows_->beginResetModel();
     list_.SortBy(key);
-    rows_->endResetModel();
     // The selection and the first visible row stay at their indexes, not with their entries.
     ShowAllRows(itemIndex, topIndex);
 }
@@ -270,11 +280,8 @@ void TDialog3::Button4Click() {
     const int index = ItemIndex();
     if (index < 0)
         return;
-    rows_->beginRemoveRows(QModelIndex(), index, index);
     list_.Delete(index);
-    rows_->endRemoveRows();
     SetItemIndex(-1);
-    state_.ListModified = list_.Count() > 0 ? 1 : 0;
 }
 
 } // namespace kvarelon

@@ -4,10 +4,7 @@
 #include "list/birth_entry.h"
 
 #include <QAbstractListModel>
-#include <QByteArray>
 #include <QListView>
-
-#include <vector>
 
 class QLabel;
 class QFrame;
@@ -15,29 +12,22 @@ class QPushButton;
 
 namespace kvarelon {
 
-class TBirthList;
-struct TChartState;
+class TBirthListDocument;
+class TToolkit;
 
-// The entries of a birth-date list as rows of text, read from the list itself when a row is
-// shown: nothing is kept per row.
+// The entries of a birth-date list document as rows of text, read from the document when a row
+// is shown: nothing is kept per row. The rows follow the document's signals; a sort resets
+// them.
 class TBirthListModel : public QAbstractListModel {
 public:
-    explicit TBirthListModel(const TBirthList& list, QObject* parent = nullptr);
+    explicit TBirthListModel(const TBirthListDocument& list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The list changes only between these calls, so that the views follow it.
-    using QAbstractListModel::beginInsertRows;
-    using QAbstractListModel::beginRemoveRows;
-    using QAbstractListModel::beginResetModel;
-    using QAbstractListModel::endInsertRows;
-    using QAbstractListModel::endRemoveRows;
-    using QAbstractListModel::endResetModel;
-
 private:
-    const TBirthList& list_;
+    const TBirthListDocument& list_;
 };
 
 // One row of a TListBox, for reading its text.
@@ -67,18 +57,19 @@ public:
 // dialog is created once and only hidden, so the selected row and the first visible row
 // carry over from one opening to the next.
 //
-// The entries live in the TBirthList given to the constructor; every change of the list goes
-// through this dialog, which tells ListBox1's model of each change; the rows are read from
-// the list when they are shown.
-//
-// The caller sets ListChoiceMade to 0 before showing the dialog; afterwards ListChoiceMade = 1
-// together with a selected row is the choice.
+// The dialog is a view of the list document given to the constructor: ListBox1's rows follow
+// the document, and a list loaded into it shows with no row selected, from its first row.
 class TDialog3 : public TFixedDialog {
     Q_OBJECT
 public:
-    TDialog3(TChartState& state, TBirthList& list);
+    explicit TDialog3(TBirthListDocument& list);
 
-    const TBirthList& List() const { return list_; }
+    TBirthListDocument& Document() const { return list_; }
+
+    // Shows the dialog modally through the toolkit. The answer is the selected row when the
+    // dialog ended with a choice ("Выбрать" with a row, or the list entered with a row selected
+    // and that row still selected at the end), otherwise -1.
+    int Choose(TToolkit& toolkit);
 
     // The selected row, -1 when none.
     int ItemIndex() const;
@@ -86,12 +77,6 @@ public:
     // The first visible row.
     int TopIndex() const;
     void SetTopIndex(int index);
-
-    // Adds one entry to the list (at its place in the list's order when the sorted mode is
-    // on). The selected row stays on the same entry.
-    void AddEntry(const QByteArray& entry);
-    // Replaces the whole list, as loading a list file does; no row is selected afterwards.
-    void ReplaceEntries(std::vector<QByteArray> entries);
 
     // Handlers named after the control and the event.
     void OKBtnClick();
@@ -125,9 +110,10 @@ private:
     // Selects the row and scrolls to the first visible row after the whole list has changed.
     void ShowAllRows(int itemIndex, int topIndex);
 
-    TChartState& state_;
-    TBirthList& list_;
+    TBirthListDocument& list_;
     TBirthListModel* rows_ = nullptr;
+    // Set by a choice during one opening of Choose; a choice counts only with a selected row.
+    bool choiceMade_ = false;
 };
 
 } // namespace kvarelon

@@ -1,7 +1,5 @@
 #include "dialogs/save_prompt_dialog.h"
 
-#include "state/chart_state.h"
-
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -39,9 +37,9 @@ QStringList PhraseLines(const QString& text) {
     return text.split(gap);
 }
 
-TDialog4::TDialog4(TChartState& state)
-    : TFixedDialog(QStringLiteral("Dialog4"), QStringLiteral("файл дат рождения"), QSize(245, 128)),
-      state_(state) {
+TDialog4::TDialog4()
+    : TFixedDialog(QStringLiteral("Dialog4"), QStringLiteral("файл дат рождения"),
+                   QSize(245, 128)) {
     // Twelve spaces before each phrase; the label shows the two phrases on two lines.
     Label1 = new TPhraseLabel(QStringLiteral("            сохранить изменения            в "
                                              "текущем списке дат рождения?"),
@@ -62,12 +60,10 @@ TDialog4::TDialog4(TChartState& state)
 }
 
 void TDialog4::OKBtnClick() {
-    state_.SaveConfirmed = 1;
     accept();
 }
 
 void TDialog4::CancelBtnClick() {
-    state_.SaveConfirmed = 0;
     reject();
 }
 

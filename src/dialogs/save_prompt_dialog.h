@@ -9,21 +9,18 @@ class QPushButton;
 
 namespace kvarelon {
 
-struct TChartState;
-
 // The lines in which the prompt shows its question. The question is two phrases, each after a
 // run of spaces that pads it onto a line of its own: a line ends before every run of more
 // than one space that follows a word, and the spaces at such a break are not shown, as the
 // classic word wrap drops them. The spaces before the first phrase stay.
 QStringList PhraseLines(const QString& text);
 
-// "файл дат рождения": asks whether the changed list is to be saved. The answer goes into
-// SaveConfirmed (1 = save); the caller sets it to 0 before showing the prompt, so closing the
-// prompt by its close box answers "do not save".
+// "файл дат рождения": asks whether the changed list is to be saved. The answer is the
+// dialog's result: Accepted ("ДА", Enter) = save; "Нет", Escape and the close box reject.
 class TDialog4 : public TFixedDialog {
     Q_OBJECT
 public:
-    explicit TDialog4(TChartState& state);
+    TDialog4();
 
     void OKBtnClick();     // "ДА"
     void CancelBtnClick(); // "Нет"
@@ -31,9 +28,6 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-private:
-    TChartState& state_;
 };
 
 } // namespace kvarelon

@@ -55,10 +55,6 @@ struct TChartPicture : TChartColours {
 // Everything the program shows and remembers during one run: the picture and what the window
 // keeps beside it. One instance, owned by the application and passed by reference.
 struct TChartState : TChartPicture {
-    QString ListFileName;            // empty = no list file chosen
-    std::uint8_t SaveConfirmed = 0;  // answer of the save-changes prompt: 1 = save
-    std::uint8_t ListModified = 0;   // 1 = the list changed since it was loaded or saved
-    std::uint8_t ListChoiceMade = 0; // 1 = the list chooser ended with an entry selected
     bool FixedSize = true;           // cells keep their size when the window is resized
     TInputState InputState = TInputState::isInvalid;
     QString Name1;

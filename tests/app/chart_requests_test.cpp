@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "platform/qt_canvas.h"
 #include "support/fake_toolkit.h"
@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -100,8 +101,8 @@ protected:
 
     TGuardedToolkit toolkit;
     TChartState state;
-    TBirthList list;
     TfmBior window{state, toolkit};
+    TBirthListDocument& list = window.ListDocument();
     TDialogs dialogs{state, toolkit, list};
 };
 
@@ -436,12 +437,12 @@ TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
         SCOPED_TRACE(row.Entry);
         TGuardedToolkit fresh;
         TChartState freshState;
-        TBirthList freshList;
         TfmBior freshWindow(freshState, fresh);
+        TBirthListDocument& freshList = freshWindow.ListDocument();
         TDialogs freshDialogs(freshState, fresh, freshList);
         freshWindow.AttachDialogs(freshDialogs.Dialog1, freshDialogs.Dialog2, freshDialogs.Dialog3,
                                   freshDialogs.Dialog4);
-        freshDialogs.Dialog3.ReplaceEntries({EncodeCp1251(QString::fromUtf8(row.Entry))});
+        freshList.ReplaceEntries({EncodeCp1251(QString::fromUtf8(row.Entry))});
 
         fresh.ModalAnswers.push_back([](QDialog& dialog) {
             static_cast<TDialog1&>(dialog).Button1->click();
@@ -482,13 +483,17 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     window.Button1Click();
     EXPECT_TRUE(enabledDuringSecondAttempt);
     ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
-    EXPECT_EQ(list.DisplayText(1), list.DisplayText(0));
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_EQ(list.List().DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
+    EXPECT_EQ(list.List().DisplayText(1), list.List().DisplayText(0));
+    EXPECT_TRUE(list.Modified());
     EXPECT_TRUE(Enabled("SaveFile"));
     EXPECT_TRUE(Enabled("SaveFileAs"));
 
-    // Deleting every entry in the chooser opened from the compatibility dialog clears the mark.
+    // Deleting every entry in the chooser opened from the compatibility dialog is a change as
+    // well, also after a save: the file still holds the entries.
+    QTemporaryDir folder;
+    ASSERT_TRUE(list.Save(folder.filePath(QStringLiteral("two.brm"))).Ok());
+    ASSERT_FALSE(list.Modified());
     Answer<TDialog2>([](TDialog2& dialog) {
         dialog.Button3->click();
         dialog.Button2->click();
@@ -502,9 +507,9 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     });
     window.Button2Click();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(state.ListModified, 0);
-    EXPECT_FALSE(Enabled("SaveFile"));
-    EXPECT_FALSE(Enabled("SaveFileAs"));
+    EXPECT_TRUE(list.Modified());
+    EXPECT_TRUE(Enabled("SaveFile"));
+    EXPECT_TRUE(Enabled("SaveFileAs"));
 }
 
 TEST_F(ChartRequests, TheComputeMenuPressesThePanelButtons) {
@@ -667,11 +672,11 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
 TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart) {
     TQtToolkit toolkit;
     TChartState state;
-    TBirthList list;
     TfmBior window(state, toolkit);
+    TBirthListDocument& list = window.ListDocument();
     TDialogs dialogs(state, toolkit, list);
     window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
-    dialogs.Dialog3.ReplaceEntries({EncodeCp1251(QStringLiteral("05.03.1980г, 10ч. Клён"))});
+    list.ReplaceEntries({EncodeCp1251(QStringLiteral("05.03.1980г, 10ч. Клён"))});
     window.show();
 
     // Acts on the dialog that is open, one step per tick: the user presses

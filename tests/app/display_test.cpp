@@ -124,7 +124,7 @@ TEST_F(RealDisplay, TheBackdropStripesAre24PixelsHigh) {
 
 TEST_F(RealDisplay, ADialogHasItsOwnTitleAndIsCentred) {
     ShowWindow();
-    TDialog4 dialog(state_);
+    TDialog4 dialog;
     QString title;
     QRect outer;
     QTimer::singleShot(0, [&] {

@@ -1,7 +1,7 @@
 #include "app/family_window.h"
 #include "app/main_window.h"
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
 
@@ -205,8 +205,8 @@ protected:
     QTemporaryDir folder;
     TFakeToolkit toolkit;
     TChartState state;
-    TBirthList list;
     TfmBior window{state, toolkit};
+    TBirthListDocument& list = window.ListDocument();
     TDialogs dialogs{state, toolkit, list};
 };
 
@@ -220,6 +220,42 @@ TEST_F(FamilyWindowTest, TheMenuItemWorksOnlyWhileAListIsOpen) {
     toolkit.FileAnswers.push_back(std::nullopt);
     window.findChild<QAction*>(QStringLiteral("OpenFile"))->trigger();
     EXPECT_FALSE(Item()->isEnabled());
+}
+
+// The open window follows the list: a person added or deleted while it is shown changes its
+// rows to those the command line prints for the list as it now is.
+TEST_F(FamilyWindowTest, TheWindowFollowsAdditionsAndDeletions) {
+    const QByteArray klyon = Entry(15, 3, 1980, 10, QStringLiteral("Клён"));
+    const QByteArray iva = Entry(7, 6, 2000, 12, QStringLiteral("Ива"));
+    const auto commandLineRows = [this](const char* name, const std::vector<QByteArray>& entries) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QByteArray& entry : entries)
+            file.write(entry + "\r\n");
+        file.close();
+        return CsvRows(RunProgram({QStringLiteral("critical"), QStringLiteral("--list"), path,
+                                   QStringLiteral("--year"), QStringLiteral("2027"),
+                                   QStringLiteral("--csv")}));
+    };
+    const std::vector<TRow> one = commandLineRows("one.brm", {klyon});
+    const std::vector<TRow> both = commandLineRows("both.brm", {klyon, iva});
+    ASSERT_GT(both.size(), one.size());
+
+    OpenList({klyon});
+    TFamilyWindow& family = Open(QDate(2027, 1, 1), TFamilySpan::Year);
+    EXPECT_EQ(Rows(Table(family)), one);
+    list.Add(iva); // as "доб.в список" adds
+    EXPECT_EQ(Rows(Table(family)), both);
+    list.Delete(1);
+    EXPECT_EQ(Rows(Table(family)), one);
+
+    // A list that belongs to no file is not followed.
+    toolkit.FileAnswers.push_back(std::nullopt);
+    window.findChild<QAction*>(QStringLiteral("OpenFile"))->trigger();
+    list.Add(iva);
+    EXPECT_EQ(Rows(Table(family)), one);
+    family.close();
 }
 
 // The year span shows the moments that "critical --list FILE --year Y --csv" prints, row for

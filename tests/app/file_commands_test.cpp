@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
 
@@ -47,7 +47,7 @@ struct TApp {
     }
 
     // "доб.в список" with this day and name (in June 2000) in the biorhythm dialog, then "Отмена";
-    // afterwards the save items follow ListModified as after every request.
+    // afterwards the save items follow the list's modified mark as after every request.
     void AddThroughTheDialog(const char* day, const char* name) {
         toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
             auto& dialog = static_cast<TDialog1&>(shown);
@@ -70,8 +70,8 @@ struct TApp {
 
     TGuardedToolkit toolkit;
     TChartState state;
-    TBirthList list;
     TfmBior window{state, toolkit};
+    TBirthListDocument& list = window.ListDocument();
     TDialogs dialogs{state, toolkit, list};
 };
 
@@ -112,7 +112,7 @@ protected:
     QStringList Rows() const {
         QStringList rows;
         for (int i = 0; i < list.Count(); ++i)
-            rows << list.DisplayText(i);
+            rows << list.List().DisplayText(i);
         return rows;
     }
 
@@ -120,7 +120,7 @@ protected:
     TApp app;
     TGuardedToolkit& toolkit = app.toolkit;
     TChartState& state = app.state;
-    TBirthList& list = app.list;
+    TBirthListDocument& list = app.list;
     TfmBior& window = app.window;
     TDialogs& dialogs = app.dialogs;
 };
@@ -141,9 +141,9 @@ TEST_F(FileCommands, OpeningLoadsTheAcceptedLinesAndNamesTheFile) {
                                    "99.99.0000г, 99ч. Х", "07.11.1955г, 23ч."}));
     EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 4);
     EXPECT_TRUE(toolkit.Messages.empty());
-    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
     EXPECT_FALSE(Enabled("SaveFile"));
     EXPECT_FALSE(Enabled("SaveFileAs"));
 }
@@ -161,7 +161,7 @@ TEST_F(FileCommands, DroppedLinesBringOneMessageAndTheRestLoads) {
 
 TEST_F(FileCommands, ANameThatDoesNotExistIsCreatedEmpty) {
     AddThroughTheDialog("05", "Клён");
-    state.ListModified = 0; // no prompt this time
+    AnswerPrompt(false); // the added person is not saved
     const QString path = Path("новый.brm");
     Open(path);
     EXPECT_TRUE(QFile::exists(path));
@@ -179,17 +179,17 @@ TEST_F(FileCommands, CancellingTheOpenDialogDetachesTheListFromItsFile) {
     AnswerPrompt(false);
     toolkit.FileAnswers.push_back(std::nullopt);
     Trigger("OpenFile");
-    EXPECT_EQ(state.ListFileName, QString());
+    EXPECT_EQ(list.FileName(), QString());
     EXPECT_EQ(Status(), QStringLiteral("список не выбран"));
     EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "07.06.2000г, 12ч. Ива"}));
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
 
     // The next "Сохранить" asks for a name; cancelling it changes nothing.
     toolkit.FileAnswers.push_back(std::nullopt);
     Trigger("SaveFile");
     ASSERT_EQ(toolkit.FileDialogsShown.size(), 3U);
     EXPECT_EQ(toolkit.FileDialogsShown.back().Kind, TFileDialog::TKind::Save);
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
     EXPECT_EQ(Status(), QStringLiteral("список не выбран"));
 
     toolkit.FileAnswers.push_back(Path("b.brm"));
@@ -197,9 +197,9 @@ TEST_F(FileCommands, CancellingTheOpenDialogDetachesTheListFromItsFile) {
     EXPECT_EQ(ReadFile(Path("b.brm")),
               Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n"));
     EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
-    EXPECT_EQ(state.ListFileName, Path("b.brm"));
+    EXPECT_EQ(list.FileName(), Path("b.brm"));
     EXPECT_EQ(Status(), QStringLiteral("список: ") + Path("b.brm"));
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
 }
 
 TEST_F(FileCommands, SaveWritesTheEntriesWithLineEndsToTheCurrentFile) {
@@ -210,7 +210,7 @@ TEST_F(FileCommands, SaveWritesTheEntriesWithLineEndsToTheCurrentFile) {
     Trigger("SaveFile");
     EXPECT_EQ(toolkit.FileDialogsShown.size(), 1U); // no save dialog
     EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n"));
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
     EXPECT_FALSE(Enabled("SaveFile"));
     EXPECT_TRUE(Enabled("SaveFileAs"));
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
@@ -224,8 +224,8 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndNamesIt) {
 
     toolkit.FileAnswers.push_back(std::nullopt);
     Trigger("SaveFileAs");
-    EXPECT_EQ(state.ListModified, 1);
-    EXPECT_EQ(state.ListFileName, first);
+    EXPECT_TRUE(list.Modified());
+    EXPECT_EQ(list.FileName(), first);
 
     const QString second = Path("second.brm");
     toolkit.FileAnswers.push_back(second);
@@ -236,14 +236,14 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndNamesIt) {
     EXPECT_EQ(shown.DefaultExt, QString());
     EXPECT_EQ(ReadFile(second), Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n"));
     EXPECT_EQ(ReadFile(first), Bytes("05.03.1980г, 10ч. Клён\r\n"));
-    EXPECT_EQ(state.ListFileName, second);
+    EXPECT_EQ(list.FileName(), second);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + second);
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
     EXPECT_FALSE(Enabled("SaveFile"));
     EXPECT_TRUE(Enabled("SaveFileAs"));
 
     // An empty list gives an empty file.
-    dialogs.Dialog3.ReplaceEntries({});
+    list.ReplaceEntries({});
     toolkit.FileAnswers.push_back(second);
     Trigger("SaveFileAs");
     EXPECT_EQ(ReadFile(second), QByteArray());
@@ -263,7 +263,7 @@ TEST_F(FileCommands, AFileReadAndSavedComesOutByteForByte) {
     AddThroughTheDialog("09", "x");
     dialogs.Dialog3.SetItemIndex(2);
     dialogs.Dialog3.Button4Click();
-    ASSERT_EQ(state.ListModified, 1);
+    ASSERT_TRUE(list.Modified());
     Trigger("SaveFile");
     EXPECT_EQ(ReadFile(path), content);
 }
@@ -279,7 +279,7 @@ TEST_F(FileCommands, OpeningAsksToSaveChangesFirst) {
     Open(second);
     EXPECT_EQ(ReadFile(first), Bytes("05.03.1980г, 10ч. Клён\r\n"));
     EXPECT_EQ(Rows(), QStringList{"01.01.1990г, 08ч. Арка"});
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
     EXPECT_TRUE(Enabled("SaveFile"));
 
     // "ДА": the list is written to its own file before the next one is opened.
@@ -287,7 +287,7 @@ TEST_F(FileCommands, OpeningAsksToSaveChangesFirst) {
     Open(first);
     EXPECT_EQ(ReadFile(second), Bytes("01.01.1990г, 08ч. Арка\r\n"));
     EXPECT_EQ(Rows(), QStringList{"05.03.1980г, 10ч. Клён"});
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
     EXPECT_TRUE(toolkit.ModalAnswers.empty());
     EXPECT_EQ(toolkit.FileDialogsShown.size(), 3U);
 }
@@ -327,30 +327,37 @@ TEST_F(FileCommands, ClosingAsksOnceAndClosesWhateverTheAnswer) {
     }
 }
 
-TEST_F(FileCommands, ExitAfterDeletingTheLastEntryDoesNotAsk) {
+// An emptied list is a change like any other: "Сохранить" is enabled after the request in which
+// the last entry was deleted, quitting asks, and "ДА" leaves an empty file.
+TEST_F(FileCommands, ExitAfterDeletingTheLastEntryAsksAndSavesAnEmptyFile) {
     const QString path = WriteFile("one.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
     Open(path);
+    ASSERT_FALSE(list.Modified());
     toolkit.ModalAnswers.push_back([](QDialog& shown) {
         auto& dialog = static_cast<TDialog1&>(shown);
-        dialog.MaskEdit2->SetMaskedText(QStringLiteral("07"));
-        dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
-        dialog.Button2->click(); // one more entry: the list is changed
+        dialog.Button1->click(); // "взять данные из списка"
         dialog.CancelBtn->click();
     });
+    toolkit.ModalAnswers.push_back([](QDialog& shown) {
+        auto& chooser = static_cast<TDialog3&>(shown);
+        chooser.SetItemIndex(0);
+        chooser.Button4Click();
+        chooser.CancelBtn->click();
+    });
     window.Button1Click();
-    ASSERT_EQ(state.ListModified, 1);
-    dialogs.Dialog3.SetItemIndex(0);
-    dialogs.Dialog3.Button4Click();
-    dialogs.Dialog3.SetItemIndex(0);
-    dialogs.Dialog3.Button4Click();
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.Modified());
+    EXPECT_TRUE(Enabled("SaveFile"));
 
     window.show();
     const int shownBefore = toolkit.ModalCount;
+    AnswerPrompt(true);
     Trigger("N26");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(toolkit.ModalCount, shownBefore);
-    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    EXPECT_EQ(toolkit.ModalCount, shownBefore + 1);
+    EXPECT_EQ(ReadFile(path), QByteArray());
+    EXPECT_FALSE(list.Modified());
+    EXPECT_TRUE(toolkit.Messages.empty());
 }
 
 TEST_F(FileCommands, AfterASortLoadingKeepsTheListsOrderAndSavingWritesIt) {
@@ -385,9 +392,9 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
     EXPECT_TRUE(toolkit.Messages[0].contains(QStringLiteral("папка")));
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), rows.size());
-    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
 
     // A new name in a folder that does not exist cannot be created.
     const QString nowhere = Path("нет-такой-папки/новый.brm");
@@ -397,7 +404,7 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
     EXPECT_TRUE(toolkit.Messages[1].startsWith(QStringLiteral("Не удалось создать")));
     EXPECT_TRUE(toolkit.Messages[1].contains(nowhere));
     EXPECT_EQ(Rows(), rows);
-    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
 
     // A later save still goes to the file the list came from.
@@ -406,7 +413,8 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
 }
 
 TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
-    const QString path = WriteFile("kept.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    const QString path = WriteFile("sub/kept.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
     Open(path);
     AddThroughTheDialog("07", "Ива");
     const QString unreachable = Path("нет-такой-папки/list.brm");
@@ -416,17 +424,17 @@ TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
     Trigger("SaveFileAs");
     ASSERT_EQ(toolkit.Messages.size(), 1U);
     EXPECT_TRUE(toolkit.Messages[0].contains(unreachable));
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
     EXPECT_TRUE(Enabled("SaveFile"));
-    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
     EXPECT_FALSE(QFile::exists(unreachable));
 
-    // The list's own file becomes unreachable: "Сохранить" fails, the old file stays whole.
-    state.ListFileName = unreachable;
+    // The folder of the list's own file is renamed: "Сохранить" fails, the old file stays whole.
+    ASSERT_TRUE(QDir(folder.path()).rename(QStringLiteral("sub"), QStringLiteral("moved")));
     Trigger("SaveFile");
     EXPECT_EQ(toolkit.Messages.size(), 2U);
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
     EXPECT_TRUE(Enabled("SaveFile"));
 
     // The save started by the prompt of "Открыть" fails: the open dialog is not shown.
@@ -436,7 +444,7 @@ TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
     Trigger("OpenFile");
     EXPECT_EQ(toolkit.Messages.size(), 3U);
     EXPECT_EQ(toolkit.FileDialogsShown.size(), fileDialogs);
-    EXPECT_EQ(state.ListFileName, unreachable);
+    EXPECT_EQ(list.FileName(), path);
     toolkit.FileAnswers.clear();
 
     // The save started by the prompt of a closing window fails: the window stays open.
@@ -445,14 +453,15 @@ TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(toolkit.Messages.size(), 4U);
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
 
     // Once the list is saved elsewhere, the window closes without asking.
     toolkit.FileAnswers.push_back(Path("elsewhere.brm"));
     Trigger("SaveFileAs");
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
     EXPECT_TRUE(window.close());
-    EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(ReadFile(Path("moved/kept.brm")), Bytes("05.03.1980г, 10ч. Клён\r\n"));
 }
 
 // Files that are no list: each is answered with a message that names the file and the reason,
@@ -490,7 +499,7 @@ TEST_F(FileCommands, WhatIsNoListFileIsRefusedAndTheListStays) {
         ASSERT_EQ(toolkit.Messages.size(), 1U) << row.Path.toStdString();
         EXPECT_EQ(toolkit.Messages[0], row.Message);
         EXPECT_EQ(Rows(), rows);
-        EXPECT_EQ(state.ListFileName, path);
+        EXPECT_EQ(list.FileName(), path);
         EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
     }
 }
@@ -517,14 +526,14 @@ TEST_F(FileCommands, AFileThatVanishesAfterTheDialogIsAnsweredSoundly) {
                                        QStringLiteral("\r(нет папки ") + subfolder +
                                        QStringLiteral(").\rСписок остался прежним."));
     EXPECT_EQ(Rows(), rows);
-    EXPECT_EQ(state.ListFileName, path);
+    EXPECT_EQ(list.FileName(), path);
 
     const QString alone = WriteFile("один.brm", Bytes("01.01.1990г, 08ч. Арка\r\n"));
     toolkit.AfterFileDialog = [alone] { QFile::remove(alone); };
     Open(alone);
     EXPECT_EQ(toolkit.Messages.size(), 1U);
     EXPECT_TRUE(Rows().isEmpty());
-    EXPECT_EQ(state.ListFileName, alone);
+    EXPECT_EQ(list.FileName(), alone);
     EXPECT_EQ(ReadFile(alone), QByteArray());
 }
 
@@ -540,7 +549,7 @@ TEST_F(FileCommands, BinaryGarbageLoadsNothingAndStaysAsItWas) {
     ASSERT_EQ(toolkit.Messages.size(), 1U);
     EXPECT_EQ(toolkit.Messages[0], DroppedLinesMessage);
     EXPECT_TRUE(Rows().isEmpty());
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
     EXPECT_EQ(ReadFile(path), garbage);
     // Nothing changed, so closing does not ask and writes nothing.
     window.show();

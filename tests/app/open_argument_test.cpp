@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
 
@@ -24,8 +24,8 @@ struct TApp {
 
     TGuardedToolkit toolkit;
     TChartState state;
-    TBirthList list;
     TfmBior window{state, toolkit};
+    TBirthListDocument& list = window.ListDocument();
     TDialogs dialogs{state, toolkit, list};
 };
 
@@ -54,8 +54,8 @@ TEST_F(OpenArgument, ListFileGivenToTheProgramIsOpenedWithoutTheDialog) {
     app.window.OpenListFile(path);
     EXPECT_TRUE(app.toolkit.FileDialogsShown.empty());
     ASSERT_EQ(app.list.Count(), 2);
-    EXPECT_EQ(DecodeCp1251(app.list.At(1)), QStringLiteral("01.02.1975г, 12ч. Ива"));
-    EXPECT_EQ(app.state.ListFileName, path);
+    EXPECT_EQ(DecodeCp1251(app.list.List().At(1)), QStringLiteral("01.02.1975г, 12ч. Ива"));
+    EXPECT_EQ(app.list.FileName(), path);
     EXPECT_EQ(Status(app), QStringLiteral("список: ") + path);
     // The bad line brings the same message as "Открыть".
     ASSERT_EQ(app.toolkit.Messages.size(), 1u);
@@ -69,7 +69,7 @@ TEST_F(OpenArgument, MissingFileIsReportedAndNothingCreated) {
     EXPECT_TRUE(app.toolkit.FileDialogsShown.empty());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(app.list.Count(), 0);
-    EXPECT_TRUE(app.state.ListFileName.isEmpty());
+    EXPECT_TRUE(app.list.FileName().isEmpty());
     ASSERT_EQ(app.toolkit.Messages.size(), 1u);
     EXPECT_TRUE(app.toolkit.Messages.front().contains(path));
 }

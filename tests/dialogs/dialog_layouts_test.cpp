@@ -1,5 +1,5 @@
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
@@ -42,7 +42,7 @@ protected:
 
     TFakeToolkit toolkit;
     TChartState state;
-    TBirthList list;
+    TBirthListDocument list;
     TDialogs dialogs{state, toolkit, list};
 };
 
@@ -310,7 +310,7 @@ TEST_F(DialogLayouts, OnlyTheConfirmButtonIsTheDefault) {
 }
 
 TEST_F(DialogLayouts, ChooserRowsAreSixteenPixelsHigh) {
-    dialogs.Dialog3.ReplaceEntries(
+    list.ReplaceEntries(
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("01.01.1990\xe3, 08\xf7. B")});
     dialogs.Dialog3.show();
     const auto* rows = dialogs.Dialog3.ListBox1;
@@ -339,7 +339,7 @@ std::vector<int> InkColumns(const QImage& image, int top, int bottom, int left, 
 }
 
 TEST_F(DialogLayouts, ChooserRowsShowTheDateUnderItsHeadingAndTheNameUnderItsOwn) {
-    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. Anna")});
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. Anna")});
     dialogs.Dialog3.show();
     const QAbstractItemView* rows = dialogs.Dialog3.ListBox1;
     const QRect row = rows->visualRect(rows->model()->index(0, 0));
@@ -422,7 +422,7 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
 TEST(OwnedDialogs, BelongToTheOwnerAndStayCentredOnTheScreen) {
     TFakeToolkit toolkit;
     TChartState state;
-    TBirthList list;
+    TBirthListDocument list;
     QWidget owner;
     owner.setGeometry(0, 0, 300, 200);
     owner.show();

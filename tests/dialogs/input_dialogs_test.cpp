@@ -1,5 +1,5 @@
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
@@ -54,7 +54,7 @@ protected:
 
     TFakeToolkit toolkit;
     TChartState state;
-    TBirthList list;
+    TBirthListDocument list;
     TDialogs dialogs{state, toolkit, list};
 };
 
@@ -183,7 +183,7 @@ TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
     // A list file may hold any byte in a name except the line ends and Ctrl-Z; such a name,
     // once taken into the field, must neither block typing nor let through what the list
     // file cannot hold.
-    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a\tb\x01\x98")});
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a\tb\x01\x98")});
     ChooseRow(0);
     dialogs.Dialog1.Button1->click();
     TNameEdit* name = dialogs.Dialog1.Edit1;
@@ -372,33 +372,33 @@ TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
     }
 }
 
-TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndIgnoreTheCloseBox) {
-    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
+// In a real modal loop the chooser answers with the selected row on Enter and with none on
+// Escape; the prompt says "save" on Enter only, and no on Escape and on the close box.
+TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
     dialogs.Dialog3.SetItemIndex(0);
     struct TCase {
         const char* Name;
         QDialog* Dialog;
         TLeave Leave;
-        std::uint8_t TChartState::*Flag;
-        std::uint8_t Before;
-        std::uint8_t After;
+        int Answer; // the chosen row, or the prompt's result
     };
     const std::vector<TCase> cases{
-        {"chooser Enter", &dialogs.Dialog3, TLeave::Enter, &TChartState::ListChoiceMade, 0, 1},
-        {"chooser Escape", &dialogs.Dialog3, TLeave::Escape, &TChartState::ListChoiceMade, 1, 0},
-        {"chooser close box", &dialogs.Dialog3, TLeave::CloseBox, &TChartState::ListChoiceMade, 1,
-         1},
-        {"prompt Enter", &dialogs.Dialog4, TLeave::Enter, &TChartState::SaveConfirmed, 0, 1},
-        {"prompt Escape", &dialogs.Dialog4, TLeave::Escape, &TChartState::SaveConfirmed, 1, 0},
-        {"prompt close box", &dialogs.Dialog4, TLeave::CloseBox, &TChartState::SaveConfirmed, 0, 0},
+        {"chooser Enter", &dialogs.Dialog3, TLeave::Enter, 0},
+        {"chooser Escape", &dialogs.Dialog3, TLeave::Escape, -1},
+        {"prompt Enter", &dialogs.Dialog4, TLeave::Enter, QDialog::Accepted},
+        {"prompt Escape", &dialogs.Dialog4, TLeave::Escape, QDialog::Rejected},
+        {"prompt close box", &dialogs.Dialog4, TLeave::CloseBox, QDialog::Rejected},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
-        state.*row.Flag = row.Before;
-        RunModal(*row.Dialog, row.Leave);
+        toolkit.ModalAnswers.push_back([&row](QDialog& dialog) { RunModal(dialog, row.Leave); });
+        const int answer = row.Dialog == &dialogs.Dialog3 ? dialogs.Dialog3.Choose(toolkit)
+                                                          : toolkit.ShowModal(*row.Dialog);
         EXPECT_FALSE(row.Dialog->isVisible());
-        EXPECT_EQ(state.*row.Flag, row.After);
+        EXPECT_EQ(answer, row.Answer);
     }
+    EXPECT_EQ(dialogs.Dialog3.ItemIndex(), 0);
 }
 
 TEST_F(InputDialogs, EveryShowingRefillsTheTargetYearFromTheState) {
@@ -478,7 +478,7 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
         SCOPED_TRACE(row.Name);
         TDialog1 dialog(state, toolkit);
         dialog.AttachChooser(dialogs.Dialog3);
-        dialogs.Dialog3.ReplaceEntries({QByteArray("01.01.2001\xe3, 01\xf7. other"), row.Entry});
+        list.ReplaceEntries({QByteArray("01.01.2001\xe3, 01\xf7. other"), row.Entry});
         ASSERT_EQ(TextsOf(dialog.Person()), firstTexts);
         ChooseRow(1);
         dialog.Button1->click();
@@ -489,7 +489,7 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
 }
 
 TEST_F(InputDialogs, EachListButtonOfTheSecondDialogFillsOnlyItsOwnPerson) {
-    dialogs.Dialog3.ReplaceEntries(
+    list.ReplaceEntries(
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("28.02.1990\xe3, 08\xf7. B")});
     TDialog2& dialog = dialogs.Dialog2;
     ChooseRow(0);
@@ -501,7 +501,7 @@ TEST_F(InputDialogs, EachListButtonOfTheSecondDialogFillsOnlyItsOwnPerson) {
 }
 
 TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
-    dialogs.Dialog3.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
     const TGroupTexts firstTexts{"имя человека", "00", "00", "2000", "12"};
     const std::vector<std::pair<const char*, std::function<void(TDialog3&)>>> answers{
         {"cancelled with a row selected",
@@ -547,10 +547,10 @@ TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
     dialog.Button2->click();
     dialog.Button2->click();
     ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
-    EXPECT_EQ(list.DisplayText(1), list.DisplayText(0));
+    EXPECT_EQ(list.List().DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
+    EXPECT_EQ(list.List().DisplayText(1), list.List().DisplayText(0));
     EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 2);
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
 
     TDialog2& second = dialogs.Dialog2;
     second.MaskEdit2->SetMaskedText(QStringLiteral(" 5"));
@@ -560,8 +560,8 @@ TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
     second.Edit1->setText(QStringLiteral("Сосна"));
     second.Button5->click();
     ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.At(2), QByteArray("05.03.0980\xe3, 00\xf7. \xd1\xee\xf1\xed\xe0"));
-    EXPECT_EQ(dialogs.Dialog3.ListBox1->item(2)->text(), list.DisplayText(2));
+    EXPECT_EQ(list.List().At(2), QByteArray("05.03.0980\xe3, 00\xf7. \xd1\xee\xf1\xed\xe0"));
+    EXPECT_EQ(dialogs.Dialog3.ListBox1->item(2)->text(), list.List().DisplayText(2));
     EXPECT_TRUE(toolkit.Messages.empty());
 }
 
@@ -610,7 +610,7 @@ TEST_F(InputDialogs, AddingRefusesWhatPuskWouldRefuse) {
         ASSERT_EQ(toolkit.Messages.size(), 1u);
         EXPECT_EQ(toolkit.Messages.front(), c.Message);
     }
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
 }
 
 } // namespace

@@ -1,15 +1,17 @@
 #include "dialogs/list_chooser_dialog.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "platform/cp1251.h"
-#include "state/chart_state.h"
+#include "support/fake_toolkit.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -31,7 +33,7 @@ protected:
         std::vector<QByteArray> bytes;
         for (const char* entry : entries)
             bytes.push_back(Entry(entry));
-        dialog.ReplaceEntries(std::move(bytes));
+        list.ReplaceEntries(std::move(bytes));
     }
 
     // The rows as ListBox1 shows them; they must always be the list's entries.
@@ -41,7 +43,7 @@ protected:
             rows << dialog.ListBox1->item(i)->text();
         QStringList entries;
         for (int i = 0; i < list.Count(); ++i)
-            entries << list.DisplayText(i);
+            entries << list.List().DisplayText(i);
         EXPECT_EQ(rows, entries) << "ListBox1 and the list differ";
         return rows;
     }
@@ -53,9 +55,21 @@ protected:
         return names;
     }
 
-    TChartState state;
-    TBirthList list;
-    TDialog3 dialog{state, list};
+    // Opens the chooser through Choose, lets act answer in it and returns the answer.
+    int ChooseBy(std::function<void(TDialog3&)> act) {
+        toolkit.ModalAnswers.push_back([this, act = std::move(act)](QDialog& shown) {
+            EXPECT_EQ(&shown, &dialog);
+            dialog.show();
+            act(dialog);
+        });
+        const int answer = dialog.Choose(toolkit);
+        EXPECT_TRUE(toolkit.ModalAnswers.empty());
+        return answer;
+    }
+
+    TFakeToolkit toolkit;
+    TBirthListDocument list;
+    TDialog3 dialog{list};
 };
 
 TEST_F(ListChooser, TheThreeSortsGiveTheirOrders) {
@@ -94,10 +108,10 @@ TEST_F(ListChooser, TheThreeSortsGiveTheirOrders) {
         std::vector<QByteArray> entries;
         for (const char* entry : row.Entries)
             entries.push_back(Entry(entry));
-        dialog.ReplaceEntries(entries);
+        list.ReplaceEntries(entries);
         (dialog.*row.Command)();
         EXPECT_EQ(Rows(), row.Expected);
-        EXPECT_TRUE(list.Sorted());
+        EXPECT_TRUE(list.List().Sorted());
     }
 }
 
@@ -116,7 +130,7 @@ TEST_F(ListChooser, EverySortRestoresEveryEntryByteForByte) {
     };
     std::vector<QByteArray> expected = entries;
     std::sort(expected.begin(), expected.end());
-    dialog.ReplaceEntries(entries);
+    list.ReplaceEntries(entries);
     for (void (TDialog3::*command)() : {&TDialog3::Button1Click, &TDialog3::Button2Click,
                                         &TDialog3::Button3Click, &TDialog3::Button1Click}) {
         (dialog.*command)();
@@ -144,7 +158,7 @@ TEST_F(ListChooser, ASortKeepsTheSelectedAndTheFirstVisibleRowIndexes) {
                                     .arg(i, 3, 10, QLatin1Char('0'))
                                     .toUtf8()
                                     .constData()));
-    dialog.ReplaceEntries(entries);
+    list.ReplaceEntries(entries);
     dialog.show();
     dialog.SetItemIndex(120);
     dialog.SetTopIndex(110);
@@ -163,7 +177,7 @@ TEST_F(ListChooser, SelectionAndScrollPositionCarryOverBetweenOpenings) {
     for (int i = 0; i < 100; ++i)
         entries.push_back(
             Entry(QStringLiteral("01.01.2000г, 00ч. %1").arg(i, 3, 10, QLatin1Char('0')).toUtf8()));
-    dialog.ReplaceEntries(entries);
+    list.ReplaceEntries(entries);
     dialog.show();
     dialog.SetItemIndex(57);
     dialog.SetTopIndex(50);
@@ -176,7 +190,7 @@ TEST_F(ListChooser, SelectionAndScrollPositionCarryOverBetweenOpenings) {
 
     // An entry added in sorted mode before the selected one moves the selection with its entry.
     dialog.Button1Click();
-    dialog.AddEntry(Entry("01.01.2000г, 00ч. 000а"));
+    list.Add(Entry("01.01.2000г, 00ч. 000а"));
     EXPECT_EQ(dialog.ItemIndex(), 58);
     EXPECT_EQ(dialog.ListBox1->item(58)->text(), QStringLiteral("01.01.2000г, 00ч. 057"));
     EXPECT_EQ(Rows().at(1), QStringLiteral("01.01.2000г, 00ч. 000а"));
@@ -192,93 +206,154 @@ TEST_F(ListChooser, SelectionAndScrollPositionCarryOverBetweenOpenings) {
 TEST_F(ListChooser, AddingOutsideSortedModeAppends) {
     Fill({"05.03.1980г, 10ч. Б"});
     dialog.SetItemIndex(0);
-    dialog.AddEntry(Entry("01.01.1970г, 00ч. А"));
+    list.Add(Entry("01.01.1970г, 00ч. А"));
     EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Б", "01.01.1970г, 00ч. А"}));
     EXPECT_EQ(dialog.ItemIndex(), 0);
 }
 
-TEST_F(ListChooser, DeleteRemovesTheSelectedRowAndMarksTheListByWhatIsLeft) {
+// Every deletion marks the list, the one that empties it too: the file still holds the entry.
+TEST_F(ListChooser, DeleteRemovesTheSelectedRowAndMarksTheList) {
     Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"});
-    state.ListModified = 0;
+    ASSERT_FALSE(list.Modified());
 
     dialog.SetItemIndex(-1);
     dialog.Button4Click();
     EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_FALSE(list.Modified());
 
     dialog.SetItemIndex(0);
     dialog.Button4Click();
     EXPECT_EQ(Rows(), QStringList{"28.02.1990г, 08ч. Б"});
-    EXPECT_EQ(state.ListModified, 1);
+    EXPECT_TRUE(list.Modified());
     EXPECT_EQ(dialog.ItemIndex(), -1);
 
+    // Saved, then emptied: marked again.
+    QTemporaryDir folder;
+    ASSERT_TRUE(list.Save(folder.filePath(QStringLiteral("a.brm"))).Ok());
+    ASSERT_FALSE(list.Modified());
     dialog.SetItemIndex(0);
     dialog.Button4Click();
     EXPECT_EQ(Rows(), QStringList());
-    EXPECT_EQ(state.ListModified, 0);
+    EXPECT_TRUE(list.Modified());
 }
 
+// The answer is the selected row when the opening ended with a choice: "Выбрать" with a row,
+// or the list entered with a row selected, whatever closed the dialog then, as long as a row
+// is still selected. "Отмена" takes the choice back.
 TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
-    Fill({"05.03.1980г, 10ч. А"});
+    Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"});
     struct TCase {
         const char* Name;
-        int Row;
-        QPushButton* TDialog3::*Button;
-        std::uint8_t Before;
-        std::uint8_t After;
+        std::function<void(TDialog3&)> Act;
+        int Answer;
         int Result;
     };
     const std::vector<TCase> cases{
-        {"choose with a row", 0, &TDialog3::OKBtn, 0, 1, QDialog::Accepted},
-        {"choose without a row", -1, &TDialog3::OKBtn, 0, 0, QDialog::Accepted},
-        {"choose without a row keeps an earlier choice", -1, &TDialog3::OKBtn, 1, 1,
-         QDialog::Accepted},
-        {"cancel with a row", 0, &TDialog3::CancelBtn, 1, 0, QDialog::Rejected},
+        {"choose with a row",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(1);
+             chooser.OKBtn->click();
+         },
+         1, QDialog::Accepted},
+        {"choose without a row",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(-1);
+             chooser.OKBtn->click();
+         },
+         -1, QDialog::Accepted},
+        {"the list entered with a row, closed by the close box",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(0);
+             chooser.ListBox1Enter();
+             chooser.close();
+         },
+         0, QDialog::Rejected},
+        {"the list entered with a row, then the row unselected and chosen",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(0);
+             chooser.ListBox1Enter();
+             chooser.SetItemIndex(-1);
+             chooser.OKBtn->click();
+         },
+         -1, QDialog::Accepted},
+        {"cancel after entering the list with a row",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(1);
+             chooser.ListBox1Enter();
+             chooser.CancelBtn->click();
+         },
+         -1, QDialog::Rejected},
+        // The choice of the opening before does not count in this one.
+        {"closed by the close box with a row, the list not entered",
+         [](TDialog3& chooser) {
+             chooser.SetItemIndex(1);
+             chooser.close();
+         },
+         -1, QDialog::Rejected},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
-        dialog.show();
-        dialog.SetItemIndex(row.Row);
-        state.ListChoiceMade = row.Before;
-        (dialog.*row.Button)->click();
-        EXPECT_EQ(state.ListChoiceMade, row.After);
+        // Each case follows an opening that ended with a choice.
+        ASSERT_EQ(ChooseBy([](TDialog3& chooser) {
+                      chooser.SetItemIndex(0);
+                      chooser.OKBtn->click();
+                  }),
+                  0);
+        EXPECT_EQ(ChooseBy(row.Act), row.Answer);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), row.Result);
     }
 }
 
+// Entering the list by a click or by the Tab key while a row is selected is a choice; the
+// dialog is closed by its close box afterwards, which leaves the answer as it stands. Each
+// opening starts without a selection, so that the list's getting the focus back as the dialog
+// shows is no choice.
 TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
     Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"});
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    auto* listBox = dialog.ListBox1;
+    const auto activate = [this](TDialog3& chooser) {
+        EXPECT_EQ(dialog.ItemIndex(), -1);
+        chooser.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
+        chooser.OKBtn->setFocus(Qt::TabFocusReason);
+    };
 
     // A click on a row of the list without a selection enters the list before the row is
-    // selected: no choice yet.
-    dialog.OKBtn->setFocus(Qt::TabFocusReason);
-    dialog.SetItemIndex(-1);
-    state.ListChoiceMade = 0;
-    const QRect second = listBox->visualItemRect(listBox->item(1));
-    QTest::mouseClick(listBox->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
-    EXPECT_EQ(dialog.ItemIndex(), 1);
-    EXPECT_EQ(state.ListChoiceMade, 0);
+    // selected: no choice.
+    EXPECT_EQ(ChooseBy([&](TDialog3& chooser) {
+                  activate(chooser);
+                  chooser.SetItemIndex(-1);
+                  TListBox* listBox = chooser.ListBox1;
+                  const QRect second = listBox->visualItemRect(listBox->item(1));
+                  QTest::mouseClick(listBox->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                    second.center());
+                  EXPECT_EQ(chooser.ItemIndex(), 1);
+                  chooser.close();
+              }),
+              -1);
 
     // Tabbing into the list while a row is selected is one.
-    dialog.OKBtn->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(state.ListChoiceMade, 0);
-    QTest::keyClick(dialog.OKBtn, Qt::Key_Tab);     // to CancelBtn
-    QTest::keyClick(dialog.CancelBtn, Qt::Key_Tab); // into the list
-    ASSERT_TRUE(listBox->hasFocus());
-    EXPECT_EQ(state.ListChoiceMade, 1);
-
-    // Without a selection, entering changes nothing.
-    dialog.OKBtn->setFocus(Qt::TabFocusReason);
     dialog.SetItemIndex(-1);
-    state.ListChoiceMade = 0;
-    listBox->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(state.ListChoiceMade, 0);
-    dialog.hide();
+    EXPECT_EQ(ChooseBy([&](TDialog3& chooser) {
+                  activate(chooser);
+                  chooser.SetItemIndex(1);
+                  QTest::keyClick(chooser.OKBtn, Qt::Key_Tab);     // to CancelBtn
+                  QTest::keyClick(chooser.CancelBtn, Qt::Key_Tab); // into the list
+                  EXPECT_TRUE(chooser.ListBox1->hasFocus());
+                  chooser.close();
+              }),
+              1);
+
+    // Without a selection, entering changes nothing, even when a row is selected later.
+    dialog.SetItemIndex(-1);
+    EXPECT_EQ(ChooseBy([&](TDialog3& chooser) {
+                  activate(chooser);
+                  chooser.SetItemIndex(-1);
+                  chooser.ListBox1->setFocus(Qt::TabFocusReason);
+                  chooser.SetItemIndex(0);
+                  chooser.close();
+              }),
+              -1);
 }
 
 } // namespace

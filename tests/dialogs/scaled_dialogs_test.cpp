@@ -3,7 +3,7 @@
 // fonts are the ones they were given.
 
 #include "dialogs/dialogs.h"
-#include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
@@ -26,7 +26,7 @@ namespace {
 struct TDialogSet {
     TFakeToolkit Toolkit;
     TChartState State;
-    TBirthList List;
+    TBirthListDocument List;
     TDialogs Dialogs{State, Toolkit, List};
 
     TDialogSet() { State.Year = 2026; }
