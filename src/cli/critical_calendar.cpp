@@ -137,7 +137,7 @@ QByteArray CalendarText(const std::vector<TCriticalMoment>& moments, const QStri
                         QStringLiteral("Критический момент: %1 ритм (период %2 дня) переходит "
                                        "через ноль %3.\nРождение %4 в %5 ч.")
                             .arg(RhythmName(moment.Rhythm))
-                            .arg(SixDecimals(RhythmPeriods[moment.Rhythm]))
+                            .arg(SixDecimals(RhythmPeriods[moment.Rhythm - 1u]))
                             .arg(CrossingWords(moment.Crossing), RussianDate(born))
                             .arg(moment.Birth.Hour)));
         AddLine(text,
