@@ -441,7 +441,7 @@ void MeasureJpeg(const QString& dirPath) {
         [&] {
             return CpuOf([&] {
                 const TEncodedImage jpeg = EncodeJpeg(image);
-                WriteImageFile(ours, jpeg.Bytes);
+                ReplaceFileSafely(ours, jpeg.Bytes);
             });
         },
         [&] {

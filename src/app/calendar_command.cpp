@@ -51,7 +51,7 @@ void SaveCalendarFile(TToolkit& toolkit, QWidget* parent,
     if (!reminderHours)
         return;
 
-    const QString failure = WriteImageFile(
+    const QString failure = ReplaceFileSafely(
         path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), *reminderHours));
     if (!failure.isEmpty()) {
         toolkit.ShowMessage(parent, QStringLiteral("календарь не сохранен в файл\r%1:\r%2")

@@ -94,7 +94,7 @@ bool TfmBior::ExportPicture(bool jpeg) {
 bool TfmBior::WritePicture(const QString& path, const TEncodedImage& file, const QString& success) {
     QString failure = file.Error;
     if (failure.isEmpty())
-        failure = WriteImageFile(path, file.Bytes);
+        failure = ReplaceFileSafely(path, file.Bytes);
     if (!failure.isEmpty()) {
         toolkit_.ShowMessage(this, QStringLiteral("картинка не сохранена в файл\r%1:\r%2")
                                        .arg(QDir::toNativeSeparators(path), failure));

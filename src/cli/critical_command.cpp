@@ -232,7 +232,7 @@ void WriteFamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
 // Writes the calendar file; false (with the message on err) when it could not be written.
 bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& moments,
                        const QString& title, std::uint16_t reminderHours, QTextStream& err) {
-    const QString failure = WriteImageFile(
+    const QString failure = ReplaceFileSafely(
         path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), reminderHours));
     if (failure.isEmpty())
         return true;

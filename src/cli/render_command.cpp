@@ -203,7 +203,7 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
                           [&](TCanvas& canvas) { RedrawChart(state, canvas, outer); });
         QString failure = file.Error;
         if (failure.isEmpty())
-            failure = WriteImageFile(request.OutputPath, file.Bytes);
+            failure = ReplaceFileSafely(request.OutputPath, file.Bytes);
         if (!failure.isEmpty()) {
             err << Prefix
                 << QStringLiteral("PDF не сохранен в файл %1: %2\n")
@@ -226,7 +226,7 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     const TEncodedImage file = EncodeImage(picture, request.Format);
     QString failure = file.Error;
     if (failure.isEmpty())
-        failure = WriteImageFile(request.OutputPath, file.Bytes);
+        failure = ReplaceFileSafely(request.OutputPath, file.Bytes);
     if (!failure.isEmpty()) {
         err << Prefix
             << QStringLiteral("картинка не сохранена в файл %1: %2\n")

@@ -234,7 +234,7 @@ TEncodedImage EncodeImage(const QImage& image, TImageFormat format) {
     return {{}, QStringLiteral("неизвестный формат картинки")};
 }
 
-QString WriteImageFile(const QString& path, const QByteArray& bytes) {
+QString ReplaceFileSafely(const QString& path, const QByteArray& bytes) {
     return WriteWholeFile(path, bytes).Reason;
 }
 

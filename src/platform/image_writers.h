@@ -39,6 +39,6 @@ TEncodedImage EncodeImage(const QImage& image, TImageFormat format);
 // Writes the bytes to path as WriteWholeFile does (file_errors.h): an existing file is replaced
 // only once every byte has reached the disk. Returns an empty text on success, otherwise the
 // reason in Russian.
-QString WriteImageFile(const QString& path, const QByteArray& bytes);
+QString ReplaceFileSafely(const QString& path, const QByteArray& bytes);
 
 } // namespace kvarelon

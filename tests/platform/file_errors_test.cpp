@@ -59,7 +59,7 @@ TEST(FullDisk, TheImageWriterReportsIt) {
     TFullDisk disk;
     disk.Put(QStringLiteral("old.bmp"), OldFile);
     disk.Fill();
-    const QString reason = WriteImageFile(disk.Path(QStringLiteral("old.bmp")), SmallFile);
+    const QString reason = ReplaceFileSafely(disk.Path(QStringLiteral("old.bmp")), SmallFile);
     disk.Release();
     EXPECT_FALSE(reason.isEmpty());
     if (disk.Real()) {

@@ -167,8 +167,8 @@ TEST_F(ImageWritersTest, FormatFollowsTheExtension) {
 
 TEST_F(ImageWritersTest, WritingReplacesAnExistingFileAndLeavesNoTemporaryFiles) {
     const QString path = PathOf(QStringLiteral("picture.bmp"));
-    ASSERT_TRUE(WriteImageFile(path, QByteArray(1000, 'x')).isEmpty());
-    EXPECT_TRUE(WriteImageFile(path, QByteArray("short")).isEmpty());
+    ASSERT_TRUE(ReplaceFileSafely(path, QByteArray(1000, 'x')).isEmpty());
+    EXPECT_TRUE(ReplaceFileSafely(path, QByteArray("short")).isEmpty());
     EXPECT_EQ(ReadAll(path), QByteArray("short"));
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"picture.bmp"});
 }
@@ -186,7 +186,7 @@ TEST_F(ImageWritersTest, FailedWritesGiveTheReason) {
          QStringLiteral("нет прав на запись в папку /sys")},
     };
     for (const auto& row : cases) {
-        const QString reason = WriteImageFile(row.path, QByteArray("data"));
+        const QString reason = ReplaceFileSafely(row.path, QByteArray("data"));
         EXPECT_TRUE(reason.contains(row.reason)) << reason.toStdString();
     }
     EXPECT_TRUE(QDir(PathOf(QStringLiteral("folder.bmp"))).isEmpty());
