@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class QIODevice;
 
 namespace kvarelon {
 
@@ -55,5 +58,9 @@ QString FileErrorReason(TFileError error, const QString& path);
 // refused and left alone. A symbolic link to a regular file is written through: the file it
 // names is replaced and the link stays.
 TFileFailure WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// The same for a file written piece by piece: write gets the temporary file and returns false
+// when a write to it failed. Nothing of the file needs to be in memory at once.
+TFileFailure WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 } // namespace kvarelon
