@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QIODevice>
 
+#include <array>
+
 namespace kvarelon {
 
 namespace {
@@ -30,12 +32,20 @@ void AppendFolded(QByteArray& out, const char* line, qsizetype size) {
 
 // Appends text as UTF-8 with backslash, semicolon, comma and line ends escaped. None of these
 // is a byte of a longer UTF-8 sequence, so the bytes can be escaped one by one.
+// The bytes that a TEXT value may not hold as they are.
+constexpr std::array<bool, 256> SpecialBytes = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'\\', ';', ',', '\n', '\r'})
+        special[c] = true;
+    return special;
+}();
+
 void AppendEscaped(QByteArray& out, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     const char* const end = bytes.constEnd();
     const char* plain = bytes.constBegin(); // the start of the bytes not yet appended
     for (const char* c = plain; c != end; ++c) {
-        if (*c != '\\' && *c != ';' && *c != ',' && *c != '\n' && *c != '\r')
+        if (!SpecialBytes[static_cast<unsigned char>(*c)])
             continue;
         out.append(plain, c - plain);
         plain = c + 1;
@@ -102,24 +112,31 @@ TCalendarWriter::TCalendarWriter(QIODevice& device, const TCalendarHeader& heade
 }
 
 void TCalendarWriter::Line(const char* name, QByteArrayView value) {
-    line_.resize(0);
-    line_.append(name);
-    line_.append(':');
-    line_.append(value);
+    BeginLine(name);
+    buffer_.append(value);
     EndLine();
 }
 
 void TCalendarWriter::TextLine(const char* name, const QString& text) {
-    line_.resize(0);
-    line_.append(name);
-    line_.append(':');
-    AppendEscaped(line_, text);
+    BeginLine(name);
+    AppendEscaped(buffer_, text);
     EndLine();
 }
 
+void TCalendarWriter::BeginLine(const char* name) {
+    lineStart_ = buffer_.size();
+    buffer_.append(name).append(':');
+}
+
 void TCalendarWriter::EndLine() {
-    AppendFolded(buffer_, line_.constData(), line_.size());
-    buffer_.append("\r\n");
+    // A line goes straight into the buffer; only a long one is taken out again to be folded.
+    if (buffer_.size() - lineStart_ > FoldOctets) {
+        line_.resize(0);
+        line_.append(buffer_.constData() + lineStart_, buffer_.size() - lineStart_);
+        buffer_.truncate(lineStart_);
+        AppendFolded(buffer_, line_.constData(), line_.size());
+    }
+    buffer_.append("\r\n", 2);
 }
 
 bool TCalendarWriter::Add(const TCalendarEvent& event) {
@@ -128,9 +145,8 @@ bool TCalendarWriter::Add(const TCalendarEvent& event) {
     Line("BEGIN", "VEVENT");
     Line("UID", event.Uid.toUtf8());
     Line("DTSTAMP", stamp_);
-    line_.resize(0);
-    line_.append("DTSTART:");
-    AppendTime(line_, event.Start);
+    BeginLine("DTSTART");
+    AppendTime(buffer_, event.Start);
     EndLine();
     Line("DURATION", "PT0S");
     TextLine("SUMMARY", event.Summary);

@@ -56,12 +56,14 @@ public:
 private:
     void Line(const char* name, QByteArrayView value);
     void TextLine(const char* name, const QString& text);
+    void BeginLine(const char* name);
     void EndLine();
     bool Flush();
 
     QIODevice& device_;
     QByteArray buffer_;
-    QByteArray line_;
+    QByteArray line_;         // a long line while it is folded
+    qsizetype lineStart_ = 0; // where the line being written starts in the buffer
     QByteArray stamp_;
     QByteArray trigger_;
     bool ok_ = true;

@@ -3,8 +3,8 @@
 #include <QCryptographicHash>
 
 #include <array>
-#include <map>
-#include <tuple>
+#include <functional>
+#include <unordered_map>
 
 namespace kvarelon {
 
@@ -114,10 +114,24 @@ private:
         return (rhythm - 1u) * 2u + (crossing == WholePeriodPoint ? 0u : 1u);
     }
 
+    // The moments of one person share their name's text, so the text's address and the birth
+    // find the person without comparing names; two copies of a name are two entries alike.
+    struct TPersonKey {
+        const QChar* Name;
+        std::uint64_t Birth;
+        bool operator==(const TPersonKey&) const = default;
+    };
+    struct TPersonHash {
+        std::size_t operator()(const TPersonKey& key) const {
+            return std::hash<const void*>()(key.Name) ^ std::hash<std::uint64_t>()(key.Birth);
+        }
+    };
+
     const TPerson& Person(const TCriticalMoment& moment) {
         const TBirthData& birth = moment.Birth;
-        const auto key =
-            std::make_tuple(birth.Year, birth.Month, birth.Day, birth.Hour, moment.Name);
+        const TPersonKey key{moment.Name.constData(),
+                             std::uint64_t{birth.Year} << 48 | std::uint64_t{birth.Month} << 32 |
+                                 std::uint64_t{birth.Day} << 16 | birth.Hour};
         auto found = people_.find(key);
         if (found == people_.end()) {
             const TDateTime born{birth.Year, birth.Month, birth.Day, 0};
@@ -132,9 +146,7 @@ private:
     std::uint16_t reminderHours_;
     QString alarmStart_; // the alarm's text before the summary
     std::array<TKind, RhythmCount * 2> kinds_;
-    std::map<std::tuple<std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t, QString>,
-             TPerson>
-        people_;
+    std::unordered_map<TPersonKey, TPerson, TPersonHash> people_;
     TCalendarEvent event_;
 };
 
