@@ -1,5 +1,5 @@
 #include "app/family_window.h"
-#include "cli/family_moments.h"
+#include "list/family_moments.h"
 #include "list/random_entries.h"
 #include "toolkit/toolkit.h"
 

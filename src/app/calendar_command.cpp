@@ -1,9 +1,8 @@
 #include "app/calendar_file.h"
 #include "app/main_window.h"
 
-#include "cli/critical_calendar.h"
 #include "list/birth_checks.h"
-#include "platform/file_errors.h"
+#include "rhythm/critical_events.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,8 +50,8 @@ void SaveCalendarFile(TToolkit& toolkit, QWidget* parent,
     if (!reminderHours)
         return;
 
-    const TFailure failure = WriteWholeFile(
-        path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), *reminderHours));
+    const TFailure failure = WriteCriticalCalendar(
+        path, moments, {title, QDateTime::currentDateTimeUtc(), *reminderHours});
     if (!failure.Ok()) {
         toolkit.ShowMessage(parent, QStringLiteral("календарь не сохранен в файл\r%1:\r%2")
                                         .arg(QDir::toNativeSeparators(path), failure.Reason()));

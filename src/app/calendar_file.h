@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/critical_calendar.h"
+#include "rhythm/critical_moments.h"
 
 #include <QString>
 

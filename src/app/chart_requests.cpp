@@ -1,12 +1,11 @@
 #include "app/main_window.h"
 
-#include "cli/cli_values.h"
-#include "cli/critical_calendar.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_checks.h"
 #include "list/parse_numbers.h"
 #include "platform/cp1251.h"
 #include "rhythm/compatibility.h"
+#include "rhythm/critical_moments.h"
 
 #include <QStringList>
 

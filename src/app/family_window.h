@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/family_moments.h"
+#include "list/family_moments.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -176,53 +176,6 @@ QString OptionsHelp(const QList<QCommandLineOption>& options) {
     return text;
 }
 
-QString RhythmKey(int rhythm) {
-    static const std::array<const char*, RhythmCount> keys{"physical", "emotional", "intellectual"};
-    return QString::fromLatin1(keys[static_cast<std::size_t>(rhythm - 1)]);
-}
-
-QString RhythmName(int rhythm) {
-    static const std::array<const char*, RhythmCount> names{"физический", "эмоциональный",
-                                                            "интеллектуальный"};
-    return QString::fromUtf8(names[static_cast<std::size_t>(rhythm - 1)]);
-}
-
-TDateTime MomentDateTime(const TMonthDays& monthDays, std::uint16_t year,
-                         const TYearMoment& moment) {
-    constexpr long long MinutesPerDay = 24 * 60;
-    const long long monthMinutes = monthDays[moment.Month] * MinutesPerDay;
-    const long long minutes =
-        std::min(std::max(std::llround(moment.DayPos * MinutesPerDay), 0LL), monthMinutes);
-    if (minutes == monthMinutes)
-        return {year, moment.Month, monthDays[moment.Month], static_cast<int>(MinutesPerDay)};
-    return {year, moment.Month, static_cast<int>(minutes / MinutesPerDay) + 1,
-            static_cast<int>(minutes % MinutesPerDay)};
-}
-
-QString IsoDate(const TDateTime& moment) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(moment.Year, 4, 10, QLatin1Char('0'))
-        .arg(moment.Month, 2, 10, QLatin1Char('0'))
-        .arg(moment.Day, 2, 10, QLatin1Char('0'));
-}
-
-QString RussianDate(const TDateTime& moment) {
-    return QStringLiteral("%1.%2.%3")
-        .arg(moment.Day, 2, 10, QLatin1Char('0'))
-        .arg(moment.Month, 2, 10, QLatin1Char('0'))
-        .arg(moment.Year, 4, 10, QLatin1Char('0'));
-}
-
-QString ClockTime(const TDateTime& moment) {
-    return QStringLiteral("%1:%2")
-        .arg(moment.Minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(moment.Minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString SixDecimals(double value) {
-    return QString::number(value, 'f', 6);
-}
-
 QString MessageLines(const QString& message) {
     return QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }

@@ -2,6 +2,7 @@
 
 #include "rhythm/calendar.h"
 #include "rhythm/compatibility.h"
+#include "rhythm/critical_moments.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -87,33 +88,6 @@ std::optional<QString> ReadYearOption(const QCommandLineParser& parser,
 
 // The options of a parser as lines of a help text: names, value and description.
 QString OptionsHelp(const QList<QCommandLineOption>& options);
-
-// "physical", "emotional", "intellectual" for the rhythms 1 to 3: the key in CSV output.
-QString RhythmKey(int rhythm);
-// "физический", "эмоциональный", "интеллектуальный": the name in readable tables.
-QString RhythmName(int rhythm);
-
-// A moment of the target year as a calendar date and a time to the minute.
-struct TDateTime {
-    int Year = 0;
-    int Month = 1;
-    int Day = 1;
-    int Minutes = 0; // minutes after 00:00 of the day, 0 to 1440
-};
-
-// The date and time of a point of the target year. The point is rounded to the nearest minute;
-// a point on the very end of a month, or rounding to it, is that month's last day at 24:00,
-// never 00:00 of the next month, since the chart keeps such a point in its month.
-// Needs February set for the target year.
-TDateTime MomentDateTime(const TMonthDays& monthDays, std::uint16_t year,
-                         const TYearMoment& moment);
-
-QString IsoDate(const TDateTime& moment);     // "2009-01-11"
-QString RussianDate(const TDateTime& moment); // "11.01.2009"
-QString ClockTime(const TDateTime& moment);   // "22:15", "24:00"
-
-// A number of days with exactly six decimals, as the CSV output writes it.
-QString SixDecimals(double value);
 
 // The birth checks' messages start new lines with carriage returns; on a terminal they are
 // line feeds.

@@ -23,21 +23,57 @@ bool IsListFileArgument(const QString& argument) {
 
 namespace {
 
-const QString GeneralHelp = QStringLiteral(
-    "Кварелон - калькулятор биоритмов.\n"
-    "\n"
-    "Использование:\n"
-    "  kvarelon                  открыть окно программы\n"
-    "  kvarelon ФАЙЛ.brm         открыть окно и в нем список дат рождения\n"
-    "  kvarelon critical ...     критические дни года одного человека или всего списка\n"
-    "                            (флажки графика биоритмов), также в календарь iCalendar\n"
-    "  kvarelon compat ...       совместимость двух людей: проценты, сдвиги ритмов и полосы\n"
-    "                            графика совместимости\n"
-    "  kvarelon render ...       нарисовать график в файл BMP, JPEG, PNG или PDF\n"
-    "  kvarelon КОМАНДА --help   справка по команде\n"
-    "  kvarelon --version        версия программы\n"
-    "\n"
-    "Команды работают без окна и без дисплея.\n");
+// A command of the command line: its name, its lines of the general help and what runs it.
+struct TCommand {
+    const char* Name;
+    // What the command does, in lines that the general help writes beside "kvarelon NAME ...".
+    const char* Help;
+    int (*Run)(const QStringList& arguments, QTextStream& out, QTextStream& err,
+               std::uint16_t currentYear);
+};
+
+const TCommand Commands[] = {
+    {"critical",
+     "критические дни года одного человека или всего списка\n"
+     "(флажки графика биоритмов), также в календарь iCalendar",
+     RunCriticalCommand},
+    {"compat",
+     "совместимость двух людей: проценты, сдвиги ритмов и полосы\n"
+     "графика совместимости",
+     RunCompatCommand},
+    {"render", "нарисовать график в файл BMP, JPEG, PNG или PDF", RunRenderCommand},
+};
+
+// The command of that name, or none.
+const TCommand* FindCommand(const QString& name) {
+    for (const TCommand& command : Commands) {
+        if (name == QLatin1String(command.Name))
+            return &command;
+    }
+    return nullptr;
+}
+
+QString GeneralHelp() {
+    // The usage lines are two columns; the second starts at this column.
+    constexpr qsizetype HelpColumn = 28;
+    const auto row = [](const QString& usage, const QString& text) {
+        return usage.leftJustified(HelpColumn) +
+               QString(text).replace(u'\n', u'\n' + QString(HelpColumn, u' ')) + u'\n';
+    };
+    QString help = QStringLiteral("Кварелон - калькулятор биоритмов.\n"
+                                  "\n"
+                                  "Использование:\n");
+    help += row(QStringLiteral("  kvarelon"), QStringLiteral("открыть окно программы"));
+    help += row(QStringLiteral("  kvarelon ФАЙЛ.brm"),
+                QStringLiteral("открыть окно и в нем список дат рождения"));
+    for (const TCommand& command : Commands) {
+        help += row(QStringLiteral("  kvarelon %1 ...").arg(QLatin1String(command.Name)),
+                    QString::fromUtf8(command.Help));
+    }
+    help += row(QStringLiteral("  kvarelon КОМАНДА --help"), QStringLiteral("справка по команде"));
+    help += row(QStringLiteral("  kvarelon --version"), QStringLiteral("версия программы"));
+    return help + QStringLiteral("\nКоманды работают без окна и без дисплея.\n");
+}
 
 // Arguments that start with a dash and name no command are the window's (Qt's own options
 // such as -platform or -style), and so is a list file to open (ending in ".brm" or naming a
@@ -47,8 +83,7 @@ bool NamesCommand(const QStringList& arguments) {
         return false;
     const QString& first = arguments[1];
     // A command's name stays the command even when a file of that name is at hand.
-    if (AsksForHelp(first) || AsksForVersion(first) || first == QLatin1String("critical") ||
-        first == QLatin1String("compat") || first == QLatin1String("render"))
+    if (AsksForHelp(first) || AsksForVersion(first) || FindCommand(first))
         return true;
     return !first.startsWith(u'-') && !IsListFileArgument(first);
 }
@@ -118,23 +153,15 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
     }
     const QString& command = arguments[1];
     if (AsksForHelp(command)) {
-        out << GeneralHelp;
+        out << GeneralHelp();
         return StatusOk;
     }
     if (AsksForVersion(command)) {
         out << QStringLiteral("kvarelon %1\n").arg(QString::fromLatin1(KVARELON_VERSION));
         return StatusOk;
     }
-    if (command == QLatin1String("critical"))
-        return RunCriticalCommand(arguments, out, err, currentYear);
-    if (command == QLatin1String("compat"))
-        return RunCompatCommand(arguments, out, err, currentYear);
-    if (command == QLatin1String("render")) {
-        // The render command prints on its own: what was written so far goes first.
-        out.flush();
-        err.flush();
-        return RunRenderCommand(arguments);
-    }
+    if (const TCommand* found = FindCommand(command))
+        return found->Run(arguments, out, err, currentYear);
     err << QStringLiteral("kvarelon: неизвестная команда «%1» (справка: kvarelon --help)\n")
                .arg(command);
     return StatusBadInput;
@@ -146,8 +173,6 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!NamesCommand(arguments) && !UnknownWindowArgument(arguments))
         return std::nullopt;
-    if (arguments[1] == QLatin1String("render"))
-        return RunRenderCommand(arguments);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const auto currentYear = static_cast<std::uint16_t>(QDate::currentDate().year());

@@ -22,8 +22,7 @@ bool AsksForVersion(const QString& argument);
 bool IsListFileArgument(const QString& argument);
 
 // The same in process: arguments start with the program name, currentYear is the default
-// target year, listings go to out and messages to err. "render" is handed to
-// RunRenderCommand, which prints on its own.
+// target year, listings go to out and messages to err, for every command alike.
 std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
                                   std::uint16_t currentYear);
 

@@ -1,14 +1,13 @@
 #include "cli/critical_command.h"
 
 #include "cli/cli_values.h"
-#include "cli/critical_calendar.h"
-#include "cli/family_moments.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
+#include "list/family_moments.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
-#include "platform/file_errors.h"
 #include "rhythm/biorhythm_flags.h"
+#include "rhythm/critical_events.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -233,8 +232,8 @@ void WriteFamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
 // Writes the calendar file; false (with the message on err) when it could not be written.
 bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& moments,
                        const QString& title, std::uint16_t reminderHours, QTextStream& err) {
-    const TFailure failure = WriteWholeFile(
-        path, CalendarText(moments, title, QDateTime::currentDateTimeUtc(), reminderHours));
+    const TFailure failure = WriteCriticalCalendar(
+        path, moments, {title, QDateTime::currentDateTimeUtc(), reminderHours});
     if (failure.Ok())
         return true;
     err << Prefix

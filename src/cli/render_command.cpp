@@ -12,6 +12,7 @@
 #include "state/picture_size.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -215,10 +216,9 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     return StatusOk;
 }
 
-} // namespace
-
-int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                     std::uint16_t currentYear) {
+// The command once a GUI application is there.
+int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                  std::uint16_t currentYear) {
     const QString kind = arguments.value(2);
     if (AsksForHelp(kind)) {
         out << RenderHelp({});
@@ -298,9 +298,10 @@ int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
     return RenderToFile(request, out, err);
 }
 
-int RunRenderCommand(const QStringList& arguments) {
-    const auto currentYear = static_cast<std::uint16_t>(QDate::currentDate().year());
+} // namespace
 
+int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                     std::uint16_t currentYear) {
     // Text needs a GUI application; the picture is drawn without a display.
     std::unique_ptr<QGuiApplication> application;
     if (!QCoreApplication::instance()) {
@@ -310,14 +311,12 @@ int RunRenderCommand(const QStringList& arguments) {
         static char* argv[] = {programName, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         err << Prefix << QStringLiteral("нужно графическое приложение Qt, а создано консольное\n");
         return StatusNotWritten;
     }
     RegisterFontSubstitutes();
-    return FinishStandardOutput(out, err, RunRenderCommand(arguments, out, err, currentYear));
+    return RenderCommand(arguments, out, err, currentYear);
 }
 
 } // namespace kvarelon

@@ -8,16 +8,12 @@
 
 namespace kvarelon {
 
-// "kvarelon render bio|compat ...": draws a chart into a BMP, JPEG or PNG file without a
+// "kvarelon render bio|compat ...": draws a chart into a BMP, JPEG, PNG or PDF file without a
 // window, as the export of a main window with the chosen cells would write it. arguments start
-// with the program name, then "render". Reads the clock once for the default target year,
-// creates an offscreen GUI application when there is none, and prints to standard output and
-// standard error. Returns the exit status: 0 when the file was written, 2 for bad options or
-// birth data, 1 when the file could not be written.
-int RunRenderCommand(const QStringList& arguments);
-
-// The same with the target year for a missing --year given, and the messages written to out
-// and err. Needs a QGuiApplication.
+// with the program name, then "render"; currentYear is the target year when --year is not
+// given; listings go to out and messages to err. Creates an offscreen GUI application for the
+// time of the command when there is no application yet. Returns the exit status: 0 when the
+// file was written, 2 for bad options or birth data, 1 when the file could not be written.
 int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                      std::uint16_t currentYear);
 

@@ -119,6 +119,10 @@ TFailure DiagnoseFileFailure(const QString& path, TFileAccess access, int system
 }
 
 TFailure WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    return WriteWholeFile(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+}
+
+TFailure WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write) {
     const QFileInfo target(path);
     // A loop of links would otherwise be replaced by the file.
     if (FollowError(path) == ELOOP)
@@ -135,7 +139,7 @@ TFailure WriteWholeFile(const QString& path, const QByteArray& bytes) {
     // an error of that last flush: flush first, so that a full disk is noticed before the
     // temporary file takes the target's name.
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!write(file) || !file.flush()) {
         const int error = file.error() == QFileDevice::ResourceError && errno == 0 ? ENOSPC : errno;
         file.cancelWriting();
         return DiagnoseFileFailure(path, TFileAccess::Write, error);

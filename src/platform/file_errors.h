@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class QIODevice;
 
 namespace kvarelon {
 
@@ -27,5 +30,9 @@ TFailureKind FailureOfSystemError(int systemError);
 // refused and left alone. A symbolic link to a regular file is written through: the file it
 // names is replaced and the link stays.
 TFailure WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// The same for a file written piece by piece: write gets the temporary file and returns false
+// when a write to it failed. Nothing of the file needs to be in memory at once.
+TFailure WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 } // namespace kvarelon

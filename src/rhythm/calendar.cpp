@@ -77,11 +77,8 @@ TYearRhythms RhythmsInYear(TMonthDays& monthDays, const TBirthData& birth, std::
     result.Days = result.BornBefore ? DaysToYearStart(monthDays, birth, year)
                                     : DaysFromYearStart(monthDays, year, birth);
     SetFebruaryLength(monthDays, year);
-    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
-        result.Rhythms[static_cast<std::size_t>(rhythm - 1)] =
-            WalkRhythm(monthDays, result.BornBefore, result.Days,
-                       RhythmPeriods[static_cast<std::size_t>(rhythm)]);
-    }
+    for (std::size_t i = 0; i < RhythmPeriods.size(); ++i)
+        result.Rhythms[i] = WalkRhythm(monthDays, result.BornBefore, result.Days, RhythmPeriods[i]);
     return result;
 }
 

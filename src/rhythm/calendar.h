@@ -39,9 +39,10 @@ struct TBirthData {
     std::uint16_t Hour = 0;
 };
 
-// Periods in days, indexed by rhythm 1 physical, 2 emotional, 3 intellectual (index 0 unused).
-inline constexpr std::array<double, 4> RhythmPeriods{0.0, 23.688437, 28.426124, 33.163812};
 inline constexpr int RhythmCount = 3;
+// Periods in days, from index 0: physical, emotional, intellectual. A rhythm numbered 1 to 3
+// (as flags and bars number them) has its period at number - 1.
+inline constexpr std::array<double, RhythmCount> RhythmPeriods{23.688437, 28.426124, 33.163812};
 
 // Kind of a point: 1 where the rhythm passes from its minus half into its plus half
 // (a whole number of periods after birth), 2 the opposite passage (half a period later).

@@ -111,9 +111,8 @@ TCompatibility CompareRhythms(TMonthDays& monthDays, const TBirthData& first,
                               const TBirthData& second) {
     TCompatibility result;
     result.Gap = CompareBirths(monthDays, first, second);
-    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
-        const auto i = static_cast<std::size_t>(rhythm - 1);
-        const double period = RhythmPeriods[static_cast<std::size_t>(rhythm)];
+    for (std::size_t i = 0; i < RhythmPeriods.size(); ++i) {
+        const double period = RhythmPeriods[i];
         result.Phases[i] = PhaseOf(result.Gap, period);
         result.Percents[i] = CompatibilityPercent(result.Phases[i], period);
     }
@@ -128,7 +127,7 @@ std::vector<TBarMark> CompatibilityBars(TMonthDays& monthDays, const TBirthData&
     for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
         const auto i = static_cast<std::size_t>(rhythm - 1);
         const auto r = static_cast<std::uint8_t>(rhythm);
-        const double halfPeriod = RhythmPeriods[static_cast<std::size_t>(rhythm)] / 2;
+        const double halfPeriod = RhythmPeriods[i] / 2;
         const TRhythmWalk& walk = rhythms.Rhythms[i];
         const TPhase& phase = phases[i];
         // The second person runs behind: the bar of the point half a period before the first

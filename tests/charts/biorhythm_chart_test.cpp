@@ -13,7 +13,7 @@ namespace kvarelon {
 namespace {
 
 double Period(int rhythm) {
-    return RhythmPeriods[static_cast<std::size_t>(rhythm)];
+    return RhythmPeriods[static_cast<std::size_t>(rhythm - 1)];
 }
 
 // Days from 00:00 of 1 January of the year whose February monthDays holds.

@@ -276,8 +276,33 @@ TEST(CommandLine, OptionErrorsTakeOneLine) {
 TEST(CommandLine, HelpDescribesTheCommandsAndTheirOutput) {
     const TRun general = RunKvarelon(QStringLiteral("--help"));
     EXPECT_EQ(general.Status, 0);
-    for (const char* command : {"kvarelon critical", "kvarelon compat", "kvarelon render"})
-        EXPECT_TRUE(general.Output.contains(QString::fromUtf8(command))) << command;
+    EXPECT_EQ(general.Output,
+              QStringLiteral(
+                  "Кварелон - калькулятор биоритмов.\n"
+                  "\n"
+                  "Использование:\n"
+                  "  kvarelon                  открыть окно программы\n"
+                  "  kvarelon ФАЙЛ.brm         открыть окно и в нем список дат рождения\n"
+                  "  kvarelon critical ...     критические дни года одного человека или всего "
+                  "списка\n"
+                  "                            (флажки графика биоритмов), также в календарь "
+                  "iCalendar\n"
+                  "  kvarelon compat ...       совместимость двух людей: проценты, сдвиги ритмов "
+                  "и полосы\n"
+                  "                            графика совместимости\n"
+                  "  kvarelon render ...       нарисовать график в файл BMP, JPEG, PNG или PDF\n"
+                  "  kvarelon КОМАНДА --help   справка по команде\n"
+                  "  kvarelon --version        версия программы\n"
+                  "\n"
+                  "Команды работают без окна и без дисплея.\n"));
+    // Every command the help names answers its own --help.
+    for (const char* command : {"critical", "compat", "render"}) {
+        const TRun help = RunKvarelon(QString::fromLatin1(command) + QStringLiteral(" --help"));
+        EXPECT_EQ(help.Status, 0) << command;
+        EXPECT_TRUE(help.Output.contains(QStringLiteral("kvarelon ") + QLatin1String(command)))
+            << command;
+        EXPECT_TRUE(help.Errors.isEmpty()) << command;
+    }
 
     const TRun critical = RunKvarelon(QStringLiteral("critical --help"));
     EXPECT_EQ(critical.Status, 0);

@@ -1,5 +1,5 @@
 #include "charts/redraw.h"
-#include "cli/render_command.h"
+#include "cli/command_line.h"
 #include "platform/qt_canvas.h"
 #include "state/chart_state.h"
 #include "state/palette.h"
@@ -24,15 +24,19 @@ class RenderTest : public ::testing::Test {
 protected:
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
-    // Runs "kvarelon render ..." in this process with 2026 as the current year.
-    int Render(const QStringList& options) {
+    // Runs "kvarelon render ..." in this process through the command line, with currentYear as
+    // the year of the clock. Gives -1 when the command line would have opened the window.
+    int Render(const QStringList& options, std::uint16_t currentYear = 2026) {
         output_.clear();
         errors_.clear();
         QTextStream out(&output_);
         QTextStream err(&errors_);
-        return RunRenderCommand(QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} +
-                                    options,
-                                out, err, 2026);
+        const std::optional<int> status = RunCommandLine(
+            QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} + options, out, err,
+            currentYear);
+        out.flush();
+        err.flush();
+        return status.value_or(-1);
     }
 
     QTemporaryDir folder_;
@@ -257,6 +261,22 @@ TEST_F(RenderTest, HelpDescribesTheOptions) {
         EXPECT_TRUE(errors_.isEmpty());
     }
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+TEST_F(RenderTest, WithoutAYearTheChartIsOfTheClocksYear) {
+    const auto picture = [&](const QStringList& more, std::uint16_t today, const char* name) {
+        const QString path = PathOf(QString::fromLatin1(name));
+        EXPECT_EQ(Render(Bio(QStringList{"--output", path} + more), today), 0)
+            << errors_.toStdString();
+        EXPECT_TRUE(output_.contains(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray today = picture({}, 2031, "today.bmp");
+    ASSERT_FALSE(today.isEmpty());
+    EXPECT_EQ(today, picture({"--year", "2031"}, 2026, "2031.bmp"));
+    EXPECT_NE(today, picture({}, 2026, "2026.bmp"));
 }
 
 // The program itself, started without a display, renders the picture and exits.

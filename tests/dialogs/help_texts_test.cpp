@@ -61,7 +61,7 @@ TEST(HelpTexts, TheTheoryGivesThePeriodsOfTheCharts) {
     const char* periods[] = {"23,688437", "28,426124", "33,163812"};
     for (int rhythm = 1; rhythm <= 3; ++rhythm) {
         EXPECT_TRUE(theory.contains(QString::fromLatin1(periods[rhythm - 1])));
-        EXPECT_EQ(QString::number(RhythmPeriods[rhythm], 'f', 6).replace(u'.', u','),
+        EXPECT_EQ(QString::number(RhythmPeriods[rhythm - 1], 'f', 6).replace(u'.', u','),
                   QString::fromLatin1(periods[rhythm - 1]));
     }
     EXPECT_TRUE(theory.contains(QStringLiteral("не имеет научного подтверждения")));

@@ -1,6 +1,8 @@
 // The command line's "critical" and "compat" commands on any arguments (one per line of the
 // input): a status of 0 or 2, a listing or one message, and a birth date taken only when it is
-// one the input dialogs would accept.
+// one the input dialogs would accept. "critical --list FILE" reads a list file: its lines that
+// cannot be used are told on the error stream while the rest is listed with status 0. An input
+// that asks for a calendar file (--ics) is left out: it would write files wherever it names.
 #include "cli/command_line.h"
 #include "fuzz_check.h"
 
@@ -39,6 +41,20 @@ std::optional<TDate> ReadDate(const QString& text) {
     return TDate{values[0], values[1], values[2]};
 }
 
+// Whether the option is given at all, with or without its value.
+bool Mentions(const QStringList& arguments, const QString& name) {
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--"))
+            break;
+        for (const QString& dashes : {QStringLiteral("-"), QStringLiteral("--")}) {
+            if (argument == dashes + name || argument.startsWith(dashes + name + u'='))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The value given to --name as the parser reads it: "--name value" or "--name=value", with one
 // or two dashes.
 QStringList ValuesOf(const QStringList& arguments, const QString& name) {
@@ -71,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         arguments[0] = QStringLiteral("critical");
     arguments.prepend(QStringLiteral("kvarelon"));
     const bool critical = arguments[1] == QLatin1String("critical");
+    if (Mentions(arguments, QStringLiteral("ics")))
+        return 0;
+    const bool list = critical && Mentions(arguments, QStringLiteral("list"));
 
     QString output;
     QString errors;
@@ -88,8 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "a refused command says why, as the program");
         return 0;
     }
-    FUZZ_CHECK(errors.isEmpty(), "a command that succeeds prints no message");
     FUZZ_CHECK(!output.isEmpty(), "a command that succeeds prints something");
+    if (list) {
+        // Every line of the list that was left out has its message; the people are listed.
+        const QStringList lines = errors.split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            FUZZ_CHECK(line.startsWith(QStringLiteral("kvarelon critical: ")),
+                       "a list's left-out line is told as the program");
+        }
+        FUZZ_CHECK(errors.isEmpty() || errors.endsWith(u'\n'), "each message is a whole line");
+        FUZZ_CHECK(output.startsWith(QStringLiteral("person,")) ||
+                       output.startsWith(QStringLiteral("Критические дни")) ||
+                       output.startsWith(QStringLiteral("Использование")),
+                   "a list that was read is listed");
+        return 0;
+    }
+    FUZZ_CHECK(errors.isEmpty(), "a command that succeeds prints no message");
     if (output.startsWith(QStringLiteral("Использование")))
         return 0; // the help
 

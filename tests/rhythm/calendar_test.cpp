@@ -154,7 +154,7 @@ TEST(RhythmWalk, BirthAtTheTargetYearsStart) {
         ASSERT_GE(points.size(), 2u);
         EXPECT_EQ(points[0].DayPos, 0.0);
         EXPECT_EQ(points[0].Crossing, WholePeriodPoint);
-        EXPECT_NEAR(points[1].DayPos, RhythmPeriods[static_cast<std::size_t>(r)] / 2, 1e-12);
+        EXPECT_NEAR(points[1].DayPos, RhythmPeriods[static_cast<std::size_t>(r - 1)] / 2, 1e-12);
         EXPECT_EQ(points[1].Crossing, HalfPeriodPoint);
     }
 }
@@ -171,7 +171,7 @@ TEST(RhythmWalk, TargetYearBeforeBirthRunsBackwardsFromTheBirth) {
     EXPECT_EQ(rhythms.Days, lead);
     SetFebruaryLength(monthDays, 2001);
     for (int r = 1; r <= RhythmCount; ++r) {
-        const double half = RhythmPeriods[static_cast<std::size_t>(r)] / 2;
+        const double half = RhythmPeriods[static_cast<std::size_t>(r - 1)] / 2;
         for (const TRhythmPoint& point : rhythms.Rhythms[static_cast<std::size_t>(r - 1)].Points) {
             double fromYearStart = point.DayPos;
             for (int m = 1; m < point.Month; ++m)

@@ -13,7 +13,7 @@ const TBirthData March1980{1980, 3, 15, 10};
 const TBirthData November1982{1982, 11, 2, 18};
 
 double Period(int rhythm) {
-    return RhythmPeriods[static_cast<std::size_t>(rhythm)];
+    return RhythmPeriods[static_cast<std::size_t>(rhythm - 1)];
 }
 
 TEST(CompareRhythms, Births15March1980At10hAnd2November1982At18hGive75And29And4Percent) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/critical_calendar.h"
+#include "rhythm/critical_moments.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,8 +56,5 @@ struct TCalendarDay {
 // that day. Needs first before end.
 TFamilyMoments FamilyMoments(const std::vector<TFamilyMember>& members, TCalendarDay first,
                              TCalendarDay end);
-
-// "из минуса в плюс" for a WholePeriodPoint, "из плюса в минус" for a HalfPeriodPoint.
-QString DirectionName(std::uint8_t crossing);
 
 } // namespace kvarelon

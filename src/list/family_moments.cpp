@@ -1,8 +1,9 @@
-#include "cli/family_moments.h"
+#include "list/family_moments.h"
 
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
 #include "platform/cp1251.h"
+#include "rhythm/critical_events.h"
 
 #include <QSet>
 
@@ -124,11 +125,6 @@ TFamilyMoments FamilyMoments(const std::vector<TFamilyMember>& members, TCalenda
         }
     }
     return inside;
-}
-
-QString DirectionName(std::uint8_t crossing) {
-    return crossing == WholePeriodPoint ? QStringLiteral("из минуса в плюс")
-                                        : QStringLiteral("из плюса в минус");
 }
 
 } // namespace kvarelon
