@@ -1,0 +1,123 @@
+#include "list/recovery_copy.h"
+
+#include "platform/file_errors.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace kvarelon {
+namespace {
+
+const QString CopySuffix = QStringLiteral(".brm");
+const QString SideSuffix = QStringLiteral(".path");
+
+QString SidePath(const QString& copyPath) {
+    return copyPath.chopped(CopySuffix.size()) + SideSuffix;
+}
+
+} // namespace
+
+QString RecoveryFolder() {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/kvarelon");
+}
+
+TRecoveryCopy::TRecoveryCopy(QString folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)),
+      ownNewName_(QStringLiteral("new-%1-%2")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QDateTime::currentMSecsSinceEpoch())) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(DelayMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { WriteNow(); });
+}
+
+QString TRecoveryCopy::CopyPath(const QString& listPath) const {
+    if (listPath.isEmpty())
+        return folder_ + QLatin1Char('/') + ownNewName_ + CopySuffix;
+    const QByteArray hash = QCryptographicHash::hash(
+        QFileInfo(listPath).absoluteFilePath().toUtf8(), QCryptographicHash::Sha256);
+    return folder_ + QLatin1Char('/') + QString::fromLatin1(hash.toHex().left(32)) + CopySuffix;
+}
+
+void TRecoveryCopy::ListChanged(const QString& listPath, const QByteArray& bytes) {
+    // A copy of the list under its former name is no longer what the user has.
+    if (!written_.isEmpty() && written_ != CopyPath(listPath))
+        Remove();
+    listPath_ = listPath;
+    bytes_ = bytes;
+    pending_ = true;
+    timer_.start();
+}
+
+void TRecoveryCopy::ListSavedOrDiscarded() {
+    timer_.stop();
+    pending_ = false;
+    bytes_.clear();
+    Remove();
+}
+
+bool TRecoveryCopy::WriteNow() {
+    timer_.stop();
+    if (!pending_)
+        return true;
+    if (!QDir().mkpath(folder_))
+        return false;
+    QFile::setPermissions(folder_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString copy = CopyPath(listPath_);
+    const QByteArray side =
+        listPath_.isEmpty() ? QByteArray() : QFileInfo(listPath_).absoluteFilePath().toUtf8();
+    // The side file first: a copy is never on disk without the name of its list.
+    if (WriteWholeFile(SidePath(copy), side).Error != TFileError::None ||
+        WriteWholeFile(copy, bytes_).Error != TFileError::None) {
+        return false;
+    }
+    written_ = copy;
+    pending_ = false;
+    return true;
+}
+
+void TRecoveryCopy::Remove() {
+    if (written_.isEmpty())
+        return;
+    RemoveRecoveryCopy(written_);
+    written_.clear();
+}
+
+void RemoveRecoveryCopy(const QString& copyPath) {
+    QFile::remove(copyPath);
+    QFile::remove(SidePath(copyPath));
+}
+
+std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder) {
+    std::vector<TFoundCopy> found;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*") + CopySuffix}, QDir::Files);
+    for (const QFileInfo& copy : files) {
+        QFile side(SidePath(copy.absoluteFilePath()));
+        if (!side.open(QIODevice::ReadOnly))
+            continue;
+        TFoundCopy entry{copy.absoluteFilePath(), QString::fromUtf8(side.readAll()),
+                         copy.lastModified()};
+        if (!entry.ListPath.isEmpty()) {
+            const QFileInfo list(entry.ListPath);
+            if (list.exists() && list.lastModified() >= entry.Written)
+                continue;
+        }
+        found.push_back(std::move(entry));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const TFoundCopy& a, const TFoundCopy& b) { return a.Written < b.Written; });
+    return found;
+}
+
+} // namespace kvarelon
