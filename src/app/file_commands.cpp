@@ -33,6 +33,7 @@ void TfmBior::UpdateSaveItems() {
     const bool modified = state_.ListModified == 1;
     saveFile_->setEnabled(modified);
     saveFileAs_->setEnabled(modified);
+    NoteListState();
 }
 
 void TfmBior::SetListStatus(const QString& text) {
@@ -108,6 +109,7 @@ void TfmBior::LoadListFile() {
     if (read.Contents.LinesDropped)
         toolkit_.ShowMessage(this, DroppedLinesMessage);
     SetListStatus(QStringLiteral("список: ") + state_.ListFileName);
+    NoteListState();
 }
 
 void TfmBior::SaveFileClick() {
@@ -128,6 +130,7 @@ TfmBior::TSaveOutcome TfmBior::RunSaveFile() {
         return TSaveOutcome::Failed;
     state_.ListModified = 0;
     saveFile_->setEnabled(false);
+    NoteListState();
     return TSaveOutcome::Saved;
 }
 
@@ -147,6 +150,7 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
     SetListStatus(QStringLiteral("список: ") + state_.ListFileName);
     state_.ListModified = 0;
     saveFile_->setEnabled(false);
+    NoteListState();
     return TSaveOutcome::Saved;
 }
 
@@ -174,7 +178,10 @@ bool TfmBior::SaveChangesCheck() {
 
 bool TfmBior::FormClose() {
     // The window stays open only when saving the changed list failed.
-    return SaveChangesCheck();
+    if (!SaveChangesCheck())
+        return false;
+    KeepOrDropRecovery();
+    return true;
 }
 
 } // namespace kvarelon
