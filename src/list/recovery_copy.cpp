@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <utility>
@@ -32,9 +33,12 @@ QString RecoveryFolder() {
 
 TRecoveryCopy::TRecoveryCopy(QString folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)),
-      ownNewName_(QStringLiteral("new-%1-%2")
+      // A process id comes back after a restart and a clock may stand still: a random part
+      // keeps the names of two runs apart.
+      ownNewName_(QStringLiteral("new-%1-%2-%3")
                       .arg(QCoreApplication::applicationPid())
-                      .arg(QDateTime::currentMSecsSinceEpoch())) {
+                      .arg(QDateTime::currentMSecsSinceEpoch())
+                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))) {
     timer_.setSingleShot(true);
     timer_.setInterval(DelayMs);
     connect(&timer_, &QTimer::timeout, this, [this] { WriteNow(); });

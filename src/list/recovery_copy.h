@@ -22,7 +22,7 @@ QString RecoveryFolder();
 //
 // A copy is named after the list file it belongs to: "<hash of its absolute path>.brm", with
 // "<same>.path" beside it holding that path in UTF-8. A list without a file gets a name of its
-// own run ("new-<process id>-<start time>.brm") and an empty side file.
+// own run ("new-<process id>-<start time>-<random>.brm") and an empty side file.
 class TRecoveryCopy : public QObject {
     Q_OBJECT
 public:
