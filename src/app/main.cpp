@@ -1,20 +1,16 @@
 #include "app/instances.h"
 #include "app/main_window.h"
-#include "app/recovery_offer.h"
-#include "app/session_end.h"
+#include "app/unsaved_list_guard.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_list.h"
-#include "list/recovery_copy.h"
 #include "platform/fonts.h"
-#include "platform/termination_signals.h"
 #include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
 #include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
-#include <QSessionManager>
 #include <QStandardPaths>
 
 #include <optional>
@@ -48,15 +44,8 @@ int main(int argc, char** argv) {
             dialogs.emplace(state, toolkit, list, &fmBior);
         return *dialogs;
     });
-    // An unsaved list survives a signal, a logout, a lost display and a crash as a recovery
-    // copy, offered back by the next run.
-    kvarelon::TRecoveryCopy recovery;
-    fmBior.AttachRecovery(recovery);
-    const kvarelon::TTerminationSignals terminationSignals(
-        [&recovery](int) { recovery.WriteNow(); });
-    QObject::connect(
-        &application, &QGuiApplication::commitDataRequest, &fmBior,
-        [&](QSessionManager& manager) { kvarelon::AnswerSessionEnd(manager, fmBior, recovery); });
+    // An unsaved list outlives a signal, a logout, a lost window and a crash as a copy.
+    kvarelon::TUnsavedListGuard unsavedListGuard(application, fmBior);
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
     if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
         application.installEventFilter(&quitAfterFirstPaint);
@@ -74,7 +63,7 @@ int main(int argc, char** argv) {
                                                                  screen, slot->Number()));
     }
     fmBior.show();
-    kvarelon::OfferRecoveryCopies(fmBior, toolkit);
+    unsavedListGuard.OfferCopies(toolkit);
     // A list file given to the program (a double-click on it in a file manager) is opened as
     // "Файл → Открыть" would open it.
     const QStringList arguments = QApplication::arguments();

@@ -57,7 +57,7 @@ def end_and_recover(d, how):
     if how == "windowclose":
         d.run(["xdotool", "windowclose", main])
         status = d.program_status(20)
-        d.check(status != 0 or copies(d), f"ended with status {status} and no copy")
+        d.check(status == 1, f"the program ended with status {status}")
     else:
         number = getattr(signal, "SIG" + how.upper())
         os.kill(d.app.pid, number)
