@@ -32,7 +32,6 @@ def copies(d):
 
 
 def end_and_recover(d, how):
-    d.env["XDG_STATE_HOME"] = os.path.join(d.home, "state")
     path = os.path.join(d.home, "people.brm")
     with open(path, "wb") as f:
         f.write((KLYON + "\r\n").encode("cp1251"))
