@@ -4,7 +4,10 @@ with a person added and not saved, is ended by a signal (or its window is destro
 outside tool), started again, offers the list back ("Да"), and saving it at exit writes the
 list with the added person to the list's own file.
 
-    recovery.py --program PATH --out FOLDER term|hup|int|kill|windowclose"""
+    recovery.py --program PATH --out FOLDER term|hup|int|kill|windowclose|lostdisplay
+
+With lostdisplay the X server itself goes away: the program must end, and the copy it keeps
+is read back without a second run."""
 
 import os
 import signal
@@ -53,6 +56,19 @@ def end_and_recover(d, how):
     d.wait_for(lambda: copies(d), "a recovery copy", timeout=10)
 
     d.step(f"the program is ended: {how}")
+    if how == "lostdisplay":
+        # The X server goes away under the program: Qt ends it with status 1; there is no
+        # display left to start it again on, so the copy is read here.
+        d.procs[0].kill()
+        status = d.program_status(20)
+        d.check(status == 1, f"the program ended with status {status}")
+        d.check(len(copies(d)) == 1, f"the copies left: {copies(d)}")
+        copy = os.path.join(d.env["XDG_STATE_HOME"], "kvarelon", copies(d)[0])
+        with open(copy, "rb") as f:
+            kept = f.read()
+        expected = "".join(p + "\r\n" for p in [KLYON, ADDED]).encode("cp1251")
+        d.check(kept == expected, f"the copy holds {kept.decode('cp1251')!r}")
+        return
     if how == "windowclose":
         d.run(["xdotool", "windowclose", main])
         status = d.program_status(20)
@@ -89,7 +105,7 @@ def end_and_recover(d, how):
 
 
 JOURNEYS = {how: (lambda d, how=how: end_and_recover(d, how))
-            for how in ("term", "hup", "int", "kill", "windowclose")}
+            for how in ("term", "hup", "int", "kill", "windowclose", "lostdisplay")}
 
 if __name__ == "__main__":
     sys.exit(journey_main(JOURNEYS))
