@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -20,6 +21,15 @@ const QString SideSuffix = QStringLiteral(".path");
 
 QString SidePath(const QString& copyPath) {
     return copyPath.chopped(CopySuffix.size()) + SideSuffix;
+}
+
+// The lock a run holds on its copy. Only a live process keeps it: the lock of a run that was
+// killed is stale and taken over, however recent.
+std::unique_ptr<QLockFile> CopyLock(const QString& copyPath) {
+    auto lock =
+        std::make_unique<QLockFile>(copyPath.chopped(CopySuffix.size()) + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    return lock;
 }
 
 } // namespace
@@ -43,6 +53,8 @@ TRecoveryCopy::TRecoveryCopy(QString folder, QObject* parent)
     timer_.setInterval(DelayMs);
     connect(&timer_, &QTimer::timeout, this, [this] { WriteNow(); });
 }
+
+TRecoveryCopy::~TRecoveryCopy() = default;
 
 QString TRecoveryCopy::CopyPath(const QString& listPath) const {
     if (listPath.isEmpty())
@@ -78,6 +90,12 @@ bool TRecoveryCopy::WriteNow() {
     QFile::setPermissions(folder_,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString copy = CopyPath(listPath_);
+    if (lockedCopy_ != copy) {
+        lockedCopy_ = copy;
+        lock_ = CopyLock(copy);
+        // Another run with the same list keeps its copy too; the last one written stays.
+        lock_->tryLock(0);
+    }
     const QByteArray side =
         listPath_.isEmpty() ? QByteArray() : QFileInfo(listPath_).absoluteFilePath().toUtf8();
     // The side file first: a copy is never on disk without the name of its list.
@@ -95,6 +113,8 @@ void TRecoveryCopy::Remove() {
         return;
     RemoveRecoveryCopy(written_);
     written_.clear();
+    lock_.reset();
+    lockedCopy_.clear();
 }
 
 void RemoveRecoveryCopy(const QString& copyPath) {
@@ -110,6 +130,8 @@ std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder) {
         QFile side(SidePath(copy.absoluteFilePath()));
         if (!side.open(QIODevice::ReadOnly))
             continue;
+        if (!CopyLock(copy.absoluteFilePath())->tryLock(0))
+            continue; // its run is still going
         TFoundCopy entry{copy.absoluteFilePath(), QString::fromUtf8(side.readAll()),
                          copy.lastModified()};
         if (!entry.ListPath.isEmpty()) {

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <vector>
+
+class QLockFile;
 
 namespace kvarelon {
 
@@ -30,6 +33,7 @@ public:
     static constexpr int DelayMs = 1000;
 
     explicit TRecoveryCopy(QString folder = RecoveryFolder(), QObject* parent = nullptr);
+    ~TRecoveryCopy() override;
 
     // The list changed and is not saved: bytes are what saving it to listPath (empty for a
     // list without a file) would write. The copy follows within DelayMs.
@@ -53,6 +57,9 @@ private:
     QString listPath_;
     QByteArray bytes_;
     QString written_; // the copy file on disk now, or empty
+    // Held while written_ is this run's: another run does not offer it, nor remove it.
+    std::unique_ptr<QLockFile> lock_;
+    QString lockedCopy_;
 };
 
 // A recovery copy found at start-up.
@@ -63,7 +70,8 @@ struct TFoundCopy {
 };
 
 // The copies in folder worth offering back: those of lists without a file, and those written
-// after their list file was last changed (or whose file is gone). Oldest first.
+// after their list file was last changed (or whose file is gone), but none that a running
+// program still keeps. Oldest first.
 std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder = RecoveryFolder());
 
 // Removes a copy and its side file.

@@ -32,8 +32,11 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
     }
-    // The files in the copies' folder.
-    QStringList Files() const { return QDir(Folder()).entryList(QDir::Files, QDir::Name); }
+    // The copies and their side files in the copies' folder.
+    QStringList Files() const {
+        return QDir(Folder()).entryList({QStringLiteral("*.brm"), QStringLiteral("*.path")},
+                                        QDir::Files, QDir::Name);
+    }
 
     QTemporaryDir dir_;
 };
@@ -133,6 +136,26 @@ TEST_F(RecoveryCopy, FindsTheCopiesNewerThanTheirListsOldestFirst) {
     RemoveRecoveryCopy(found[2].CopyPath);
     EXPECT_EQ(FindRecoveryCopies(Folder()).size(), 2U);
     EXPECT_EQ(Files().size(), 6); // older's copy and its side file stay, as do the other two
+}
+
+TEST_F(RecoveryCopy, ACopyItsRunStillKeepsIsNotOffered) {
+    // Another run's copy must not be taken back twice, nor removed under it by "Нет".
+    const QString list = ListPath("people.brm");
+    {
+        TRecoveryCopy running(Folder());
+        running.ListChanged(list, Bytes1);
+        ASSERT_TRUE(running.WriteNow());
+        EXPECT_TRUE(FindRecoveryCopies(Folder()).empty());
+        // Given up, then changed again: still its own.
+        running.ListSavedOrDiscarded();
+        running.ListChanged(list, Bytes2);
+        ASSERT_TRUE(running.WriteNow());
+        EXPECT_TRUE(FindRecoveryCopies(Folder()).empty());
+    }
+    // The run is over (as after kill -9, whose lock is stale): now it is offered.
+    const std::vector<TFoundCopy> found = FindRecoveryCopies(Folder());
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(Read(found[0].CopyPath), Bytes2);
 }
 
 TEST(RecoveryFolder, FollowsXdgStateHome) {
