@@ -1,6 +1,8 @@
 # Package sets shared by ./run and ./test.
 BUILD_PACKAGES=(cmake g++ make ccache pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
-                libicu-dev)
+                libicu-dev
+                # The X protocol's event types: a main window destroyed from outside.
+                libxcb1-dev)
 # The drawing asks for "Arial" (Liberation Sans is metric-compatible), "Impact"
 # (mapped to Roboto Condensed bold) and "MS Sans Serif" (the look-alike from fonts-wine, a
 # bitmap face; on scaled screens DejaVu Sans Condensed from fonts-dejavu-extra stands in).

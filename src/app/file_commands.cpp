@@ -32,6 +32,7 @@ void TfmBior::UpdateSaveItems() {
     const bool modified = list_.Modified();
     saveFile_->setEnabled(modified);
     saveFileAs_->setEnabled(modified);
+    NoteListState();
 }
 
 void TfmBior::SetListStatus(const QString& text) {
@@ -93,6 +94,7 @@ void TfmBior::LoadListFile() {
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(this, DroppedLinesMessage);
     SetListStatus(QStringLiteral("список: ") + list_.FileName());
+    NoteListState();
 }
 
 void TfmBior::SaveFileClick() {
@@ -112,6 +114,7 @@ TfmBior::TSaveOutcome TfmBior::RunSaveFile() {
     if (!WriteList(list_.FileName()))
         return TSaveOutcome::Failed;
     saveFile_->setEnabled(false);
+    NoteListState();
     return TSaveOutcome::Saved;
 }
 
@@ -129,6 +132,7 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
         return TSaveOutcome::Failed;
     SetListStatus(QStringLiteral("список: ") + list_.FileName());
     saveFile_->setEnabled(false);
+    NoteListState();
     return TSaveOutcome::Saved;
 }
 
@@ -146,6 +150,7 @@ bool TfmBior::SaveChangesCheck() {
     if (!list_.Modified())
         return true;
     const bool save = toolkit_.ShowModal(Dialog4()) == QDialog::Accepted;
+    saveAnswer_ = save;
     // "Сохранить" runs through its menu item, so only while the item is enabled. A save
     // abandoned in the save dialog lets the caller go on; a save that failed does not.
     if (save && saveFile_->isEnabled())
@@ -155,7 +160,10 @@ bool TfmBior::SaveChangesCheck() {
 
 bool TfmBior::FormClose() {
     // The window stays open only when saving the changed list failed.
-    return SaveChangesCheck();
+    if (!SaveChangesCheck())
+        return false;
+    KeepOrDropRecovery();
+    return true;
 }
 
 } // namespace kvarelon

@@ -1,5 +1,6 @@
 #include "app/instances.h"
 #include "app/main_window.h"
+#include "app/unsaved_list_guard.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
 #include "platform/fonts.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
             dialogs.emplace(state, toolkit, fmBior.ListDocument(), &fmBior);
         return *dialogs;
     });
+    // An unsaved list outlives a signal, a logout, a lost window and a crash as a copy.
+    kvarelon::TUnsavedListGuard unsavedListGuard(application, fmBior);
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
     if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
         application.installEventFilter(&quitAfterFirstPaint);
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
                                                                  screen, slot->Number()));
     }
     fmBior.show();
+    unsavedListGuard.OfferCopies(toolkit);
     // A list file given to the program (a double-click on it in a file manager) is opened as
     // "Файл → Открыть" would open it.
     const QStringList arguments = QApplication::arguments();

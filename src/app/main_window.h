@@ -36,6 +36,7 @@ struct TExportFormatRow;
 class THelpWindow;
 class TfmBior;
 class TFamilyWindow;
+class TRecoveryCopy;
 struct TBirthData;
 
 // What a screen reader says of the chart area: what is shown, and what the picture tells.
@@ -126,6 +127,13 @@ public:
     // Returns false when the window must stay open.
     bool FormClose();
 
+    // An unsaved list is kept in copy from now on: written a moment after each change, removed
+    // once it is saved or the change is given up.
+    void AttachRecovery(TRecoveryCopy& copy);
+    // Takes the list of a recovery copy back as an unsaved change of the list file listPath
+    // (empty: a list without a file). False, with a message, when the copy cannot be read.
+    bool RestoreUnsavedList(const QString& listPath, const QString& copyPath);
+
     void Button1Click();
     void Button2Click();
 
@@ -185,6 +193,11 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                      void (TfmBior::*handler)());
     void UpdateSaveItems();
+    // Tells the recovery copy whether the list is unsaved now, and what it holds.
+    void NoteListState();
+    // At closing, after the save-changes check: the copy goes when the list was saved or the
+    // user answered "Нет", and stays when a save was abandoned in the save dialog.
+    void KeepOrDropRecovery();
     // The marks on the palette in force, and the picture commands enabled while a chart is
     // drawn; brought up to date whenever the picture is.
     void UpdateMenuStates();
@@ -245,6 +258,8 @@ private:
     TDialog4* dialog4_ = nullptr;
     std::function<TDialogs&()> createDialogs_; // until the dialogs are made
     QString argumentPath_; // a list file named on the command line, while it is opened
+    TRecoveryCopy* recovery_ = nullptr;
+    bool saveAnswer_ = false; // the save prompt's last answer: save the changed list
 
     // "Критические дни списка…", enabled while a list file is open, and its window, made when
     // first opened.

@@ -1,5 +1,6 @@
 #include "dialogs/input_dialog_fields.h"
 
+#include "list/birth_entry.h"
 #include "platform/cp1251.h"
 
 #include <QMouseEvent>
@@ -20,14 +21,13 @@ QString QtMask(TMaskEdit::TMask mask) {
 }
 
 // The first character of text that a list file line cannot hold, or -1: what Windows-1251
-// has no byte for, and the three control characters that would end the line (CR, LF) or the
-// whole file (Ctrl-Z) when the list is read back. Other control characters are stored and
-// read back like any byte; a name taken from a list file may hold them, and a field holding
-// them must still judge what is typed next.
+// has no byte for, and the control characters (CR and LF would split the line, Ctrl-Z would
+// end the file, and none of them belongs in a name). The list file reader refuses a name
+// with one of them as well.
 qsizetype FirstUnstorable(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t code = text[i].unicode();
-        if (code == u'\r' || code == u'\n' || code == 0x1A)
+        if (code < 0x80 && !IsNameByte(static_cast<char>(code)))
             return i;
     }
     return FirstNonCp1251(text);
@@ -84,6 +84,7 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
 TNameEdit::TNameEdit(const char* name, const QString& text, QWidget* parent)
     : QLineEdit(text, parent) {
     setObjectName(QString::fromLatin1(name));
+    setMaxLength(static_cast<int>(MaxNameLength));
     setValidator(new TNameValidator([this](QChar character) { ShowRefusal(character); }, this));
 }
 

@@ -39,8 +39,9 @@ private:
 
 // A one-line name field that refuses, while the user types or pastes, any character that a
 // list file line cannot hold: what the Windows-1251 code page has no byte for (the list file
-// stores names in that code page), CR and LF (they would split the entry) and Ctrl-Z (it would
-// end the file). It says why in a tool tip instead of dropping the character silently.
+// stores names in that code page) and the control characters, among them CR and LF (they
+// would split the entry) and Ctrl-Z (it would end the file). It holds at most MaxNameLength
+// characters. It says why in a tool tip instead of dropping the character silently.
 class TNameEdit : public QLineEdit {
     Q_OBJECT
 public:

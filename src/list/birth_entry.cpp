@@ -66,9 +66,18 @@ QByteArray MakeBirthEntry(const QByteArray& day, const QByteArray& month, const 
     return entry;
 }
 
+bool IsNameByte(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return code >= 0x20 && code != 0x7F;
+}
+
 bool IsAcceptedListLine(const QByteArray& line) {
-    if (line.size() < 17)
+    if (line.size() < 17 || line.size() > DatePrefixLength + MaxNameLength)
         return false;
+    for (qsizetype i = DatePrefixLength; i < line.size(); ++i) {
+        if (!IsNameByte(line[i]))
+            return false;
+    }
     for (const std::uint8_t position : EntryDigitPositions) {
         if (!IsDigitAt(line, position))
             return false;

@@ -24,12 +24,21 @@ inline constexpr std::array<std::uint8_t, 10> EntryDigitPositions{1, 2, 4, 5, 7,
 QByteArray MakeBirthEntry(const QByteArray& day, const QByteArray& month, const QByteArray& year,
                           const QByteArray& hour, const QByteArray& name);
 
+// The longest name the input dialogs' name field holds (QLineEdit's own limit). A Windows-1251
+// character is one byte, so this is also the longest name in bytes.
+inline constexpr qsizetype MaxNameLength = 32767;
+
+// Whether a name may hold byte: anything but the control characters 0 to 31 and 127 (DEL).
+// The name field refuses those, so a name holding one was never typed into this program.
+bool IsNameByte(char byte);
+
 // Whether the list file reader takes a line: at least 17 bytes, digits at EntryDigitPositions,
 // "." at 3 and 6, "," or "." at 12 and at 17, and a space at 18 when the line is longer than
 // 17 bytes. The name starts at 19, so a line whose name follows the hour without that space
 // ("10ч.Абв") would lose the name's first letter: it is refused like any other malformed line.
-// Nothing else is tested, no value is checked against a range, and the line is taken
-// unchanged.
+// So is a name the name field could not hold: longer than MaxNameLength, or with a byte that
+// is not IsNameByte. Nothing else is tested, no value is checked against a range, and the
+// line is taken unchanged. The time taken grows with the line's length, never faster.
 bool IsAcceptedListLine(const QByteArray& line);
 
 // The fields of an entry, cut from their fixed positions. A field that reaches beyond the end

@@ -70,6 +70,9 @@ public:
     // The list keeps its entries but no longer belongs to a file.
     void Detach();
 
+    // Takes back entries that were never saved to the list file at fileName (empty: to no
+    // file): the entries and the file name change and the list is modified.
+    void RestoreUnsaved(const QString& fileName, std::vector<QByteArray> entries);
     // Replaces every entry, as loading a file does; the modified mark stays as it was.
     void ReplaceEntries(std::vector<QByteArray> entries);
     // Adds one entry (at its place in the list's order in sorted mode) and returns its row.

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 
@@ -56,6 +57,18 @@ void TQtToolkit::ShowMessage(QWidget* parent, const QString& text) {
     // Messages name files and people: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+bool TQtToolkit::AskQuestion(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Кварелон"), MessageText(text),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 int TQtToolkit::ShowModal(QDialog& dialog) {

@@ -41,6 +41,9 @@ public:
 
     // A modal box with the text and one OK button; a carriage return starts a new line.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // A modal box with the text and the buttons "Да" (the default) and "Нет"; true for "Да".
+    // Closing it by its close box answers "Нет".
+    virtual bool AskQuestion(QWidget* parent, const QString& text) = 0;
     // Shows the dialog modally and returns when it has been closed.
     virtual int ShowModal(QDialog& dialog) = 0;
     // True when a file was chosen; then dialog.FileName holds its path.
@@ -60,6 +63,7 @@ public:
     QSize ScreenSize() const override;
     QDate CurrentDate() const override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    bool AskQuestion(QWidget* parent, const QString& text) override;
     int ShowModal(QDialog& dialog) override;
     bool ExecuteFileDialog(QWidget* parent, TFileDialog& dialog) override;
     bool ExecuteColorDialog(QWidget* parent, TColor& colour) override;

@@ -250,11 +250,13 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndNamesIt) {
 }
 
 TEST_F(FileCommands, AFileReadAndSavedComesOutByteForByte) {
-    // Every byte value from the space up in a name, the undefined 0x98 included. The list is
-    // changed and changed back, so that "Сохранить" is enabled.
+    // Every byte value from the space up but DEL in a name, the undefined 0x98 included. The
+    // list is changed and changed back, so that "Сохранить" is enabled.
     QByteArray names;
-    for (int byte = 0x20; byte <= 0xff; ++byte)
-        names.append(static_cast<char>(byte));
+    for (int byte = 0x20; byte <= 0xff; ++byte) {
+        if (byte != 0x7f)
+            names.append(static_cast<char>(byte));
+    }
     const QByteArray content = QByteArray("05.03.1980\xe3, 10\xf7. ") + names + "\r\n" +
                                "01.01.1990\xe3, 08\xf7. \x98\r\n";
     const QString path = WriteFile("bytes.brm", content);
@@ -555,6 +557,19 @@ TEST_F(FileCommands, BinaryGarbageLoadsNothingAndStaysAsItWas) {
     window.show();
     EXPECT_TRUE(window.close());
     EXPECT_EQ(ReadFile(path), garbage);
+}
+
+TEST_F(FileCommands, NamesNoNameFieldCouldHoldAreDroppedLines) {
+    // A name of ten megabytes and names with control characters, between two good lines.
+    const QByteArray prefix = Bytes("06.04.1990г, 11ч. ");
+    const QString path = WriteFile(
+        "hostile.brm", Bytes("05.03.1980г, 10ч. Клён\r\n") + prefix + QByteArray(10 << 20, 'x') +
+                           "\r\n" + prefix + QByteArray("N\0L\r\n", 5) + prefix + "a\tb\r\n" +
+                           prefix + "\x7f\r\n" + Bytes("01.01.1990г, 08ч. Арка\r\n"));
+    Open(path);
+    EXPECT_EQ(toolkit.Messages, std::vector<QString>{DroppedLinesMessage});
+    EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "01.01.1990г, 08ч. Арка"}));
+    EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
 }
 
 } // namespace

@@ -55,6 +55,40 @@ TEST(ProgramWithoutDisplay, ListsCriticalDays) {
         << run.Output.left(200).toStdString();
 }
 
+TEST(ProgramWithoutDisplay, ListLinesWithANameNoNameFieldCouldHoldAreMalformed) {
+    // A name of ten megabytes, and names with control characters, between two good lines.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hostile.brm"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray prefix("06.04.1990\xe3, 11\xf7. ");
+    file.write(QByteArray("05.03.1980\xe3, 10\xf7. Klyon\r\n"));
+    file.write(prefix + QByteArray(10 << 20, 'x') + "\r\n");
+    file.write(prefix + QByteArray("N\0L", 3) + "\r\n");
+    file.write(prefix + "tab\there\r\n");
+    file.write(prefix + "del\x7f\r\n");
+    file.write(QByteArray("15.03.1980\xe3, 00\xf7. Sosna\r\n"));
+    file.close();
+
+    const TProcessRun run =
+        RunProgram({QStringLiteral("critical"), QStringLiteral("--list"), path,
+                    QStringLiteral("--year"), QStringLiteral("2009"), QStringLiteral("--csv")});
+    EXPECT_EQ(run.Status, 0) << run.Errors.left(300).toStdString();
+    QString expected;
+    for (const int line : {2, 3, 4, 5}) {
+        expected += QStringLiteral("kvarelon critical: %1, строка %2 пропущена: она не в формате "
+                                   "списка «ДД.ММ.ГГГГг, ЧЧч. имя» (день, месяц и час - по две "
+                                   "цифры, год - четыре, перед именем - пробел)\n")
+                        .arg(path)
+                        .arg(line);
+    }
+    EXPECT_EQ(run.Errors, expected) << run.Errors.left(300).toStdString();
+    EXPECT_TRUE(run.Output.contains(QStringLiteral("Klyon")));
+    EXPECT_TRUE(run.Output.contains(QStringLiteral("Sosna")));
+    EXPECT_FALSE(run.Output.contains(QStringLiteral("xxxxxxxx")));
+    EXPECT_FALSE(run.Output.contains(QStringLiteral("here")));
+}
+
 TEST(ProgramWithoutDisplay, ReportsInvalidBirthDataWithStatus2) {
     const TProcessRun run = RunProgram({QStringLiteral("compat"), QStringLiteral("--birth1"),
                                         QStringLiteral("15.03.1980"), QStringLiteral("--birth2"),

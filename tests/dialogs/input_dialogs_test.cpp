@@ -172,22 +172,43 @@ TEST_F(InputDialogs, NameFieldsRefuseWhatAListFileCannotHoldAndSayWhy) {
         EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1")) << control;
     }
     EXPECT_EQ(refused.count(), 8);
-    // Other control characters are stored like any byte.
-    name->insert(QStringLiteral(" и\t"));
-    EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1 и\t"));
-    EXPECT_EQ(refused.count(), 8);
+    // No other control character belongs in a name either: the list file reader refuses a
+    // line with one, so a name that holds one could be saved but never read back.
+    for (const QString& control :
+         {QStringLiteral(" и\t"), QString(QChar(0)), QStringLiteral("\x01"),
+          QStringLiteral("\x1b[1m"), QStringLiteral("\x1f"), QStringLiteral("\x7f")}) {
+        name->insert(control);
+        EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1"));
+    }
+    EXPECT_EQ(refused.count(), 14);
     dialogs.Dialog1.hide();
 }
 
+TEST_F(InputDialogs, NameFieldsHoldTheLongestNameTheListReaderTakes) {
+    for (TNameEdit* name : {dialogs.Dialog1.Edit1, dialogs.Dialog2.Edit1, dialogs.Dialog2.Edit2}) {
+        EXPECT_EQ(name->maxLength(), 32767);
+        name->setText(QString(32767, QLatin1Char('x')));
+        name->end(false);
+        name->insert(QStringLiteral("y"));
+        EXPECT_EQ(name->text(), QString(32767, QLatin1Char('x')));
+    }
+    // A name of that length comes from the list into the field whole.
+    list.ReplaceEntries(
+        {QByteArray("05.03.1980\xe3, 10\xf7. ") + QByteArray(32767, 'z')});
+    ChooseRow(0);
+    dialogs.Dialog1.Button1->click();
+    EXPECT_EQ(dialogs.Dialog1.Edit1->text(), QString(32767, QLatin1Char('z')));
+}
+
 TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
-    // A list file may hold any byte in a name except the line ends and Ctrl-Z; such a name,
-    // once taken into the field, must neither block typing nor let through what the list
-    // file cannot hold.
-    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a\tb\x01\x98")});
+    // A list file may hold a byte Windows-1251 leaves unassigned (0x98, read as U+0098); such
+    // a name, once taken into the field, must neither block typing nor let through what the
+    // list file cannot hold.
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a b\x98")});
     ChooseRow(0);
     dialogs.Dialog1.Button1->click();
     TNameEdit* name = dialogs.Dialog1.Edit1;
-    const QString taken = QStringLiteral("a\tb\u0001\u0098");
+    const QString taken = QStringLiteral("a b\u0098");
     ASSERT_EQ(name->text(), taken);
     dialogs.Dialog1.show();
     name->setFocus();

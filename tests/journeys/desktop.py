@@ -97,6 +97,7 @@ class Desktop:
             raise JourneyFailed("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=":" + number, HOME=self.home,
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_STATE_HOME=os.path.join(self.home, ".local", "state"),
                         XDG_RUNTIME_DIR=self.home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.update(self.extra_env)

@@ -90,7 +90,8 @@ class Weston:
                       "Weston's socket", timeout=60)
         # The program sees Wayland only.
         self.env = dict(env, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland", LANG="C.UTF-8",
-                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_STATE_HOME=os.path.join(self.home, ".local", "state"))
         self.env.pop("DISPLAY", None)
         return self
 

@@ -94,6 +94,34 @@ TEST(ListLineAcceptance, EveryDigitPositionMustHoldADigit) {
     }
 }
 
+TEST(ListLineAcceptance, RefusesANameTheNameFieldCouldNotHold) {
+    // The name field refuses control characters (0-31 and 127) and holds at most 32767
+    // characters, one byte each in Windows-1251.
+    const QByteArray prefix = W("05.03.1980г, 10ч. ");
+    struct TCase {
+        QByteArray Name;
+        bool Accepted;
+        const char* What;
+    };
+    const TCase cases[] = {
+        {QByteArray("a\0b", 3), false, "NUL"},
+        {"a\x01", false, "SOH"},
+        {"a\tb", false, "tab"},
+        {"\x0B", false, "vertical tab"},
+        {"\x0C", false, "form feed"},
+        {"a\x1B[31m", false, "escape"},
+        {"\x1F", false, "unit separator"},
+        {"a\x7F", false, "DEL"},
+        {" ~", true, "space and tilde"},
+        {"\x80\x98\xA0\xFF", true, "high bytes, unassigned 0x98 included"},
+        {QByteArray(32767, 'x'), true, "the longest name"},
+        {QByteArray(32768, 'x'), false, "one byte longer"},
+        {QByteArray(32766, 'x') + '\x01', false, "a control byte at the end of a long name"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsAcceptedListLine(prefix + c.Name), c.Accepted) << c.What;
+}
+
 TEST(CutEntryFields, CutsFromTheFixedPositions) {
     struct TCase {
         const char* Entry;

@@ -411,15 +411,17 @@ TEST_F(ListFileTest, AMillionEntriesAreReadWhole) {
     EXPECT_FALSE(read.Contents.LinesDropped);
 }
 
-TEST_F(ListFileTest, LinesOfAMegabyteAndFiftyMegabytesOfGarbage) {
-    // A name of a megabyte is a name like any other; a megabyte without a line's layout is not.
-    const QByteArray longEntry = Klyon + QByteArray(1 << 20, 'x');
-    const QByteArray longGarbage(1 << 20, '7');
-    const TListReadResult longLines =
-        ReadListFile(WriteBytes("long.brm", longGarbage + "\r\n" + longEntry + "\r\n"));
+TEST_F(ListFileTest, LinesOfTenMegabytesAndFiftyMegabytesOfGarbage) {
+    // A name of ten megabytes is far beyond what the name field holds: the line is malformed
+    // like a line of ten megabytes without a line's layout, and the entries around them stay.
+    const QByteArray longEntry = W("06.04.1990г, 11ч. ") + QByteArray(10 << 20, 'x');
+    const QByteArray longGarbage(10 << 20, '7');
+    const TListReadResult longLines = ReadListFile(WriteBytes(
+        "long.brm", Klyon + "\r\n" + longGarbage + "\r\n" + longEntry + "\r\n" + Sosna + "\r\n"));
     ASSERT_TRUE(longLines.Status.Ok());
-    EXPECT_TRUE(longLines.Contents.Lines == std::vector<QByteArray>{longEntry});
-    EXPECT_TRUE(longLines.Contents.LinesDropped);
+    EXPECT_TRUE((longLines.Contents.Lines == std::vector<QByteArray>{Klyon, Sosna}));
+    EXPECT_EQ(longLines.Contents.LineNumbers, (std::vector<qsizetype>{1, 4}));
+    EXPECT_EQ(longLines.Contents.DroppedCount, 2);
 
     // Random bytes (a picture chosen by mistake): every line dropped, one flag, nothing kept.
     QByteArray garbage(50 * 1000 * 1000, Qt::Uninitialized);

@@ -71,6 +71,22 @@ public:
     QSize ScreenSize() const override { return Screen; }
     QDate CurrentDate() const override { return Today; }
 
+    // The next question box answers "Да" (true) or "Нет". A question with no answer queued
+    // fails the test and answers "Нет". The texts asked are kept.
+    std::deque<bool> QuestionAnswers;
+    std::vector<QString> Questions;
+
+    bool AskQuestion(QWidget*, const QString& text) override {
+        Questions.push_back(text);
+        if (QuestionAnswers.empty()) {
+            ADD_FAILURE() << "a question with no answer queued: " << text.toStdString();
+            return false;
+        }
+        const bool answer = QuestionAnswers.front();
+        QuestionAnswers.pop_front();
+        return answer;
+    }
+
     void ShowMessage(QWidget*, const QString& text) override {
         Messages.push_back(text);
         if (WhileMessageShown)

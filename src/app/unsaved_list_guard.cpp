@@ -1,0 +1,49 @@
+#include "app/unsaved_list_guard.h"
+
+#include "app/main_window.h"
+#include "app/recovery_offer.h"
+#include "app/session_end.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <cstdlib>
+
+namespace kvarelon {
+namespace {
+
+TRecoveryCopy* runningCopy = nullptr;
+
+void WriteCopyAtExit() {
+    if (runningCopy != nullptr)
+        runningCopy->WriteNow();
+}
+
+} // namespace
+
+TUnsavedListGuard::TUnsavedListGuard(QApplication& application, TfmBior& window)
+    : window_(window), signals_([this](int) { copy_.WriteNow(); }),
+      // No chance to ask: the copy is kept, and the program ends instead of running on with
+      // no window.
+      lossWatch_(window, [this] {
+          copy_.WriteNow();
+          QCoreApplication::exit(1);
+      }) {
+    window.AttachRecovery(copy_);
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, &window,
+        [this](QSessionManager& manager) { AnswerSessionEnd(manager, window_, copy_); });
+    static const bool registered = std::atexit(WriteCopyAtExit) == 0;
+    if (registered)
+        runningCopy = &copy_;
+}
+
+TUnsavedListGuard::~TUnsavedListGuard() {
+    runningCopy = nullptr;
+}
+
+void TUnsavedListGuard::OfferCopies(TToolkit& toolkit) {
+    OfferRecoveryCopies(window_, toolkit);
+}
+
+} // namespace kvarelon

@@ -1,0 +1,257 @@
+#include "app/main_window.h"
+#include "list/birth_list_document.h"
+#include "app/recovery_offer.h"
+#include "app/session_end.h"
+#include "dialogs/dialogs.h"
+#include "list/birth_list.h"
+#include "list/recovery_copy.h"
+#include "platform/cp1251.h"
+#include "support/fake_toolkit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace kvarelon {
+namespace {
+
+QByteArray Bytes(const char* utf8) {
+    return EncodeCp1251(QString::fromUtf8(utf8));
+}
+
+const QByteArray Klyon = Bytes("05.03.1980г, 10ч. Клён\r\n");
+// "доб.в список" with day 09 and the dialog's other design texts (June, 2000, 12 h).
+const QByteArray Iva = Bytes("09.06.2000г, 12ч. Ива\r\n");
+
+// A session manager that lets the program ask, or not, and counts the answers.
+struct TSessionStandIn : TSessionEnd {
+    bool Interaction = false;
+    int Released = 0;
+    int Cancelled = 0;
+    bool AllowsInteraction() override { return Interaction; }
+    void Release() override { ++Released; }
+    void Cancel() override { ++Cancelled; }
+};
+
+class Recovery : public ::testing::Test {
+protected:
+    Recovery() {
+        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachRecovery(copy);
+    }
+
+    QString Folder() const { return folder.filePath(QStringLiteral("state")); }
+    QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+    QString WriteFile(const char* name, const QByteArray& bytes) const {
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList CopyFiles() const {
+        return QDir(Folder()).entryList({QStringLiteral("*.brm")}, QDir::Files);
+    }
+    void Trigger(const char* item) {
+        window.findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    }
+    bool Enabled(const char* item) const {
+        return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
+    }
+    void Open(const QString& path) {
+        toolkit.FileAnswers.push_back(path);
+        Trigger("OpenFile");
+    }
+    // "доб.в список" in the biorhythm dialog with day 09 and the name "Ива", then "Отмена".
+    void AddIva() {
+        toolkit.ModalAnswers.push_back([](QDialog& shown) {
+            auto& dialog = static_cast<TDialog1&>(shown);
+            dialog.MaskEdit2->SetMaskedText(QStringLiteral("09"));
+            dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
+            dialog.Edit1->setText(QStringLiteral("Ива"));
+            dialog.Button2->click();
+            dialog.CancelBtn->click();
+        });
+        window.Button1Click();
+    }
+    void AnswerPrompt(bool save) {
+        toolkit.ModalAnswers.push_back([save](QDialog& shown) {
+            auto& prompt = static_cast<TDialog4&>(shown);
+            (save ? prompt.OKBtn : prompt.CancelBtn)->click();
+        });
+    }
+    // A copy of list (empty: without a file) holding bytes, as an earlier run left it.
+    QString LeaveCopy(const QString& list, const QByteArray& bytes) const {
+        TRecoveryCopy earlier(Folder());
+        earlier.ListChanged(list, bytes);
+        EXPECT_TRUE(earlier.WriteNow());
+        return earlier.CopyPath(list);
+    }
+    static void MakeOld(const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                         QFileDevice::FileModificationTime);
+    }
+
+    QTemporaryDir folder;
+    TGuardedToolkit toolkit;
+    TChartState state;
+    TfmBior window{state, toolkit};
+    TBirthListDocument& list = window.ListDocument();
+    TDialogs dialogs{state, toolkit, list};
+    TRecoveryCopy copy{Folder()};
+};
+
+TEST_F(Recovery, AChangeIsCopiedAMomentLaterAndTheCopyGoesWhenSaved) {
+    const QString path = WriteFile("people.brm", Klyon);
+    Open(path);
+    EXPECT_TRUE(CopyFiles().isEmpty());
+    AddIva();
+    ASSERT_TRUE(list.Modified());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy.CopyPath(path)), 5000);
+    EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva);
+    EXPECT_EQ(ReadFile(path), Klyon);
+    Trigger("SaveFile");
+    EXPECT_EQ(ReadFile(path), Klyon + Iva);
+    EXPECT_TRUE(CopyFiles().isEmpty());
+}
+
+TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndAnAbandonedSaveKeepsIt) {
+    AddIva();
+    copy.WriteNow();
+    ASSERT_EQ(CopyFiles().size(), 1);
+    window.show();
+    // "ДА", then the save dialog cancelled: the program ends without saving, the copy stays.
+    AnswerPrompt(true);
+    toolkit.FileAnswers.push_back(std::nullopt);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
+    // "Нет": the user gave the change up.
+    window.show();
+    AnswerPrompt(false);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(CopyFiles().isEmpty());
+}
+
+TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
+    const QString path = WriteFile("people.brm", Klyon);
+    MakeOld(path);
+    const QString left = LeaveCopy(path, Klyon + Iva);
+    toolkit.QuestionAnswers.push_back(true);
+    OfferRecoveryCopies(window, toolkit, Folder());
+    ASSERT_EQ(toolkit.Questions.size(), 1U);
+    const QString question = toolkit.Questions[0];
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Найден несохраненный список"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("Восстановить?"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(path)) << question.toStdString();
+    EXPECT_EQ(list.Entries(), (std::vector<QByteArray>{Klyon.chopped(2), Iva.chopped(2)}));
+    EXPECT_TRUE(list.Modified());
+    EXPECT_EQ(list.FileName(), path);
+    EXPECT_TRUE(Enabled("SaveFile"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lbFFF"))->text(),
+              QStringLiteral("список: ") + path);
+    // The file keeps its old contents until the user saves; the copy stays until then.
+    EXPECT_EQ(ReadFile(path), Klyon);
+    EXPECT_EQ(ReadFile(left), Klyon + Iva);
+    Trigger("SaveFile");
+    EXPECT_EQ(ReadFile(path), Klyon + Iva);
+    EXPECT_TRUE(CopyFiles().isEmpty());
+}
+
+TEST_F(Recovery, NoRemovesTheCopyAndACopyOlderThanItsFileIsNotOffered) {
+    const QString newer = WriteFile("newer.brm", Klyon);
+    MakeOld(newer);
+    LeaveCopy(newer, Klyon + Iva);
+    const QString older = LeaveCopy(Path("older.brm"), Iva);
+    MakeOld(older);
+    WriteFile("older.brm", Klyon); // saved by another run after the copy was written
+    toolkit.QuestionAnswers.push_back(false);
+    OfferRecoveryCopies(window, toolkit, Folder());
+    EXPECT_EQ(toolkit.Questions.size(), 1U);
+    EXPECT_EQ(CopyFiles(), QStringList{QFileInfo(older).fileName()});
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(list.Modified());
+    EXPECT_FALSE(Enabled("SaveFile"));
+}
+
+TEST_F(Recovery, AListWithoutAFileComesBackUnderThisRunsName) {
+    const QString left = LeaveCopy(QString(), Iva);
+    toolkit.QuestionAnswers.push_back(true);
+    OfferRecoveryCopies(window, toolkit, Folder());
+    ASSERT_EQ(toolkit.Questions.size(), 1U);
+    EXPECT_TRUE(toolkit.Questions[0].startsWith(QStringLiteral("Найден несохраненный список")));
+    EXPECT_EQ(list.Entries(), std::vector<QByteArray>{Iva.chopped(2)});
+    EXPECT_TRUE(list.Modified());
+    EXPECT_EQ(list.FileName(), QString());
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
+}
+
+TEST_F(Recovery, ALogoutThatLetsNobodyAskWritesTheCopyAtOnceAndShowsNothing) {
+    const QString path = WriteFile("people.brm", Klyon);
+    Open(path);
+    AddIva();
+    const int modals = toolkit.ModalCount;
+    TSessionStandIn session;
+    AnswerSessionEnd(session, window, copy);
+    EXPECT_EQ(toolkit.ModalCount, modals);
+    EXPECT_TRUE(toolkit.Questions.empty());
+    EXPECT_TRUE(toolkit.Messages.empty());
+    // At once, not a moment later.
+    EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva);
+    EXPECT_EQ(ReadFile(path), Klyon);
+    EXPECT_EQ(session.Cancelled, 0);
+}
+
+TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
+    QDir().mkpath(Path("sub"));
+    const QString path = WriteFile("sub/people.brm", Klyon);
+    Open(path);
+    AddIva();
+    copy.WriteNow();
+    {
+        // "Нет": the change is given up and the logout goes on.
+        TSessionStandIn session;
+        session.Interaction = true;
+        AnswerPrompt(false);
+        AnswerSessionEnd(session, window, copy);
+        EXPECT_EQ(session.Released, 1);
+        EXPECT_EQ(session.Cancelled, 0);
+        EXPECT_TRUE(CopyFiles().isEmpty());
+    }
+    {
+        // "ДА", but the file's folder is gone: the save fails, the logout is called off and the
+        // copy stays.
+        AddIva();
+        copy.WriteNow();
+        ASSERT_TRUE(QDir(Path("sub")).removeRecursively());
+        TSessionStandIn session;
+        session.Interaction = true;
+        AnswerPrompt(true);
+        AnswerSessionEnd(session, window, copy);
+        EXPECT_EQ(toolkit.Messages.size(), 1U);
+        EXPECT_EQ(session.Released, 1);
+        EXPECT_EQ(session.Cancelled, 1);
+        EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
+    }
+}
+
+} // namespace
+} // namespace kvarelon
