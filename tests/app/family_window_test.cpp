@@ -250,7 +250,10 @@ TEST_F(FamilyWindowTest, TheWindowFollowsAdditionsAndDeletions) {
     list.Delete(1);
     EXPECT_EQ(Rows(Table(family)), one);
 
-    // A list that belongs to no file is not followed.
+    // A list that belongs to no file is not followed. The list changed, so opening asks first:
+    // "Нет", then the open dialog is cancelled.
+    toolkit.ModalAnswers.push_back(
+        [](QDialog& shown) { static_cast<TDialog4&>(shown).CancelBtn->click(); });
     toolkit.FileAnswers.push_back(std::nullopt);
     window.findChild<QAction*>(QStringLiteral("OpenFile"))->trigger();
     list.Add(iva);
