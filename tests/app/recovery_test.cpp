@@ -1,9 +1,9 @@
 #include "app/main_window.h"
-#include "list/birth_list_document.h"
 #include "app/recovery_offer.h"
 #include "app/session_end.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "list/recovery_copy.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
@@ -48,7 +48,8 @@ struct TSessionStandIn : TSessionEnd {
 class Recovery : public ::testing::Test {
 protected:
     Recovery() {
-        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
         window.AttachRecovery(copy);
     }
 
@@ -81,10 +82,10 @@ protected:
     // "доб.в список" in the biorhythm dialog with day 09 and the name "Ива", then "Отмена".
     void AddIva() {
         toolkit.ModalAnswers.push_back([](QDialog& shown) {
-            auto& dialog = static_cast<TDialog1&>(shown);
-            dialog.MaskEdit2->SetMaskedText(QStringLiteral("09"));
-            dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
-            dialog.Edit1->setText(QStringLiteral("Ива"));
+            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
+            dialog.birthDayField->SetMaskedText(QStringLiteral("09"));
+            dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
+            dialog.nameField->setText(QStringLiteral("Ива"));
             dialog.Button2->click();
             dialog.CancelBtn->click();
         });
@@ -92,7 +93,7 @@ protected:
     }
     void AnswerPrompt(bool save) {
         toolkit.ModalAnswers.push_back([save](QDialog& shown) {
-            auto& prompt = static_cast<TDialog4&>(shown);
+            auto& prompt = static_cast<TSavePromptDialog&>(shown);
             (save ? prompt.OKBtn : prompt.CancelBtn)->click();
         });
     }
@@ -158,7 +159,8 @@ TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
     OfferRecoveryCopies(window, toolkit, Folder());
     ASSERT_EQ(toolkit.Questions.size(), 1U);
     const QString question = toolkit.Questions[0];
-    EXPECT_TRUE(question.startsWith(QStringLiteral("Найден несохраненный список"))) << question.toStdString();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Найден несохраненный список")))
+        << question.toStdString();
     EXPECT_TRUE(question.endsWith(QStringLiteral("Восстановить?"))) << question.toStdString();
     EXPECT_TRUE(question.contains(path)) << question.toStdString();
     EXPECT_EQ(list.Entries(), (std::vector<QByteArray>{Klyon.chopped(2), Iva.chopped(2)}));
