@@ -111,7 +111,7 @@ TfmBior::TSaveOutcome TfmBior::RunSaveFile() {
             return TSaveOutcome::Cancelled;
         return SaveUnderChosenName();
     }
-    if (!WriteList(list_.FileName()))
+    if (!MayOverwriteList(list_.FileName()) || !WriteList(list_.FileName()))
         return TSaveOutcome::Failed;
     saveFile_->setEnabled(false);
     NoteListState();
@@ -128,7 +128,7 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
     const QString path = SaveD.FileName;
     // The list takes the new name only once it has been written there; after a failure it
     // still belongs to the file the status line names.
-    if (!WriteList(path))
+    if (!MayOverwriteList(path) || !WriteList(path))
         return TSaveOutcome::Failed;
     SetListStatus(QStringLiteral("список: ") + list_.FileName());
     saveFile_->setEnabled(false);

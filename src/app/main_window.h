@@ -215,6 +215,10 @@ private:
     // Saves the list to path, which it then belongs to, unmodified; on a failure says why and
     // returns false.
     bool WriteList(const QString& path);
+    // Whether a save to path may write over the list's file as it is now on disk; when the user
+    // says no, the list stays unsaved (or takes that file's entries, if asked to).
+    bool MayOverwriteList(const QString& path);
+    void OpenOtherVersion();
     void SetListStatus(const QString& text);
     // The family window, while it is shown for a list file, takes the list's entries anew.
     void RefreshFamilyWindow();
