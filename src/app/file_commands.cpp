@@ -1,4 +1,5 @@
 #include "app/family_window.h"
+#include "app/list_file_watch.h"
 #include "app/main_window.h"
 
 #include "dialogs/dialogs.h"
@@ -91,6 +92,7 @@ void TfmBior::LoadListFile() {
                                                       QStringLiteral("Список остался прежним.")));
         return;
     }
+    listWatch_->Rearm();
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(this, DroppedLinesMessage);
     SetListStatus(QStringLiteral("список: ") + list_.FileName());
@@ -138,8 +140,11 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
 
 bool TfmBior::WriteList(const QString& path) {
     const TFailure written = list_.Save(path);
-    if (written.Ok())
+    if (written.Ok()) {
+        // The save may have put a new file in place of the one watched.
+        listWatch_->Rearm();
         return true;
+    }
     toolkit_.ShowMessage(
         this, FileProblemMessage(QStringLiteral("Не удалось сохранить файл дат рождения"), path,
                                  written, QStringLiteral("Изменения в списке не сохранены.")));

@@ -1,3 +1,4 @@
+#include "app/list_file_watch.h"
 #include "app/main_window.h"
 
 #include "list/birth_list_document.h"
@@ -51,6 +52,7 @@ void TfmBior::OpenOtherVersion() {
                       .arg(QDir::toNativeSeparators(list_.FileName()), loaded.Status.Reason()));
         return;
     }
+    listWatch_->Rearm();
     UpdateSaveItems();
 }
 

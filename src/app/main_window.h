@@ -36,6 +36,7 @@ struct TExportFormatRow;
 class THelpWindow;
 class TfmBior;
 class TFamilyWindow;
+class TListFileWatch;
 class TRecoveryCopy;
 struct TBirthData;
 
@@ -244,6 +245,7 @@ private:
     QPushButton* button1_ = nullptr;
     QPushButton* button2_ = nullptr;
     QLabel* lbFFF_ = nullptr;
+    TListFileWatch* listWatch_ = nullptr; // owned by the window
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
     std::vector<std::pair<TPalette, QAction*>> paletteItems_; // in the order of the menu

@@ -5,15 +5,19 @@
 #include "support/fake_toolkit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,6 +200,116 @@ TEST_F(ListConflicts, AfterItsOwnSaveACopyNeitherAsksNorIsAsked) {
     EXPECT_EQ(
         Read(),
         Bytes("05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n11.06.2000г, 12ч. Ель\r\n"));
+}
+
+// The watcher's word on changes made outside, while the window is active.
+class ListWatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = folder.filePath(QStringLiteral("семья.brm"));
+        Write(Bytes(Start));
+        copy.Open(path);
+        copy.window.show();
+        QApplication::setActiveWindow(&copy.window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&copy.window));
+    }
+
+    void Write(const QByteArray& bytes) const {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // In pieces, as a slow writer would, each seen by the watcher.
+        file.write(bytes.left(5));
+        file.flush();
+        file.write(bytes.mid(5));
+    }
+
+    QString Changed() const {
+        return QStringLiteral("Файл дат рождения\r%1\rизменён другой программой.\rСписок в окне "
+                              "остался прежним; перед сохранением будет задан вопрос, записать "
+                              "ли его поверх.")
+            .arg(path);
+    }
+
+    QString Removed() const {
+        return QStringLiteral("Файл дат рождения\r%1\rудалён другой программой.\rСписок в окне "
+                              "остался прежним; перед сохранением будет задан вопрос, записать "
+                              "ли его поверх.")
+            .arg(path);
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    TCopy copy;
+};
+
+// Waits, with the event loop running, for the watcher to have said n things.
+bool SaidAtLeast(const TCopy& copy, std::size_t n) {
+    return QTest::qWaitFor([&] { return copy.toolkit.Messages.size() >= n; });
+}
+
+TEST_F(ListWatch, SaysOnceForEachChangeMadeOutsideAndNothingForItsOwnSave) {
+    auto* watcher = copy.window.findChild<QFileSystemWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    QSignalSpy folderSeen(watcher, &QFileSystemWatcher::directoryChanged);
+    copy.Add("07", "Ива");
+    copy.window.SaveFileClick();
+    // A file made beside the list afterwards: once the watcher has seen it, it has seen the
+    // save before it too.
+    QFile beside(folder.filePath(QStringLiteral("beside.txt")));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    ASSERT_TRUE(folderSeen.wait());
+    EXPECT_TRUE(copy.toolkit.Messages.empty());
+    Write(Bytes(WithB));
+    ASSERT_TRUE(SaidAtLeast(copy, 1));
+    // The same bytes once more are the version already told about; then other bytes, then
+    // no file at all, whose message differs, so that waiting for it waits for the rest.
+    Write(Bytes(WithB));
+    Write(Bytes(Start));
+    ASSERT_TRUE(SaidAtLeast(copy, 2));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy.toolkit.Messages.back() == Removed(); }));
+    EXPECT_EQ(copy.toolkit.Messages, std::vector<QString>({Changed(), Changed(), Removed()}));
+}
+
+TEST_F(ListWatch, FollowsAFileRenamedOverTheListAndOneMadeAgain) {
+    // An editor's save: a new file renamed over the old one.
+    const QString temporary = folder.filePath(QStringLiteral("семья.brm~"));
+    {
+        QFile file(temporary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Bytes(WithA));
+    }
+    std::filesystem::rename(temporary.toStdString(), path.toStdString());
+    ASSERT_TRUE(SaidAtLeast(copy, 1));
+
+    // The renamed file is watched in turn.
+    Write(Bytes(WithB));
+    ASSERT_TRUE(SaidAtLeast(copy, 2));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(SaidAtLeast(copy, 3));
+    // A file made again where the removed one was.
+    Write(Bytes(WithA));
+    ASSERT_TRUE(SaidAtLeast(copy, 4));
+    EXPECT_EQ(copy.toolkit.Messages,
+              std::vector<QString>({Changed(), Changed(), Removed(), Changed()}));
+}
+
+TEST_F(ListWatch, WaitsForTheWindowToBeActive) {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    auto* watcher = copy.window.findChild<QFileSystemWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    QSignalSpy seen(watcher, &QFileSystemWatcher::fileChanged);
+    Write(Bytes(WithA));
+    ASSERT_TRUE(seen.wait());
+    EXPECT_TRUE(copy.toolkit.Messages.empty());
+
+    QApplication::setActiveWindow(&copy.window);
+    ASSERT_TRUE(SaidAtLeast(copy, 1));
+    EXPECT_EQ(copy.toolkit.Messages, std::vector<QString>({Changed()}));
 }
 
 } // namespace
