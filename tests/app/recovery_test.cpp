@@ -1,9 +1,9 @@
 #include "app/main_window.h"
-#include "list/birth_list_document.h"
 #include "app/recovery_offer.h"
 #include "app/session_end.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "list/recovery_copy.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
@@ -158,7 +158,8 @@ TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
     OfferRecoveryCopies(window, toolkit, Folder());
     ASSERT_EQ(toolkit.Questions.size(), 1U);
     const QString question = toolkit.Questions[0];
-    EXPECT_TRUE(question.startsWith(QStringLiteral("Найден несохраненный список"))) << question.toStdString();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Найден несохраненный список")))
+        << question.toStdString();
     EXPECT_TRUE(question.endsWith(QStringLiteral("Восстановить?"))) << question.toStdString();
     EXPECT_TRUE(question.contains(path)) << question.toStdString();
     EXPECT_EQ(list.Entries(), (std::vector<QByteArray>{Klyon.chopped(2), Iva.chopped(2)}));
