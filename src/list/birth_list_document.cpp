@@ -110,8 +110,7 @@ bool TBirthListDocument::FileChangedOnDisk() const {
     return !read || read->Sha256 != stamp_->Sha256;
 }
 
-void TBirthListDocument::RestoreUnsaved(const QString& fileName,
-                                        std::vector<QByteArray> entries) {
+void TBirthListDocument::RestoreUnsaved(const QString& fileName, std::vector<QByteArray> entries) {
     // What is on disk now is not what the list last read there.
     stamp_.reset();
     ReplaceEntries(std::move(entries));
