@@ -360,7 +360,7 @@ void MeasureLists(const std::string& locales) {
         "the same through the chooser (filled, sorted, refilled), vs sort(1)", "≤ 1.2",
         [&] {
             TBirthListDocument freshList;
-            TDialog3 fresh(freshList);
+            TListChooserDialog fresh(freshList);
             fresh.show();
             return CpuOf([&] {
                 freshList.Load(listPath);
@@ -370,7 +370,7 @@ void MeasureLists(const std::string& locales) {
         [&] { return ChildCpu(sortCommand, sortEnv); }, "sort");
 
     TBirthListDocument list;
-    TDialog3 chooser(list);
+    TListChooserDialog chooser(list);
     chooser.show();
     list.ReplaceEntries(ReadListFile(listPath).Contents.Lines);
     chooser.Button1Click();
@@ -388,7 +388,7 @@ void MeasureLists(const std::string& locales) {
     {
         TBirthListDocument memoryList;
         const std::size_t before = HeapInUse();
-        auto* held = new TDialog3(memoryList);
+        auto* held = new TListChooserDialog(memoryList);
         const std::size_t empty = HeapInUse();
         TListReadResult read = ReadListFile(listPath);
         memoryList.ReplaceEntries(std::move(read.Contents.Lines));

@@ -63,7 +63,7 @@ void SaveCalendarFile(TToolkit& toolkit, QWidget* parent,
 
 // The critical moments of the biorhythm chart on the screen (its person and target year) saved
 // as an iCalendar file, the same file as "kvarelon critical --ics" writes.
-void TfmBior::ICS1Click() {
+void TfmBior::ExportCalendar() {
     if (state_.ChartMode != TChartMode::cmBiorhythm) {
         toolkit_.ShowMessage(this, QStringLiteral("сначала рассчитайте биоритмы:\rкалендарь "
                                                   "записывается для графика на экране"));

@@ -129,11 +129,11 @@ void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFiel
 
 // The biorhythm request.
 void TfmBior::Button1Click() {
-    TDialog1& dialog = Dialog1();
+    TBiorhythmDialog& dialog = BiorhythmDialog();
     RequestLoop(
         dialog,
         [&] {
-            ReadField(*dialog.MaskEdit1, state_.Year);
+            ReadField(*dialog.targetYearField, state_.Year);
             ReadPerson(dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
                        state_.BioHour);
         },
@@ -150,11 +150,11 @@ void TfmBior::Button1Click() {
 // The compatibility request: the same loop for two people; the first person's first error is
 // reported before anything of the second person's.
 void TfmBior::Button2Click() {
-    TDialog2& dialog = Dialog2();
+    TCompatibilityDialog& dialog = CompatibilityDialog();
     RequestLoop(
         dialog,
         [&] {
-            ReadField(*dialog.MaskEdit1, state_.Year);
+            ReadField(*dialog.targetYearField, state_.Year);
             ReadPerson(dialog.Person1(), state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
             ReadPerson(dialog.Person2(), state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
         },

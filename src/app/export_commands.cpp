@@ -17,15 +17,15 @@ constexpr int FirstExportFilterIndex = 3;
 
 } // namespace
 
-void TfmBior::BMP1Click() {
+void TfmBior::ExportBmp() {
     ExportPicture(TExportFormat::Bmp);
 }
 
-void TfmBior::JPEG1Click() {
+void TfmBior::ExportJpeg() {
     ExportPicture(TExportFormat::Jpeg);
 }
 
-void TfmBior::PDF1Click() {
+void TfmBior::ExportPdf() {
     ExportPicture(TExportFormat::Pdf);
 }
 

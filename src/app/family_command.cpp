@@ -43,7 +43,7 @@ void TfmBior::RefreshFamilyWindow() {
 
 void TfmBior::DrawBiorhythm(const TBirthData& birth, const QString& name, std::uint16_t year) {
     // The biorhythm dialog holds the person, so that "Биор." shows what the chart shows.
-    const TPersonFields fields = Dialog1().Person();
+    const TPersonFields fields = BiorhythmDialog().Person();
     fields.Name->setText(name);
     fields.Day->SetMaskedText(FieldText(birth.Day, 2));
     fields.Month->SetMaskedText(FieldText(birth.Month, 2));

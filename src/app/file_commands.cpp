@@ -154,7 +154,7 @@ bool TfmBior::WriteList(const QString& path) {
 bool TfmBior::SaveChangesCheck() {
     if (!list_.Modified())
         return true;
-    const bool save = toolkit_.ShowModal(Dialog4()) == QDialog::Accepted;
+    const bool save = toolkit_.ShowModal(SavePromptDialog()) == QDialog::Accepted;
     saveAnswer_ = save;
     // "Сохранить" runs through its menu item, so only while the item is enabled. A save
     // abandoned in the save dialog lets the caller go on; a save that failed does not.

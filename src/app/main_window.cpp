@@ -129,12 +129,12 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 
 TfmBior::~TfmBior() = default;
 
-void TfmBior::AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dialog3,
-                            TDialog4& dialog4) {
-    dialog1_ = &dialog1;
-    dialog2_ = &dialog2;
-    dialog3_ = &dialog3;
-    dialog4_ = &dialog4;
+void TfmBior::AttachDialogs(TBiorhythmDialog& dialog1, TCompatibilityDialog& dialog2,
+                            TListChooserDialog& dialog3, TSavePromptDialog& dialog4) {
+    biorhythmDialog_ = &dialog1;
+    compatibilityDialog_ = &dialog2;
+    listChooserDialog_ = &dialog3;
+    savePromptDialog_ = &dialog4;
 }
 
 void TfmBior::AttachDialogs(std::function<TDialogs&()> create) {
@@ -142,31 +142,32 @@ void TfmBior::AttachDialogs(std::function<TDialogs&()> create) {
 }
 
 void TfmBior::EnsureDialogs() {
-    if (dialog1_ != nullptr || !createDialogs_)
+    if (biorhythmDialog_ != nullptr || !createDialogs_)
         return;
     TDialogs& dialogs = createDialogs_();
     createDialogs_ = nullptr;
-    AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+    AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog, dialogs.ListChooserDialog,
+                  dialogs.SavePromptDialog);
 }
 
-TDialog1& TfmBior::Dialog1() {
+TBiorhythmDialog& TfmBior::BiorhythmDialog() {
     EnsureDialogs();
-    return *dialog1_;
+    return *biorhythmDialog_;
 }
 
-TDialog2& TfmBior::Dialog2() {
+TCompatibilityDialog& TfmBior::CompatibilityDialog() {
     EnsureDialogs();
-    return *dialog2_;
+    return *compatibilityDialog_;
 }
 
-TDialog3& TfmBior::Dialog3() {
+TListChooserDialog& TfmBior::ListChooserDialog() {
     EnsureDialogs();
-    return *dialog3_;
+    return *listChooserDialog_;
 }
 
-TDialog4& TfmBior::Dialog4() {
+TSavePromptDialog& TfmBior::SavePromptDialog() {
     EnsureDialogs();
-    return *dialog4_;
+    return *savePromptDialog_;
 }
 
 QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -180,12 +181,12 @@ QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,
 
 void TfmBior::BuildMenu() {
     QMenuBar* mm1 = menuBar();
-    mm1->setObjectName(QStringLiteral("mm1"));
+    mm1->setObjectName(QStringLiteral("mainMenu"));
     mm1->setMinimumHeight(ClassicMenuBarHeight);
 
     // Every title and item has a mnemonic (Alt and the underlined letter), unique in its menu.
     QMenu* file = mm1->addMenu(QStringLiteral("&Файл"));
-    file->setObjectName(QStringLiteral("NFile"));
+    file->setObjectName(QStringLiteral("fileMenu"));
     QAction* open = AddItem(file, "OpenFile", QStringLiteral("&Открыть"), &TfmBior::OpenFileClick);
     SetStandardShortcut(open, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
     saveFile_ = AddItem(file, "SaveFile", QStringLiteral("&Сохранить"), &TfmBior::SaveFileClick);
@@ -194,16 +195,18 @@ void TfmBior::BuildMenu() {
         AddItem(file, "SaveFileAs", QStringLiteral("Сохранить &как..."), &TfmBior::SaveFileAsClick);
     SetStandardShortcut(saveFileAs_, QKeySequence::SaveAs,
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    QAction* quit = AddItem(file, "N26", QStringLiteral("&Выход"), &TfmBior::N26Click);
+    QAction* quit = AddItem(file, "quit", QStringLiteral("&Выход"), &TfmBior::QuitClick);
     SetStandardShortcut(quit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* compute = mm1->addMenu(QStringLiteral("Вы&числ"));
-    compute->setObjectName(QStringLiteral("N3"));
-    AddItem(compute, "N17", QStringLiteral("Расчет &биоритмов"), &TfmBior::N17Click);
-    AddItem(compute, "N18", QStringLiteral("Расчет &совместимости"), &TfmBior::N18Click);
+    compute->setObjectName(QStringLiteral("computeMenu"));
+    AddItem(compute, "computeBiorhythm", QStringLiteral("Расчет &биоритмов"),
+            &TfmBior::ComputeBiorhythmClick);
+    AddItem(compute, "computeCompatibility", QStringLiteral("Расчет &совместимости"),
+            &TfmBior::ComputeCompatibilityClick);
 
     QMenu* colours = mm1->addMenu(QStringLiteral("&Цвета"));
-    colours->setObjectName(QStringLiteral("N4"));
+    colours->setObjectName(QStringLiteral("coloursMenu"));
     // One item per palette; the mark stays on a palette only while all of its colours are in
     // force.
     auto* palettes = new QActionGroup(this);
@@ -216,29 +219,32 @@ void TfmBior::BuildMenu() {
         palettes->addAction(item);
         paletteItems_.emplace_back(palette, item);
     }
-    AddItem(colours, "N8", QStringLiteral("Таблица &года"), &TfmBior::N8Click);
-    AddItem(colours, "N9", QStringLiteral("О&кружающий фон"), &TfmBior::N9Click);
-    AddItem(colours, "N10", QStringLiteral("&Сетка таблицы"), &TfmBior::N10Click);
-    AddItem(colours, "N11", QStringLiteral("&Ножка \"флажка\""), &TfmBior::N11Click);
-    AddItem(colours, "N12", QStringLiteral("&Подписи месяцев"), &TfmBior::N12Click);
-    AddItem(colours, "N13", QStringLiteral("Имя и &день рожд."), &TfmBior::N13Click);
-    AddItem(colours, "N14", QStringLiteral("&Физич. биоритм"), &TfmBior::N14Click);
-    AddItem(colours, "N15", QStringLiteral("&Эмоц. биоритм"), &TfmBior::N15Click);
-    AddItem(colours, "N16", QStringLiteral("&Интел. биоритм"), &TfmBior::N16Click);
+    AddItem(colours, "tableColor", QStringLiteral("Таблица &года"), &TfmBior::PickTableColor);
+    AddItem(colours, "backColor", QStringLiteral("О&кружающий фон"), &TfmBior::PickBackColor);
+    AddItem(colours, "gridColor", QStringLiteral("&Сетка таблицы"), &TfmBior::PickGridColor);
+    AddItem(colours, "flagStickColor", QStringLiteral("&Ножка \"флажка\""),
+            &TfmBior::PickFlagStickColor);
+    AddItem(colours, "labelColor", QStringLiteral("&Подписи месяцев"), &TfmBior::PickLabelColor);
+    AddItem(colours, "nameColor", QStringLiteral("Имя и &день рожд."), &TfmBior::PickNameColor);
+    AddItem(colours, "physColor", QStringLiteral("&Физич. биоритм"), &TfmBior::PickPhysColor);
+    AddItem(colours, "emoColor", QStringLiteral("&Эмоц. биоритм"), &TfmBior::PickEmoColor);
+    AddItem(colours, "intelColor", QStringLiteral("&Интел. биоритм"), &TfmBior::PickIntelColor);
 
     QMenu* size = mm1->addMenu(QStringLiteral("&Размер"));
-    size->setObjectName(QStringLiteral("N1"));
+    size->setObjectName(QStringLiteral("sizeMenu"));
     size->setToolTip(QStringLiteral("Изменение размера картинки"));
     size->setStatusTip(QStringLiteral("Изменение размера картинки"));
     size->setToolTipsVisible(true);
     // The size command last chosen carries the mark; at start the cells are 20 x 30.
     auto* sizes = new QActionGroup(this);
-    sizes->addAction(AddItem(size, "N20", QStringLiteral("По размеру &окна"), &TfmBior::N20Click));
     sizes->addAction(
-        AddItem(size, "N25", QStringLiteral("По размеру &экрана"), &TfmBior::N25Click));
+        AddItem(size, "sizeToWindow", QStringLiteral("По размеру &окна"), &TfmBior::SizeToWindow));
+    sizes->addAction(AddItem(size, "sizeToScreen", QStringLiteral("По размеру &экрана"),
+                             &TfmBior::SizeToScreen));
     // The presets differ only in their digits: each has one of its height's digits.
-    static constexpr const char* presetNames[] = {"N15201", "N30402", "N20301", "N40502",
-                                                  "N25381", "N20302", "N30401", "N40501"};
+    static constexpr const char* presetNames[] = {"cells12x18", "cells14x21", "cells16x24",
+                                                  "cells18x27", "cells20x30", "cells24x36",
+                                                  "cells30x45", "cells40x60"};
     static constexpr const char* presetCaptions[] = {
         "клетка 12x1&8", "клетка 14x2&1", "клетка 16x2&4", "клетка 18x2&7",
         "клетка 20x&30", "клетка 24x3&6", "клетка 30x4&5", "клетка 40x6&0"};
@@ -248,23 +254,24 @@ void TfmBior::BuildMenu() {
         connect(item, &QAction::triggered, this, [this, i] { CellPresetClick(i); });
         sizes->addAction(item);
     }
-    QAction* keep = AddItem(size, "N30", QStringLiteral("Оставить &текущий"), &TfmBior::N30Click);
+    QAction* keep = AddItem(size, "keepCurrentSize", QStringLiteral("Оставить &текущий"),
+                            &TfmBior::KeepCurrentSize);
     sizes->addAction(keep);
     for (QAction* item : sizes->actions())
         item->setCheckable(true);
-    size->findChild<QAction*>(QStringLiteral("N25381"))->setChecked(true);
+    size->findChild<QAction*>(QStringLiteral("cells20x30"))->setChecked(true);
     keep->setToolTip(QStringLiteral("Размер картинки не будет зависеть от размеров окна"));
     keep->setStatusTip(keep->toolTip());
 
     QMenu* output = mm1->addMenu(QStringLiteral("&Вывод"));
-    output->setObjectName(QStringLiteral("N5"));
+    output->setObjectName(QStringLiteral("outputMenu"));
     pictureItems_ = {
-        AddItem(output, "BMP1", ExportCaption(TExportFormat::Bmp), &TfmBior::BMP1Click),
-        AddItem(output, "JPEG1", ExportCaption(TExportFormat::Jpeg), &TfmBior::JPEG1Click),
-        AddItem(output, "PDF1", ExportCaption(TExportFormat::Pdf), &TfmBior::PDF1Click),
-        AddItem(output, "Print1", QStringLiteral("&Печать..."), &TfmBior::Print1Click),
-        AddItem(output, "ICS1", QStringLiteral("&Критические дни в календарь (ICS)..."),
-                &TfmBior::ICS1Click),
+        AddItem(output, "exportBmp", ExportCaption(TExportFormat::Bmp), &TfmBior::ExportBmp),
+        AddItem(output, "exportJpeg", ExportCaption(TExportFormat::Jpeg), &TfmBior::ExportJpeg),
+        AddItem(output, "exportPdf", ExportCaption(TExportFormat::Pdf), &TfmBior::ExportPdf),
+        AddItem(output, "printPicture", QStringLiteral("&Печать..."), &TfmBior::PrintPicture),
+        AddItem(output, "exportCalendar", QStringLiteral("&Критические дни в календарь (ICS)..."),
+                &TfmBior::ExportCalendar),
     };
     SetStandardShortcut(pictureItems_[3], QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
     familyDays_ = AddItem(output, "familyDays", QStringLiteral("Критические дни &списка…"),
@@ -272,15 +279,15 @@ void TfmBior::BuildMenu() {
     familyDays_->setEnabled(false);
 
     QMenu* about = mm1->addMenu(QStringLiteral("&О программе"));
-    about->setObjectName(QStringLiteral("N21"));
-    AddItem(about, "N27", QStringLiteral("&О программе"), &TfmBior::N27Click);
-    QAction* theory = AddItem(about, "N28", QStringLiteral("&Теория"), nullptr);
+    about->setObjectName(QStringLiteral("aboutMenu"));
+    AddItem(about, "about", QStringLiteral("&О программе"), &TfmBior::ShowAbout);
+    QAction* theory = AddItem(about, "theoryHelp", QStringLiteral("&Теория"), nullptr);
     theory->setShortcut(QKeySequence::HelpContents);
     connect(theory, &QAction::triggered, this, [this] { ShowHelp(THelpTopic::Theory); });
-    connect(AddItem(about, "N33", QStringLiteral("&Размер картинки"), nullptr), &QAction::triggered,
-            this, [this] { ShowHelp(THelpTopic::PictureSize); });
-    connect(AddItem(about, "N34", QStringLiteral("&Цвета картинки"), nullptr), &QAction::triggered,
-            this, [this] { ShowHelp(THelpTopic::PictureColours); });
+    connect(AddItem(about, "pictureSizeHelp", QStringLiteral("&Размер картинки"), nullptr),
+            &QAction::triggered, this, [this] { ShowHelp(THelpTopic::PictureSize); });
+    connect(AddItem(about, "pictureColoursHelp", QStringLiteral("&Цвета картинки"), nullptr),
+            &QAction::triggered, this, [this] { ShowHelp(THelpTopic::PictureColours); });
 
     // F10 opens the first menu, as on GNOME; the arrows and Escape go on from there.
     auto* firstMenu = new QAction(this);
@@ -403,15 +410,15 @@ void TfmBior::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TfmBior::N26Click() {
+void TfmBior::QuitClick() {
     close();
 }
 
-void TfmBior::N17Click() {
+void TfmBior::ComputeBiorhythmClick() {
     button1_->click();
 }
 
-void TfmBior::N18Click() {
+void TfmBior::ComputeCompatibilityClick() {
     button2_->click();
 }
 

@@ -25,10 +25,10 @@ class QPushButton;
 
 namespace kvarelon {
 
-class TDialog1;
-class TDialog2;
-class TDialog3;
-class TDialog4;
+class TBiorhythmDialog;
+class TCompatibilityDialog;
+class TListChooserDialog;
+class TSavePromptDialog;
 struct TDialogs;
 struct TEncodedImage;
 enum class TExportFormat : std::uint8_t;
@@ -96,7 +96,8 @@ public:
     ~TfmBior() override;
 
     // The dialogs are created after the main window, once for the whole run.
-    void AttachDialogs(TDialog1& dialog1, TDialog2& dialog2, TDialog3& dialog3, TDialog4& dialog4);
+    void AttachDialogs(TBiorhythmDialog& dialog1, TCompatibilityDialog& dialog2,
+                       TListChooserDialog& dialog3, TSavePromptDialog& dialog4);
     // The same, with the dialogs made by create when the window first needs one of them, so
     // that the window shows without waiting for them.
     void AttachDialogs(std::function<TDialogs&()> create);
@@ -144,37 +145,37 @@ public:
     void OpenListFile(const QString& path);
     void SaveFileClick();
     void SaveFileAsClick();
-    void N26Click();
+    void QuitClick();
 
-    void N17Click();
-    void N18Click();
+    void ComputeBiorhythmClick();
+    void ComputeCompatibilityClick();
     // "Обычная палитра", "Темная палитра" and any other palette of the table.
     void PaletteClick(TPalette palette);
-    void N8Click();
-    void N9Click();
-    void N10Click();
-    void N11Click();
-    void N12Click();
-    void N13Click();
-    void N14Click();
-    void N15Click();
-    void N16Click();
-    void N20Click();
-    void N25Click();
+    void PickTableColor();
+    void PickBackColor();
+    void PickGridColor();
+    void PickFlagStickColor();
+    void PickLabelColor();
+    void PickNameColor();
+    void PickPhysColor();
+    void PickEmoColor();
+    void PickIntelColor();
+    void SizeToWindow();
+    void SizeToScreen();
     void CellPresetClick(int presetIndex);
-    void N30Click();
-    void N27Click();
+    void KeepCurrentSize();
+    void ShowAbout();
     // The help topics of "О программе", in a window beside the main one.
     void ShowHelp(THelpTopic topic);
     THelpWindow* HelpWindow() const { return helpWindow_; }
 
-    void BMP1Click();
-    void JPEG1Click();
+    void ExportBmp();
+    void ExportJpeg();
     // The picture on one A4 landscape page, as vectors: into a PDF file, or to a printer.
-    void PDF1Click();
-    void Print1Click();
+    void ExportPdf();
+    void PrintPicture();
     // Saves the critical moments of the biorhythm chart on the screen as an iCalendar file.
-    void ICS1Click();
+    void ExportCalendar();
     // "Критические дни списка…": the family window over the list, opened or brought to front.
     void FamilyDaysClick();
     // Draws a person's biorhythm chart for a target year, as "Пуск" would with these values in
@@ -252,16 +253,16 @@ private:
     std::vector<QAction*> pictureItems_; // the "Вывод" commands that need a chart
     THelpWindow* helpWindow_ = nullptr;  // made when first asked for
     TColor colorDialogColor_ = clBlack;  // the colour last confirmed in the colour dialog
-    TDialog1& Dialog1();
-    TDialog2& Dialog2();
-    TDialog3& Dialog3();
-    TDialog4& Dialog4();
+    TBiorhythmDialog& BiorhythmDialog();
+    TCompatibilityDialog& CompatibilityDialog();
+    TListChooserDialog& ListChooserDialog();
+    TSavePromptDialog& SavePromptDialog();
     void EnsureDialogs();
 
-    TDialog1* dialog1_ = nullptr;
-    TDialog2* dialog2_ = nullptr;
-    TDialog3* dialog3_ = nullptr;
-    TDialog4* dialog4_ = nullptr;
+    TBiorhythmDialog* biorhythmDialog_ = nullptr;
+    TCompatibilityDialog* compatibilityDialog_ = nullptr;
+    TListChooserDialog* listChooserDialog_ = nullptr;
+    TSavePromptDialog* savePromptDialog_ = nullptr;
     std::function<TDialogs&()> createDialogs_; // until the dialogs are made
     QString argumentPath_; // a list file named on the command line, while it is opened
     TRecoveryCopy* recovery_ = nullptr;

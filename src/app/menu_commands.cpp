@@ -22,50 +22,50 @@ void TfmBior::PickColor(TColor TChartState::*field) {
     RedrawChart();
 }
 
-void TfmBior::N8Click() {
+void TfmBior::PickTableColor() {
     PickColor(&TChartState::TableColor);
 }
 
-void TfmBior::N9Click() {
+void TfmBior::PickBackColor() {
     PickColor(&TChartState::BackColor);
 }
 
-void TfmBior::N10Click() {
+void TfmBior::PickGridColor() {
     PickColor(&TChartState::GridColor);
 }
 
-void TfmBior::N11Click() {
+void TfmBior::PickFlagStickColor() {
     PickColor(&TChartState::FlagStickColor);
 }
 
-void TfmBior::N12Click() {
+void TfmBior::PickLabelColor() {
     PickColor(&TChartState::LabelColor);
 }
 
-void TfmBior::N13Click() {
+void TfmBior::PickNameColor() {
     PickColor(&TChartState::NameColor);
 }
 
-void TfmBior::N14Click() {
+void TfmBior::PickPhysColor() {
     PickColor(&TChartState::PhysColor);
 }
 
-void TfmBior::N15Click() {
+void TfmBior::PickEmoColor() {
     PickColor(&TChartState::EmoColor);
 }
 
-void TfmBior::N16Click() {
+void TfmBior::PickIntelColor() {
     PickColor(&TChartState::IntelColor);
 }
 
-void TfmBior::N20Click() {
+void TfmBior::SizeToWindow() {
     state_.FixedSize = false;
     FitCellsToWindow(state_, ChartOuterSize());
     RedrawChart();
 }
 
 // The window keeps its size and place, so a picture larger than the window is clipped.
-void TfmBior::N25Click() {
+void TfmBior::SizeToScreen() {
     const QSize cells = ScreenFitCells(toolkit_.ScreenSize());
     state_.FixedSize = true;
     state_.CellWidth = static_cast<std::uint16_t>(cells.width());
@@ -94,11 +94,11 @@ void TfmBior::CellPresetClick(int presetIndex) {
 }
 
 // Freezes the current cell size; the picture does not change, so nothing is redrawn.
-void TfmBior::N30Click() {
+void TfmBior::KeepCurrentSize() {
     state_.FixedSize = true;
 }
 
-void TfmBior::N27Click() {
+void TfmBior::ShowAbout() {
     toolkit_.ShowMessage(this, QStringLiteral("Кварелон: биоритмы и совместимость. "
                                               "Авторы: команда разработчиков Кварелона."));
 }

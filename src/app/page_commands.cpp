@@ -30,7 +30,7 @@ void TfmBior::PaintPageCanvas(TCanvas& canvas) {
     canvasSettings_ = canvas.Settings();
 }
 
-void TfmBior::Print1Click() {
+void TfmBior::PrintPicture() {
     const std::optional<QSize> pictureSize = PagePictureSize();
     if (!pictureSize)
         return;

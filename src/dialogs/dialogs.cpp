@@ -3,15 +3,17 @@
 namespace kvarelon {
 
 TDialogs::TDialogs(TChartState& state, TToolkit& toolkit, TBirthListDocument& list, QWidget* owner)
-    : Dialog1(state, toolkit), Dialog2(state, toolkit), Dialog3(list) {
+    : BiorhythmDialog(state, toolkit), CompatibilityDialog(state, toolkit),
+      ListChooserDialog(list) {
     if (owner != nullptr) {
-        for (TFixedDialog* dialog :
-             {static_cast<TFixedDialog*>(&Dialog1), static_cast<TFixedDialog*>(&Dialog2),
-              static_cast<TFixedDialog*>(&Dialog3), static_cast<TFixedDialog*>(&Dialog4)})
+        for (TFixedDialog* dialog : {static_cast<TFixedDialog*>(&BiorhythmDialog),
+                                     static_cast<TFixedDialog*>(&CompatibilityDialog),
+                                     static_cast<TFixedDialog*>(&ListChooserDialog),
+                                     static_cast<TFixedDialog*>(&SavePromptDialog)})
             dialog->setParent(owner, dialog->windowFlags());
     }
-    Dialog1.AttachChooser(Dialog3);
-    Dialog2.AttachChooser(Dialog3);
+    BiorhythmDialog.AttachChooser(ListChooserDialog);
+    CompatibilityDialog.AttachChooser(ListChooserDialog);
 }
 
 } // namespace kvarelon

@@ -24,10 +24,10 @@ struct TDialogs {
     TDialogs(TChartState& state, TToolkit& toolkit, TBirthListDocument& list,
              QWidget* owner = nullptr);
 
-    TDialog1 Dialog1;
-    TDialog2 Dialog2;
-    TDialog3 Dialog3;
-    TDialog4 Dialog4;
+    TBiorhythmDialog BiorhythmDialog;
+    TCompatibilityDialog CompatibilityDialog;
+    TListChooserDialog ListChooserDialog;
+    TSavePromptDialog SavePromptDialog;
 };
 
 } // namespace kvarelon

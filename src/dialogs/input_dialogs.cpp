@@ -79,7 +79,7 @@ QLabel* TInputDialog::AddAutoLabel(const char* name, const QString& text, int le
 }
 
 void TInputDialog::FormShow() {
-    MaskEdit1->SetMaskedText(QString::number(state_.Year));
+    targetYearField->SetMaskedText(QString::number(state_.Year));
 }
 
 void TInputDialog::showEvent(QShowEvent* event) {
@@ -126,9 +126,10 @@ void TInputDialog::AddPersonToList(const TPersonFields& group, TPersonCheck chec
     chooser_->Document().Add(entry);
 }
 
-TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)
-    : TInputDialog(QStringLiteral("Dialog1"), QStringLiteral("Данные для расчета биоритмов"),
-                   QSize(473, 277), state, toolkit) {
+TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
+    : TInputDialog(QStringLiteral("BiorhythmDialog"),
+                   QStringLiteral("Данные для расчета биоритмов"), QSize(473, 277), state,
+                   toolkit) {
     Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 161));
     Bevel2 = AddBevel("Bevel2", QRect(8, 224, 241, 42));
 
@@ -141,7 +142,7 @@ TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)
 
     Label1 = AddLabel("Label1", QStringLiteral("введите имя :"), QRect(32, 56, 88, 16));
     Label1->setFont(DialogFont(15, {.Underline = true}));
-    Edit1 = AddNameEdit("Edit1", QRect(24, 80, 433, 24), QStringLiteral("имя человека"));
+    nameField = AddNameEdit("nameField", QRect(24, 80, 433, 24), QStringLiteral("имя человека"));
     Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
                       QRect(32, 128, 222, 16));
     Label3->setFont(DialogFont(15, {.Underline = true}));
@@ -149,24 +150,27 @@ TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)
     Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 104, 148);
     Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 184, 148);
     Label7 = AddAutoLabel("Label7", QStringLiteral("время (час)"), 296, 148);
-    MaskEdit2 = AddMaskEdit("MaskEdit2", TwoDigits, QRect(32, 168, 49, 24), QStringLiteral("00"));
-    MaskEdit3 = AddMaskEdit("MaskEdit3", TwoDigits, QRect(104, 168, 49, 24), QStringLiteral("00"));
-    MaskEdit4 =
-        AddMaskEdit("MaskEdit4", FourDigits, QRect(176, 168, 73, 24), QStringLiteral("2000"));
-    MaskEdit5 = AddMaskEdit("MaskEdit5", TwoDigits, QRect(304, 168, 49, 24), QStringLiteral("12"));
+    birthDayField =
+        AddMaskEdit("birthDayField", TwoDigits, QRect(32, 168, 49, 24), QStringLiteral("00"));
+    birthMonthField =
+        AddMaskEdit("birthMonthField", TwoDigits, QRect(104, 168, 49, 24), QStringLiteral("00"));
+    birthYearField =
+        AddMaskEdit("birthYearField", FourDigits, QRect(176, 168, 73, 24), QStringLiteral("2000"));
+    birthHourField =
+        AddMaskEdit("birthHourField", TwoDigits, QRect(304, 168, 49, 24), QStringLiteral("12"));
 
     Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 232, 114, 16));
-    MaskEdit1 =
-        AddMaskEdit("MaskEdit1", FourDigits, QRect(144, 232, 73, 24), QStringLiteral("    "));
+    targetYearField =
+        AddMaskEdit("targetYearField", FourDigits, QRect(144, 232, 73, 24), QStringLiteral("    "));
     // Each label names one field: a screen reader finds it through the label's buddy too.
     NamePersonFields(Person(), QString());
-    Label1->setBuddy(Edit1);
-    Label4->setBuddy(MaskEdit2);
-    Label5->setBuddy(MaskEdit3);
-    Label6->setBuddy(MaskEdit4);
-    Label7->setBuddy(MaskEdit5);
-    MaskEdit1->setAccessibleName(QStringLiteral("год для расчета"));
-    Label2->setBuddy(MaskEdit1);
+    Label1->setBuddy(nameField);
+    Label4->setBuddy(birthDayField);
+    Label5->setBuddy(birthMonthField);
+    Label6->setBuddy(birthYearField);
+    Label7->setBuddy(birthHourField);
+    targetYearField->setAccessibleName(QStringLiteral("год для расчета"));
+    Label2->setBuddy(targetYearField);
     OKBtn = AddButton("OKBtn", QStringLiteral("Пуск"), QRect(264, 224, 113, 41));
     MakeBoldButton(OKBtn);
     CancelBtn = AddButton("CancelBtn", QStringLiteral("Отмена"), QRect(391, 224, 75, 41));
@@ -174,56 +178,57 @@ TDialog1::TDialog1(TChartState& state, TToolkit& toolkit)
     SetCancelButton(CancelBtn);
 
     setTabOrder(OKBtn, CancelBtn);
-    setTabOrder(CancelBtn, Edit1);
-    setTabOrder(Edit1, MaskEdit1);
-    setTabOrder(MaskEdit1, MaskEdit2);
-    setTabOrder(MaskEdit2, MaskEdit3);
-    setTabOrder(MaskEdit3, MaskEdit4);
-    setTabOrder(MaskEdit4, MaskEdit5);
-    setTabOrder(MaskEdit5, Button1);
+    setTabOrder(CancelBtn, nameField);
+    setTabOrder(nameField, targetYearField);
+    setTabOrder(targetYearField, birthDayField);
+    setTabOrder(birthDayField, birthMonthField);
+    setTabOrder(birthMonthField, birthYearField);
+    setTabOrder(birthYearField, birthHourField);
+    setTabOrder(birthHourField, Button1);
     setTabOrder(Button1, Button2);
     OKBtn->setFocus();
 
-    connect(OKBtn, &QPushButton::clicked, this, &TDialog1::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TDialog1::CancelBtnClick);
-    connect(Button1, &QPushButton::clicked, this, &TDialog1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TDialog1::Button2Click);
-    connect(MaskEdit3, &TMaskEdit::Clicked, this, &TDialog1::MaskEdit3Click);
-    connect(MaskEdit5, &TMaskEdit::Clicked, this, &TDialog1::MaskEdit5Click);
+    connect(OKBtn, &QPushButton::clicked, this, &TBiorhythmDialog::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TBiorhythmDialog::CancelBtnClick);
+    connect(Button1, &QPushButton::clicked, this, &TBiorhythmDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TBiorhythmDialog::Button2Click);
+    connect(birthMonthField, &TMaskEdit::Clicked, this, &TBiorhythmDialog::BirthMonthFieldClick);
+    connect(birthHourField, &TMaskEdit::Clicked, this, &TBiorhythmDialog::BirthHourFieldClick);
 }
 
-void TDialog1::OKBtnClick() {
-    state_.BioName = Edit1->text();
+void TBiorhythmDialog::OKBtnClick() {
+    state_.BioName = nameField->text();
     state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
-void TDialog1::CancelBtnClick() {
+void TBiorhythmDialog::CancelBtnClick() {
     state_.InputState = TInputState::isCancelled;
     state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 
-void TDialog1::Button1Click() {
+void TBiorhythmDialog::Button1Click() {
     TakePersonFromList(Person());
 }
 
-void TDialog1::Button2Click() {
+void TBiorhythmDialog::Button2Click() {
     AddPersonToList(Person(), &CheckBiorhythmBirth);
 }
 
 // A click in the month or hour field selects its text, so that the next digit replaces it.
-void TDialog1::MaskEdit3Click() {
-    MaskEdit3->selectAll();
+void TBiorhythmDialog::BirthMonthFieldClick() {
+    birthMonthField->selectAll();
 }
 
-void TDialog1::MaskEdit5Click() {
-    MaskEdit5->selectAll();
+void TBiorhythmDialog::BirthHourFieldClick() {
+    birthHourField->selectAll();
 }
 
-TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
-    : TInputDialog(QStringLiteral("Dialog2"), QStringLiteral("Данные для расчета совместимости"),
-                   QSize(473, 421), state, toolkit) {
+TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit)
+    : TInputDialog(QStringLiteral("CompatibilityDialog"),
+                   QStringLiteral("Данные для расчета совместимости"), QSize(473, 421), state,
+                   toolkit) {
     Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 137));
     Bevel3 = AddBevel("Bevel3", QRect(8, 208, 457, 137));
     Bevel2 = AddBevel("Bevel2", QRect(8, 368, 241, 42));
@@ -239,7 +244,8 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     Button3 =
         AddButton("Button3", QStringLiteral("взять данные из списка"), QRect(152, 40, 201, 33));
     Button5 = AddButton("Button5", QStringLiteral("доб.в список"), QRect(360, 40, 97, 33));
-    Edit1 = AddNameEdit("Edit1", QRect(24, 80, 433, 24), QStringLiteral("имя 1-го человека"));
+    nameField =
+        AddNameEdit("nameField", QRect(24, 80, 433, 24), QStringLiteral("имя 1-го человека"));
     Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
                       QRect(24, 112, 222, 16));
     Label3->setFont(DialogFont(15, {.Underline = true}));
@@ -247,11 +253,14 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 96, 132);
     Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 176, 132);
     Label7 = AddAutoLabel("Label7", QStringLiteral("время (час)"), 288, 132);
-    MaskEdit2 = AddMaskEdit("MaskEdit2", TwoDigits, QRect(24, 152, 43, 24), QStringLiteral("00"));
-    MaskEdit3 = AddMaskEdit("MaskEdit3", TwoDigits, QRect(96, 152, 43, 24), QStringLiteral("00"));
-    MaskEdit4 =
-        AddMaskEdit("MaskEdit4", FourDigits, QRect(168, 152, 69, 24), QStringLiteral("2000"));
-    MaskEdit5 = AddMaskEdit("MaskEdit5", TwoDigits, QRect(296, 152, 49, 24), QStringLiteral("12"));
+    birthDayField =
+        AddMaskEdit("birthDayField", TwoDigits, QRect(24, 152, 43, 24), QStringLiteral("00"));
+    birthMonthField =
+        AddMaskEdit("birthMonthField", TwoDigits, QRect(96, 152, 43, 24), QStringLiteral("00"));
+    birthYearField =
+        AddMaskEdit("birthYearField", FourDigits, QRect(168, 152, 69, 24), QStringLiteral("2000"));
+    birthHourField =
+        AddMaskEdit("birthHourField", TwoDigits, QRect(296, 152, 49, 24), QStringLiteral("12"));
 
     Label9 = AddLabel("Label9", QStringLiteral("2-й человек :"), QRect(24, 216, 97, 16));
     Label9->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
@@ -259,7 +268,8 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     Button4 =
         AddButton("Button4", QStringLiteral("взять данные из  списка"), QRect(152, 200, 201, 33));
     Button6 = AddButton("Button6", QStringLiteral("доб.в список"), QRect(360, 200, 97, 33));
-    Edit2 = AddNameEdit("Edit2", QRect(24, 240, 433, 24), QStringLiteral("имя 2-го человека"));
+    secondNameField = AddNameEdit("secondNameField", QRect(24, 240, 433, 24),
+                                  QStringLiteral("имя 2-го человека"));
     Label10 = AddLabel("Label10", QStringLiteral("введите  дату и  время  рождения:"),
                        QRect(24, 272, 222, 16));
     Label10->setFont(DialogFont(15, {.Underline = true}));
@@ -267,28 +277,31 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     Label12 = AddAutoLabel("Label12", QStringLiteral("месяц"), 96, 292);
     Label13 = AddAutoLabel("Label13", QStringLiteral("год"), 176, 292);
     Label14 = AddAutoLabel("Label14", QStringLiteral("время (час)"), 288, 292);
-    MaskEdit6 = AddMaskEdit("MaskEdit6", TwoDigits, QRect(24, 312, 43, 24), QStringLiteral("00"));
-    MaskEdit7 = AddMaskEdit("MaskEdit7", TwoDigits, QRect(96, 312, 43, 24), QStringLiteral("00"));
-    MaskEdit8 =
-        AddMaskEdit("MaskEdit8", FourDigits, QRect(168, 312, 69, 24), QStringLiteral("2000"));
-    MaskEdit9 = AddMaskEdit("MaskEdit9", TwoDigits, QRect(296, 312, 49, 24), QStringLiteral("12"));
+    secondBirthDayField =
+        AddMaskEdit("secondBirthDayField", TwoDigits, QRect(24, 312, 43, 24), QStringLiteral("00"));
+    secondBirthMonthField = AddMaskEdit("secondBirthMonthField", TwoDigits, QRect(96, 312, 43, 24),
+                                        QStringLiteral("00"));
+    secondBirthYearField = AddMaskEdit("secondBirthYearField", FourDigits, QRect(168, 312, 69, 24),
+                                       QStringLiteral("2000"));
+    secondBirthHourField = AddMaskEdit("secondBirthHourField", TwoDigits, QRect(296, 312, 49, 24),
+                                       QStringLiteral("12"));
 
     Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 376, 114, 16));
-    MaskEdit1 =
-        AddMaskEdit("MaskEdit1", FourDigits, QRect(144, 376, 65, 24), QStringLiteral("    "));
+    targetYearField =
+        AddMaskEdit("targetYearField", FourDigits, QRect(144, 376, 65, 24), QStringLiteral("    "));
     // "1-й человек :" heads a group of fields, so it is no field's label.
     NamePersonFields(Person1(), QStringLiteral(" первого человека"));
     NamePersonFields(Person2(), QStringLiteral(" второго человека"));
-    Label4->setBuddy(MaskEdit2);
-    Label5->setBuddy(MaskEdit3);
-    Label6->setBuddy(MaskEdit4);
-    Label7->setBuddy(MaskEdit5);
-    Label11->setBuddy(MaskEdit6);
-    Label12->setBuddy(MaskEdit7);
-    Label13->setBuddy(MaskEdit8);
-    Label14->setBuddy(MaskEdit9);
-    MaskEdit1->setAccessibleName(QStringLiteral("год для расчета"));
-    Label2->setBuddy(MaskEdit1);
+    Label4->setBuddy(birthDayField);
+    Label5->setBuddy(birthMonthField);
+    Label6->setBuddy(birthYearField);
+    Label7->setBuddy(birthHourField);
+    Label11->setBuddy(secondBirthDayField);
+    Label12->setBuddy(secondBirthMonthField);
+    Label13->setBuddy(secondBirthYearField);
+    Label14->setBuddy(secondBirthHourField);
+    targetYearField->setAccessibleName(QStringLiteral("год для расчета"));
+    Label2->setBuddy(targetYearField);
     Button1 = AddButton("Button1", QStringLiteral("Пуск"), QRect(264, 368, 113, 41));
     MakeBoldButton(Button1);
     Button2 = AddButton("Button2", QStringLiteral("Отмена"), QRect(391, 368, 74, 41));
@@ -296,82 +309,85 @@ TDialog2::TDialog2(TChartState& state, TToolkit& toolkit)
     SetCancelButton(Button2);
 
     setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Edit1);
-    setTabOrder(Edit1, MaskEdit1);
-    setTabOrder(MaskEdit1, MaskEdit2);
-    setTabOrder(MaskEdit2, MaskEdit3);
-    setTabOrder(MaskEdit3, MaskEdit4);
-    setTabOrder(MaskEdit4, MaskEdit5);
-    setTabOrder(MaskEdit5, Button3);
-    setTabOrder(Button3, Edit2);
-    setTabOrder(Edit2, MaskEdit6);
-    setTabOrder(MaskEdit6, MaskEdit7);
-    setTabOrder(MaskEdit7, MaskEdit8);
-    setTabOrder(MaskEdit8, MaskEdit9);
-    setTabOrder(MaskEdit9, Button4);
+    setTabOrder(Button2, nameField);
+    setTabOrder(nameField, targetYearField);
+    setTabOrder(targetYearField, birthDayField);
+    setTabOrder(birthDayField, birthMonthField);
+    setTabOrder(birthMonthField, birthYearField);
+    setTabOrder(birthYearField, birthHourField);
+    setTabOrder(birthHourField, Button3);
+    setTabOrder(Button3, secondNameField);
+    setTabOrder(secondNameField, secondBirthDayField);
+    setTabOrder(secondBirthDayField, secondBirthMonthField);
+    setTabOrder(secondBirthMonthField, secondBirthYearField);
+    setTabOrder(secondBirthYearField, secondBirthHourField);
+    setTabOrder(secondBirthHourField, Button4);
     setTabOrder(Button4, Button5);
     setTabOrder(Button5, Button6);
     Button1->setFocus();
 
-    connect(Button1, &QPushButton::clicked, this, &TDialog2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TDialog2::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TDialog2::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TDialog2::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TDialog2::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TDialog2::Button6Click);
-    connect(MaskEdit3, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit3Click);
-    connect(MaskEdit5, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit5Click);
-    connect(MaskEdit7, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit7Click);
-    connect(MaskEdit9, &TMaskEdit::Clicked, this, &TDialog2::MaskEdit9Click);
+    connect(Button1, &QPushButton::clicked, this, &TCompatibilityDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TCompatibilityDialog::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TCompatibilityDialog::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TCompatibilityDialog::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TCompatibilityDialog::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TCompatibilityDialog::Button6Click);
+    connect(birthMonthField, &TMaskEdit::Clicked, this,
+            &TCompatibilityDialog::BirthMonthFieldClick);
+    connect(birthHourField, &TMaskEdit::Clicked, this, &TCompatibilityDialog::BirthHourFieldClick);
+    connect(secondBirthMonthField, &TMaskEdit::Clicked, this,
+            &TCompatibilityDialog::SecondBirthMonthFieldClick);
+    connect(secondBirthHourField, &TMaskEdit::Clicked, this,
+            &TCompatibilityDialog::SecondBirthHourFieldClick);
 }
 
-void TDialog2::Button1Click() {
-    state_.Name1 = Edit1->text();
-    state_.Name2 = Edit2->text();
+void TCompatibilityDialog::Button1Click() {
+    state_.Name1 = nameField->text();
+    state_.Name2 = secondNameField->text();
     state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
-void TDialog2::Button2Click() {
+void TCompatibilityDialog::Button2Click() {
     state_.InputState = TInputState::isCancelled;
     state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 
-void TDialog2::Button3Click() {
+void TCompatibilityDialog::Button3Click() {
     TakePersonFromList(Person1());
 }
 
-void TDialog2::Button4Click() {
+void TCompatibilityDialog::Button4Click() {
     TakePersonFromList(Person2());
 }
 
-void TDialog2::Button5Click() {
+void TCompatibilityDialog::Button5Click() {
     AddPersonToList(Person1(), [](std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
         return CheckCompatibilityPerson(day, month, hour, 1);
     });
 }
 
-void TDialog2::Button6Click() {
+void TCompatibilityDialog::Button6Click() {
     AddPersonToList(Person2(), [](std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
         return CheckCompatibilityPerson(day, month, hour, 2);
     });
 }
 
-void TDialog2::MaskEdit3Click() {
-    MaskEdit3->selectAll();
+void TCompatibilityDialog::BirthMonthFieldClick() {
+    birthMonthField->selectAll();
 }
 
-void TDialog2::MaskEdit5Click() {
-    MaskEdit5->selectAll();
+void TCompatibilityDialog::BirthHourFieldClick() {
+    birthHourField->selectAll();
 }
 
-void TDialog2::MaskEdit7Click() {
-    MaskEdit7->selectAll();
+void TCompatibilityDialog::SecondBirthMonthFieldClick() {
+    secondBirthMonthField->selectAll();
 }
 
-void TDialog2::MaskEdit9Click() {
-    MaskEdit9->selectAll();
+void TCompatibilityDialog::SecondBirthHourFieldClick() {
+    secondBirthHourField->selectAll();
 }
 
 } // namespace kvarelon

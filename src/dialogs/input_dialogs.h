@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace kvarelon {
 
-class TDialog3;
+class TListChooserDialog;
 class TToolkit;
 struct TChartState;
 
@@ -31,13 +31,13 @@ class TInputDialog : public TFixedDialog {
     Q_OBJECT
 public:
     // The chooser is created after the input dialogs and attached to them before any is shown.
-    void AttachChooser(TDialog3& chooser) { chooser_ = &chooser; }
+    void AttachChooser(TListChooserDialog& chooser) { chooser_ = &chooser; }
 
     // Sets the target-year field to Year, in decimal without leading zeros.
     void FormShow();
 
     // The target year, "год  для расчета :".
-    TMaskEdit* MaskEdit1 = nullptr;
+    TMaskEdit* targetYearField = nullptr;
 
 protected:
     TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
@@ -68,39 +68,41 @@ protected:
     TToolkit& toolkit_;
 
 private:
-    TDialog3* chooser_ = nullptr;
+    TListChooserDialog* chooser_ = nullptr;
 };
 
 // "Данные для расчета биоритмов": one person and the target year for the biorhythm chart.
-class TDialog1 : public TInputDialog {
+class TBiorhythmDialog : public TInputDialog {
     Q_OBJECT
 public:
-    TDialog1(TChartState& state, TToolkit& toolkit);
+    TBiorhythmDialog(TChartState& state, TToolkit& toolkit);
 
-    TPersonFields Person() const { return {Edit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5}; }
+    TPersonFields Person() const {
+        return {nameField, birthDayField, birthMonthField, birthYearField, birthHourField};
+    }
 
     void OKBtnClick();     // "Пуск"
     void CancelBtnClick(); // "Отмена"
     void Button1Click();   // "взять данные из списка"
     void Button2Click();   // "доб.в список"
-    void MaskEdit3Click();
-    void MaskEdit5Click();
+    void BirthMonthFieldClick();
+    void BirthHourFieldClick();
 
     QLabel* Label8 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
-    TNameEdit* Edit1 = nullptr;
+    TNameEdit* nameField = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    TMaskEdit* MaskEdit2 = nullptr; // day
-    TMaskEdit* MaskEdit3 = nullptr; // month
-    TMaskEdit* MaskEdit4 = nullptr; // birth year
-    TMaskEdit* MaskEdit5 = nullptr; // hour
+    TMaskEdit* birthDayField = nullptr;   // day
+    TMaskEdit* birthMonthField = nullptr; // month
+    TMaskEdit* birthYearField = nullptr;  // birth year
+    TMaskEdit* birthHourField = nullptr;  // hour
     QFrame* Bevel2 = nullptr;
     QLabel* Label2 = nullptr;
     QPushButton* OKBtn = nullptr;
@@ -109,13 +111,18 @@ public:
 
 // "Данные для расчета совместимости": two people and the target year for the compatibility
 // chart.
-class TDialog2 : public TInputDialog {
+class TCompatibilityDialog : public TInputDialog {
     Q_OBJECT
 public:
-    TDialog2(TChartState& state, TToolkit& toolkit);
+    TCompatibilityDialog(TChartState& state, TToolkit& toolkit);
 
-    TPersonFields Person1() const { return {Edit1, MaskEdit2, MaskEdit3, MaskEdit4, MaskEdit5}; }
-    TPersonFields Person2() const { return {Edit2, MaskEdit6, MaskEdit7, MaskEdit8, MaskEdit9}; }
+    TPersonFields Person1() const {
+        return {nameField, birthDayField, birthMonthField, birthYearField, birthHourField};
+    }
+    TPersonFields Person2() const {
+        return {secondNameField, secondBirthDayField, secondBirthMonthField, secondBirthYearField,
+                secondBirthHourField};
+    }
 
     void Button1Click(); // "Пуск"
     void Button2Click(); // "Отмена"
@@ -123,40 +130,40 @@ public:
     void Button4Click(); // the second person from the list
     void Button5Click(); // the first person into the list
     void Button6Click(); // the second person into the list
-    void MaskEdit3Click();
-    void MaskEdit5Click();
-    void MaskEdit7Click();
-    void MaskEdit9Click();
+    void BirthMonthFieldClick();
+    void BirthHourFieldClick();
+    void SecondBirthMonthFieldClick();
+    void SecondBirthHourFieldClick();
 
     QLabel* Label8 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button5 = nullptr;
-    TNameEdit* Edit1 = nullptr;
+    TNameEdit* nameField = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    TMaskEdit* MaskEdit2 = nullptr;
-    TMaskEdit* MaskEdit3 = nullptr;
-    TMaskEdit* MaskEdit4 = nullptr;
-    TMaskEdit* MaskEdit5 = nullptr;
+    TMaskEdit* birthDayField = nullptr;
+    TMaskEdit* birthMonthField = nullptr;
+    TMaskEdit* birthYearField = nullptr;
+    TMaskEdit* birthHourField = nullptr;
     QFrame* Bevel3 = nullptr;
     QLabel* Label9 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button6 = nullptr;
-    TNameEdit* Edit2 = nullptr;
+    TNameEdit* secondNameField = nullptr;
     QLabel* Label10 = nullptr;
     QLabel* Label11 = nullptr;
     QLabel* Label12 = nullptr;
     QLabel* Label13 = nullptr;
     QLabel* Label14 = nullptr;
-    TMaskEdit* MaskEdit6 = nullptr;
-    TMaskEdit* MaskEdit7 = nullptr;
-    TMaskEdit* MaskEdit8 = nullptr;
-    TMaskEdit* MaskEdit9 = nullptr;
+    TMaskEdit* secondBirthDayField = nullptr;
+    TMaskEdit* secondBirthMonthField = nullptr;
+    TMaskEdit* secondBirthYearField = nullptr;
+    TMaskEdit* secondBirthHourField = nullptr;
     QFrame* Bevel2 = nullptr;
     QLabel* Label2 = nullptr;
     QPushButton* Button1 = nullptr;

@@ -126,8 +126,8 @@ Qt::ItemFlags TBirthListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
-TDialog3::TDialog3(TBirthListDocument& list)
-    : TFixedDialog(QStringLiteral("Dialog3"), QStringLiteral("Выбор данных для расчета"),
+TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
+    : TFixedDialog(QStringLiteral("ListChooserDialog"), QStringLiteral("Выбор данных для расчета"),
                    QSize(670, 451)),
       list_(list) {
     Bevel1 = AddBevel("Bevel1", QRect(544, 40, 121, 129));
@@ -173,12 +173,12 @@ TDialog3::TDialog3(TBirthListDocument& list)
     setTabOrder(Button3, Button4);
     OKBtn->setFocus();
 
-    connect(OKBtn, &QPushButton::clicked, this, &TDialog3::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TDialog3::CancelBtnClick);
-    connect(Button1, &QPushButton::clicked, this, &TDialog3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TDialog3::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TDialog3::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TDialog3::Button4Click);
+    connect(OKBtn, &QPushButton::clicked, this, &TListChooserDialog::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TListChooserDialog::CancelBtnClick);
+    connect(Button1, &QPushButton::clicked, this, &TListChooserDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TListChooserDialog::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TListChooserDialog::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TListChooserDialog::Button4Click);
 
     // A list loaded into the document shows from its first row, with no row selected.
     connect(&list_, &TBirthListDocument::EntriesAboutToBeReset, this,
@@ -188,19 +188,19 @@ TDialog3::TDialog3(TBirthListDocument& list)
     ShowAllRows(-1, 0);
 }
 
-int TDialog3::Choose(TToolkit& toolkit) {
+int TListChooserDialog::Choose(TToolkit& toolkit) {
     choiceMade_ = false;
     toolkit.ShowModal(*this);
     const int row = ItemIndex();
     return choiceMade_ && row >= 0 ? row : -1;
 }
 
-int TDialog3::ItemIndex() const {
+int TListChooserDialog::ItemIndex() const {
     const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.constFirst().row();
 }
 
-void TDialog3::SetItemIndex(int index) {
+void TListChooserDialog::SetItemIndex(int index) {
     QItemSelectionModel* selection = ListBox1->selectionModel();
     if (index >= 0 && index < ListBox1->count()) {
         selection->setCurrentIndex(rows_->index(index), QItemSelectionModel::ClearAndSelect);
@@ -210,41 +210,41 @@ void TDialog3::SetItemIndex(int index) {
     }
 }
 
-int TDialog3::TopIndex() const {
+int TListChooserDialog::TopIndex() const {
     // Scrolling goes by whole rows, so the scroll bar counts rows.
     return ListBox1->verticalScrollBar()->value();
 }
 
-void TDialog3::SetTopIndex(int index) {
+void TListChooserDialog::SetTopIndex(int index) {
     // The view lays its rows out lazily; the scroll range is only right after a layout.
     ListBox1->doItemsLayout();
     ListBox1->verticalScrollBar()->setValue(index);
 }
 
-void TDialog3::ShowAllRows(int itemIndex, int topIndex) {
+void TListChooserDialog::ShowAllRows(int itemIndex, int topIndex) {
     ListBox1->setUpdatesEnabled(false);
     SetItemIndex(itemIndex);
     SetTopIndex(topIndex);
     ListBox1->setUpdatesEnabled(true);
 }
 
-void TDialog3::OKBtnClick() {
+void TListChooserDialog::OKBtnClick() {
     if (ItemIndex() >= 0)
         choiceMade_ = true;
     accept();
 }
 
-void TDialog3::CancelBtnClick() {
+void TListChooserDialog::CancelBtnClick() {
     choiceMade_ = false;
     reject();
 }
 
-void TDialog3::ListBox1Enter() {
+void TListChooserDialog::ListBox1Enter() {
     if (ItemIndex() >= 0)
         choiceMade_ = true;
 }
 
-bool TDialog3::eventFilter(QObject* watched, QEvent* event) {
+bool TListChooserDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ListBox1 && event->type() == QEvent::FocusIn) {
         // The list is entered by a click or by the Tab key; the focus coming back with the
         // window is not an entry.
@@ -255,19 +255,19 @@ bool TDialog3::eventFilter(QObject* watched, QEvent* event) {
     return TFixedDialog::eventFilter(watched, event);
 }
 
-void TDialog3::Button1Click() {
+void TListChooserDialog::Button1Click() {
     SortBy(TSortKey::ByName);
 }
 
-void TDialog3::Button2Click() {
+void TListChooserDialog::Button2Click() {
     SortBy(TSortKey::ByBirthday);
 }
 
-void TDialog3::Button3Click() {
+void TListChooserDialog::Button3Click() {
     SortBy(TSortKey::ByAge);
 }
 
-void TDialog3::SortBy(TSortKey key) {
+void TListChooserDialog::SortBy(TSortKey key) {
     const int itemIndex = ItemIndex();
     const int topIndex = TopIndex();
     ListBox1->setUpdatesEnabled(false);
@@ -276,7 +276,7 @@ void TDialog3::SortBy(TSortKey key) {
     ShowAllRows(itemIndex, topIndex);
 }
 
-void TDialog3::Button4Click() {
+void TListChooserDialog::Button4Click() {
     const int index = ItemIndex();
     if (index < 0)
         return;

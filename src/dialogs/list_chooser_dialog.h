@@ -59,10 +59,10 @@ public:
 //
 // The dialog is a view of the list document given to the constructor: ListBox1's rows follow
 // the document, and a list loaded into it shows with no row selected, from its first row.
-class TDialog3 : public TFixedDialog {
+class TListChooserDialog : public TFixedDialog {
     Q_OBJECT
 public:
-    explicit TDialog3(TBirthListDocument& list);
+    explicit TListChooserDialog(TBirthListDocument& list);
 
     TBirthListDocument& Document() const { return list_; }
 

@@ -37,8 +37,8 @@ QStringList PhraseLines(const QString& text) {
     return text.split(gap);
 }
 
-TDialog4::TDialog4()
-    : TFixedDialog(QStringLiteral("Dialog4"), QStringLiteral("файл дат рождения"),
+TSavePromptDialog::TSavePromptDialog()
+    : TFixedDialog(QStringLiteral("SavePromptDialog"), QStringLiteral("файл дат рождения"),
                    QSize(245, 128)) {
     // Twelve spaces before each phrase; the label shows the two phrases on two lines.
     Label1 = new TPhraseLabel(QStringLiteral("            сохранить изменения            в "
@@ -55,15 +55,15 @@ TDialog4::TDialog4()
     setTabOrder(OKBtn, CancelBtn);
     OKBtn->setFocus();
 
-    connect(OKBtn, &QPushButton::clicked, this, &TDialog4::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TDialog4::CancelBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TSavePromptDialog::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TSavePromptDialog::CancelBtnClick);
 }
 
-void TDialog4::OKBtnClick() {
+void TSavePromptDialog::OKBtnClick() {
     accept();
 }
 
-void TDialog4::CancelBtnClick() {
+void TSavePromptDialog::CancelBtnClick() {
     reject();
 }
 

@@ -17,10 +17,10 @@ QStringList PhraseLines(const QString& text);
 
 // "файл дат рождения": asks whether the changed list is to be saved. The answer is the
 // dialog's result: Accepted ("ДА", Enter) = save; "Нет", Escape and the close box reject.
-class TDialog4 : public TFixedDialog {
+class TSavePromptDialog : public TFixedDialog {
     Q_OBJECT
 public:
-    TDialog4();
+    TSavePromptDialog();
 
     void OKBtnClick();     // "ДА"
     void CancelBtnClick(); // "Нет"

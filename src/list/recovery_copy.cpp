@@ -99,8 +99,7 @@ bool TRecoveryCopy::WriteNow() {
     const QByteArray side =
         listPath_.isEmpty() ? QByteArray() : QFileInfo(listPath_).absoluteFilePath().toUtf8();
     // The side file first: a copy is never on disk without the name of its list.
-    if (!WriteWholeFile(SidePath(copy), side).Ok() ||
-        !WriteWholeFile(copy, bytes_).Ok()) {
+    if (!WriteWholeFile(SidePath(copy), side).Ok() || !WriteWholeFile(copy, bytes_).Ok()) {
         return false;
     }
     written_ = copy;

@@ -192,7 +192,7 @@ bool WriteCriticalEvents(QIODevice& device, const std::vector<TCriticalMoment>& 
 }
 
 TFailure WriteCriticalCalendar(const QString& path, const std::vector<TCriticalMoment>& moments,
-                                   const TCalendarHeader& header) {
+                               const TCalendarHeader& header) {
     return WriteWholeFile(
         path, [&](QIODevice& file) { return WriteCriticalEvents(file, moments, header); });
 }

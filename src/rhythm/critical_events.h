@@ -41,6 +41,6 @@ bool WriteCriticalEvents(QIODevice& device, const std::vector<TCriticalMoment>& 
 // The same into a file at path, replaced as WriteWholeFile replaces it: an existing file keeps
 // its bytes unless the whole calendar reached the disk.
 TFailure WriteCriticalCalendar(const QString& path, const std::vector<TCriticalMoment>& moments,
-                                   const TCalendarHeader& header);
+                               const TCalendarHeader& header);
 
 } // namespace kvarelon

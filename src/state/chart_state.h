@@ -55,7 +55,7 @@ struct TChartPicture : TChartColours {
 // Everything the program shows and remembers during one run: the picture and what the window
 // keeps beside it. One instance, owned by the application and passed by reference.
 struct TChartState : TChartPicture {
-    bool FixedSize = true;           // cells keep their size when the window is resized
+    bool FixedSize = true; // cells keep their size when the window is resized
     TInputState InputState = TInputState::isInvalid;
     QString Name1;
     QString Name2;

@@ -24,10 +24,11 @@ TChartColours ColoursFromHex(const std::array<std::uint32_t, 9>& hex) {
 
 const std::array<TPaletteEntry, 2>& PaletteTable() {
     static const std::array<TPaletteEntry, 2> table{{
-        {TPalette::Normal, "N6", QStringLiteral("&Обычная палитра"), QStringLiteral("normal"),
+        {TPalette::Normal, "normalPalette", QStringLiteral("&Обычная палитра"),
+         QStringLiteral("normal"),
          ColoursFromHex({0xC0C0C0, 0xDDDDDD, 0xFFFFFF, 0x808080, 0x000000, 0x800080, 0xFF8000,
                          0x5050FF, 0x00BB00})},
-        {TPalette::Dark, "N7", QStringLiteral("&Темная палитра"), QStringLiteral("dark"),
+        {TPalette::Dark, "darkPalette", QStringLiteral("&Темная палитра"), QStringLiteral("dark"),
          ColoursFromHex({0x737373, 0x444444, 0x000000, 0x535353, 0x00FFFF, 0x800080, 0xFF3000,
                          0x2010FF, 0x008811})},
     }};

@@ -37,7 +37,7 @@ protected:
     }
 
     void Click() {
-        QAction* item = window_->findChild<QAction*>(QStringLiteral("ICS1"));
+        QAction* item = window_->findChild<QAction*>(QStringLiteral("exportCalendar"));
         ASSERT_NE(item, nullptr);
         // Every command that changes the chart redraws it; the menu follows the redraw.
         window_->RedrawChart();

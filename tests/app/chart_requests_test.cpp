@@ -62,7 +62,8 @@ void TypeText(QWidget* widget, const QString& text) {
 class ChartRequests : public ::testing::Test {
 protected:
     ChartRequests() {
-        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     }
 
     // The next modal dialog is shown as the real modal loop shows it (its show handler runs),
@@ -77,18 +78,18 @@ protected:
     }
 
     void Confirm1(const TBirthTexts& birth) {
-        Answer<TDialog1>([birth](TDialog1& dialog) {
+        Answer<TBiorhythmDialog>([birth](TBiorhythmDialog& dialog) {
             SetBirth(dialog.Person(), birth);
             dialog.OKBtn->click();
         });
     }
 
     void Cancel1() {
-        Answer<TDialog1>([](TDialog1& dialog) { dialog.CancelBtn->click(); });
+        Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) { dialog.CancelBtn->click(); });
     }
 
     void Confirm2(const TBirthTexts& first, const TBirthTexts& second) {
-        Answer<TDialog2>([first, second](TDialog2& dialog) {
+        Answer<TCompatibilityDialog>([first, second](TCompatibilityDialog& dialog) {
             SetBirth(dialog.Person1(), first);
             SetBirth(dialog.Person2(), second);
             dialog.Button1->click();
@@ -170,19 +171,19 @@ TEST_F(ChartRequests, TheDialogComesBackAfterEachMessageUntilTheDataPass) {
 
 TEST_F(ChartRequests, TheFirstTextsFailOnDay00ThenTheCaptionFollowsTheFixedFields) {
     EXPECT_EQ(state.Year, 2026);
-    Answer<TDialog1>([](TDialog1& dialog) {
-        EXPECT_EQ(dialog.MaskEdit1->MaskedText(), QStringLiteral("2026"));
-        dialog.Edit1->setFocus();
-        dialog.Edit1->selectAll();
-        TypeText(dialog.Edit1, QStringLiteral("Клён"));
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        EXPECT_EQ(dialog.targetYearField->MaskedText(), QStringLiteral("2026"));
+        dialog.nameField->setFocus();
+        dialog.nameField->selectAll();
+        TypeText(dialog.nameField, QStringLiteral("Клён"));
         dialog.OKBtn->click();
     });
-    Answer<TDialog1>([](TDialog1& dialog) {
-        dialog.MaskEdit2->setFocus();
-        dialog.MaskEdit2->selectAll();
-        QTest::keyClicks(dialog.MaskEdit2, "5");
-        dialog.MaskEdit3->selectAll();
-        QTest::keyClicks(dialog.MaskEdit3, "3");
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        dialog.birthDayField->setFocus();
+        dialog.birthDayField->selectAll();
+        QTest::keyClicks(dialog.birthDayField, "5");
+        dialog.birthMonthField->selectAll();
+        QTest::keyClicks(dialog.birthMonthField, "3");
         dialog.OKBtn->click();
     });
     window.Button1Click();
@@ -206,9 +207,9 @@ TEST_F(ChartRequests, AFieldWithoutExactlyOneNumberKeepsTheStateValue) {
     ASSERT_EQ(state.BioHour, 7);
     // An empty hour, a month of one digit, a year of two separate digits and an empty target
     // year (the dialog refills it from Year when shown, so the user clears it).
-    Answer<TDialog1>([](TDialog1& dialog) {
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
         SetBirth(dialog.Person(), {"06", " 4", "1 9 ", "  "});
-        dialog.MaskEdit1->SetMaskedText(QStringLiteral("    "));
+        dialog.targetYearField->SetMaskedText(QStringLiteral("    "));
         dialog.OKBtn->click();
     });
     window.Button1Click();
@@ -221,19 +222,19 @@ TEST_F(ChartRequests, AFieldWithoutExactlyOneNumberKeepsTheStateValue) {
 }
 
 TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
-    Answer<TDialog1>([](TDialog1& dialog) {
-        dialog.Edit1->setText(QStringLiteral("Клён"));
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("Клён"));
         SetBirth(dialog.Person(), {"05", "03", "2000", "12"});
         dialog.OKBtn->click();
     });
     window.Button1Click();
     ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
 
-    Answer<TDialog1>([](TDialog1& dialog) {
-        dialog.Edit1->setText(QStringLiteral("Другой"));
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("Другой"));
         // A day that would fail the checks: after a cancel nothing is checked.
         SetBirth(dialog.Person(), {"00", "08", "1990", "05"});
-        dialog.MaskEdit1->SetMaskedText(QStringLiteral("2030"));
+        dialog.targetYearField->SetMaskedText(QStringLiteral("2030"));
         dialog.CancelBtn->click();
     });
     window.Button1Click();
@@ -250,9 +251,9 @@ TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
     EXPECT_EQ(state.BioCaption, QStringLiteral("Клён  0.8.1990г__5ч"));
 
     // The next opening shows the new target year and the texts as they were left.
-    Answer<TDialog1>([](TDialog1& dialog) {
-        EXPECT_EQ(dialog.MaskEdit1->MaskedText(), QStringLiteral("2030"));
-        EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("Другой"));
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        EXPECT_EQ(dialog.targetYearField->MaskedText(), QStringLiteral("2030"));
+        EXPECT_EQ(dialog.nameField->text(), QStringLiteral("Другой"));
         dialog.CancelBtn->click();
     });
     window.Button1Click();
@@ -268,8 +269,8 @@ TEST_F(ChartRequests, TheCloseBoxCancelsWithoutAMessageAndLeavesTheBackdrop) {
     // the dialog does not come back.
     std::vector<TChartMode> drawn;
     toolkit.WhileMessageShown = [&] { drawn.push_back(state.ChartMode); };
-    Answer<TDialog1>([](TDialog1& dialog) {
-        dialog.Edit1->setText(QStringLiteral("Клён"));
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("Клён"));
         SetBirth(dialog.Person(), {"00", "03", "2000", "12"});
         dialog.close();
     });
@@ -277,14 +278,14 @@ TEST_F(ChartRequests, TheCloseBoxCancelsWithoutAMessageAndLeavesTheBackdrop) {
     EXPECT_TRUE(toolkit.Messages.empty());
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(toolkit.ModalCount, 1);
-    EXPECT_FALSE(dialogs.Dialog1.isVisible());
+    EXPECT_FALSE(dialogs.BiorhythmDialog.isVisible());
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     // The name typed before closing is not taken; the one of the drawn chart stays.
     EXPECT_EQ(state.BioName, QStringLiteral("имя человека"));
 
     // The same for the compatibility dialog, with values that would pass.
-    Answer<TDialog2>([](TDialog2& dialog) {
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
         SetBirth(dialog.Person1(), {"05", "03", "1980", "10"});
         SetBirth(dialog.Person2(), {"02", "11", "1982", "18"});
         dialog.close();
@@ -315,7 +316,7 @@ TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
         drawn.push_back({state.ChartMode, state.BioMonth});
     };
     for (const char* month : {"13", "00"}) {
-        Answer<TDialog1>([month](TDialog1& dialog) {
+        Answer<TBiorhythmDialog>([month](TBiorhythmDialog& dialog) {
             SetBirth(dialog.Person(), {"05", month, "1980", "10"});
             dialog.OKBtn->click();
         });
@@ -364,7 +365,8 @@ TEST_F(ChartRequests, CompatibilityChecksTheFirstPersonBeforeTheSecond) {
         Confirm2(row.First, row.Second);
         const bool fails = *row.Message != '\0';
         if (fails)
-            Answer<TDialog2>([](TDialog2& dialog) { dialog.Button2->click(); });
+            Answer<TCompatibilityDialog>(
+                [](TCompatibilityDialog& dialog) { dialog.Button2->click(); });
         window.Button2Click();
         if (fails) {
             EXPECT_EQ(toolkit.Messages, std::vector<QString>{QString::fromUtf8(row.Message)});
@@ -377,20 +379,20 @@ TEST_F(ChartRequests, CompatibilityChecksTheFirstPersonBeforeTheSecond) {
 }
 
 TEST_F(ChartRequests, CompatibilityReportsOneErrorPerAttemptThenDrawsWithBothCaptions) {
-    Answer<TDialog2>([](TDialog2& dialog) {
-        dialog.Edit1->setText(QStringLiteral("Ива"));
-        dialog.Edit2->setText(QStringLiteral("Ясень"));
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("Ива"));
+        dialog.secondNameField->setText(QStringLiteral("Ясень"));
         SetBirth(dialog.Person1(), {"00", "03", "1980", "10"});
         SetBirth(dialog.Person2(), {"05", "13", "1985", "07"});
-        dialog.MaskEdit1->SetMaskedText(QStringLiteral("2031"));
+        dialog.targetYearField->SetMaskedText(QStringLiteral("2031"));
         dialog.Button1->click();
     });
-    Answer<TDialog2>([](TDialog2& dialog) {
-        dialog.MaskEdit2->SetMaskedText(QStringLiteral(" 1"));
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
+        dialog.birthDayField->SetMaskedText(QStringLiteral(" 1"));
         dialog.Button1->click();
     });
-    Answer<TDialog2>([](TDialog2& dialog) {
-        dialog.MaskEdit7->SetMaskedText(QStringLiteral("12"));
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
+        dialog.secondBirthMonthField->SetMaskedText(QStringLiteral("12"));
         dialog.Button1->click();
     });
     window.Button2Click();
@@ -409,9 +411,9 @@ TEST_F(ChartRequests, CompatibilityReportsOneErrorPerAttemptThenDrawsWithBothCap
     EXPECT_EQ(state.Hour2, 7);
 
     // A cancel reads the numbers, keeps the names and goes back to the backdrop.
-    Answer<TDialog2>([](TDialog2& dialog) {
-        dialog.Edit1->setText(QStringLiteral("не Ива"));
-        dialog.MaskEdit9->SetMaskedText(QStringLiteral("23"));
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("не Ива"));
+        dialog.secondBirthHourField->SetMaskedText(QStringLiteral("23"));
         dialog.Button2->click();
     });
     window.Button2Click();
@@ -440,22 +442,22 @@ TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
         TfmBior freshWindow(freshState, fresh);
         TBirthListDocument& freshList = freshWindow.ListDocument();
         TDialogs freshDialogs(freshState, fresh, freshList);
-        freshWindow.AttachDialogs(freshDialogs.Dialog1, freshDialogs.Dialog2, freshDialogs.Dialog3,
-                                  freshDialogs.Dialog4);
+        freshWindow.AttachDialogs(freshDialogs.BiorhythmDialog, freshDialogs.CompatibilityDialog,
+                                  freshDialogs.ListChooserDialog, freshDialogs.SavePromptDialog);
         freshList.ReplaceEntries({EncodeCp1251(QString::fromUtf8(row.Entry))});
 
         fresh.ModalAnswers.push_back([](QDialog& dialog) {
-            static_cast<TDialog1&>(dialog).Button1->click();
-            static_cast<TDialog1&>(dialog).OKBtn->click();
+            static_cast<TBiorhythmDialog&>(dialog).Button1->click();
+            static_cast<TBiorhythmDialog&>(dialog).OKBtn->click();
         });
         fresh.ModalAnswers.push_back([](QDialog& dialog) {
-            auto& chooser = static_cast<TDialog3&>(dialog);
+            auto& chooser = static_cast<TListChooserDialog&>(dialog);
             chooser.SetItemIndex(0);
             chooser.OKBtn->click();
         });
         if (row.DayMessage) {
             fresh.ModalAnswers.push_back(
-                [](QDialog& dialog) { static_cast<TDialog1&>(dialog).CancelBtn->click(); });
+                [](QDialog& dialog) { static_cast<TBiorhythmDialog&>(dialog).CancelBtn->click(); });
         }
         freshWindow.Button1Click();
         EXPECT_EQ(freshState.BioName, QString::fromUtf8(row.BioName));
@@ -467,16 +469,16 @@ TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
 TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems) {
     ASSERT_FALSE(Enabled("SaveFile"));
     ASSERT_FALSE(Enabled("SaveFileAs"));
-    Answer<TDialog1>([](TDialog1& dialog) {
-        dialog.MaskEdit2->SetMaskedText(QStringLiteral(" 7"));
-        dialog.MaskEdit3->SetMaskedText(QStringLiteral("11"));
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        dialog.birthDayField->SetMaskedText(QStringLiteral(" 7"));
+        dialog.birthMonthField->SetMaskedText(QStringLiteral("11"));
         dialog.Button2->click();
         dialog.Button2->click();
-        dialog.MaskEdit2->SetMaskedText(QStringLiteral("00"));
+        dialog.birthDayField->SetMaskedText(QStringLiteral("00"));
         dialog.OKBtn->click(); // the day "00" fails
     });
     bool enabledDuringSecondAttempt = false;
-    Answer<TDialog1>([this, &enabledDuringSecondAttempt](TDialog1& dialog) {
+    Answer<TBiorhythmDialog>([this, &enabledDuringSecondAttempt](TBiorhythmDialog& dialog) {
         enabledDuringSecondAttempt = Enabled("SaveFile") && Enabled("SaveFileAs");
         dialog.CancelBtn->click();
     });
@@ -494,11 +496,11 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     QTemporaryDir folder;
     ASSERT_TRUE(list.Save(folder.filePath(QStringLiteral("two.brm"))).Ok());
     ASSERT_FALSE(list.Modified());
-    Answer<TDialog2>([](TDialog2& dialog) {
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
         dialog.Button3->click();
         dialog.Button2->click();
     });
-    Answer<TDialog3>([](TDialog3& chooser) {
+    Answer<TListChooserDialog>([](TListChooserDialog& chooser) {
         chooser.SetItemIndex(0);
         chooser.Button4Click();
         chooser.SetItemIndex(0);
@@ -520,9 +522,10 @@ TEST_F(ChartRequests, TheComputeMenuPressesThePanelButtons) {
     };
     toolkit.ModalAnswers.push_back(record);
     toolkit.ModalAnswers.push_back(record);
-    window.findChild<QAction*>(QStringLiteral("N17"))->trigger();
-    window.findChild<QAction*>(QStringLiteral("N18"))->trigger();
-    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Dialog1"), QStringLiteral("Dialog2")}));
+    window.findChild<QAction*>(QStringLiteral("computeBiorhythm"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("computeCompatibility"))->trigger();
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("BiorhythmDialog"),
+                                           QStringLiteral("CompatibilityDialog")}));
 }
 
 // What a user can put into the number fields: non-digits typed or pasted never get in, a fifth
@@ -546,16 +549,16 @@ TEST_F(ChartRequests, NumberFieldsTakeDigitsOnlyAndExtremeValuesAreDrawn) {
     for (const auto& row : rows) {
         QString shownYear;
         QString shownTarget;
-        Answer<TDialog1>([&](TDialog1& dialog) {
+        Answer<TBiorhythmDialog>([&](TBiorhythmDialog& dialog) {
             SetBirth(dialog.Person(), {"31", "12", "    ", "24"});
             dialog.Person().Year->selectAll();
             dialog.Person().Year->del();
             dialog.Person().Year->setCursorPosition(0);
             TypeText(dialog.Person().Year, QString::fromLatin1(row.Typed));
-            dialog.MaskEdit1->selectAll();
-            dialog.MaskEdit1->insert(QString::fromLatin1(row.Pasted));
+            dialog.targetYearField->selectAll();
+            dialog.targetYearField->insert(QString::fromLatin1(row.Pasted));
             shownYear = dialog.Person().Year->MaskedText();
-            shownTarget = dialog.MaskEdit1->MaskedText();
+            shownTarget = dialog.targetYearField->MaskedText();
             dialog.OKBtn->click();
         });
         window.Button1Click();
@@ -609,10 +612,10 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
     EXPECT_EQ(spoken->text(QAccessible::Name), backdrop);
     EXPECT_TRUE(spoken->text(QAccessible::Description).contains(QStringLiteral("«Биор.»")));
 
-    Answer<TDialog1>([](TDialog1& dialog) {
-        dialog.Edit1->setText(QStringLiteral("Клён"));
+    Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("Клён"));
         SetBirth(dialog.Person(), {"15", "03", "1980", "10"});
-        dialog.MaskEdit1->SetMaskedText(QStringLiteral("2009"));
+        dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
         dialog.OKBtn->click();
     });
     window.Button1Click();
@@ -647,9 +650,9 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
     EXPECT_EQ(spoken->text(QAccessible::Description), description);
 
     // The percentages "kvarelon compat" gives for the two births.
-    Answer<TDialog2>([](TDialog2& dialog) {
-        dialog.Edit1->setText(QStringLiteral("Клён"));
-        dialog.Edit2->setText(QStringLiteral("Ясень"));
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
+        dialog.nameField->setText(QStringLiteral("Клён"));
+        dialog.secondNameField->setText(QStringLiteral("Ясень"));
         SetBirth(dialog.Person1(), {"15", "03", "1980", "10"});
         SetBirth(dialog.Person2(), {"02", "11", "1982", "18"});
         dialog.Button1->click();
@@ -664,7 +667,7 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
         << spoken->text(QAccessible::Description).toStdString();
 
     // A cancelled request goes back to the backdrop, and says so.
-    Answer<TDialog2>([](TDialog2& dialog) { dialog.Button2->click(); });
+    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) { dialog.Button2->click(); });
     window.Button2Click();
     EXPECT_EQ(spoken->text(QAccessible::Name), backdrop);
 }
@@ -675,7 +678,8 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
     TfmBior window(state, toolkit);
     TBirthListDocument& list = window.ListDocument();
     TDialogs dialogs(state, toolkit, list);
-    window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+    window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                         dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     list.ReplaceEntries({EncodeCp1251(QStringLiteral("05.03.1980г, 10ч. Клён"))});
     window.show();
 
@@ -684,19 +688,20 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
     int step = 0;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (dialogs.Dialog3.isVisible() && step == 1) {
+        if (dialogs.ListChooserDialog.isVisible() && step == 1) {
             ++step;
-            dialogs.Dialog3.SetItemIndex(0);
-            QTest::keyClick(&dialogs.Dialog3, Qt::Key_Return);
-        } else if (dialogs.Dialog1.isVisible() && !dialogs.Dialog3.isVisible() && step == 0) {
+            dialogs.ListChooserDialog.SetItemIndex(0);
+            QTest::keyClick(&dialogs.ListChooserDialog, Qt::Key_Return);
+        } else if (dialogs.BiorhythmDialog.isVisible() && !dialogs.ListChooserDialog.isVisible() &&
+                   step == 0) {
             ++step;
             // The click opens the chooser's modal loop; it runs outside this tick so that the
             // ticks go on meanwhile.
-            QTimer::singleShot(0, dialogs.Dialog1.Button1, &QPushButton::click);
-        } else if (dialogs.Dialog1.isVisible() && step == 2) {
+            QTimer::singleShot(0, dialogs.BiorhythmDialog.Button1, &QPushButton::click);
+        } else if (dialogs.BiorhythmDialog.isVisible() && step == 2) {
             ++step;
-            dialogs.Dialog1.OKBtn->setFocus();
-            QTest::keyClick(dialogs.Dialog1.OKBtn, Qt::Key_Return);
+            dialogs.BiorhythmDialog.OKBtn->setFocus();
+            QTest::keyClick(dialogs.BiorhythmDialog.OKBtn, Qt::Key_Return);
         }
     });
     user.start(20);
@@ -711,10 +716,10 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
             if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible())
                 box->done(0);
         }
-        if (dialogs.Dialog3.isVisible())
-            dialogs.Dialog3.CancelBtn->click();
-        else if (dialogs.Dialog1.isVisible())
-            dialogs.Dialog1.CancelBtn->click();
+        if (dialogs.ListChooserDialog.isVisible())
+            dialogs.ListChooserDialog.CancelBtn->click();
+        else if (dialogs.BiorhythmDialog.isVisible())
+            dialogs.BiorhythmDialog.CancelBtn->click();
     });
     watchdog.start(10000);
 
@@ -724,8 +729,8 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
     EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
     EXPECT_EQ(state.BioCaption, QStringLiteral("Клён  5.3.1980г__10ч"));
     EXPECT_EQ(state.Year, toolkit.CurrentDate().year());
-    EXPECT_FALSE(dialogs.Dialog1.isVisible());
-    EXPECT_FALSE(dialogs.Dialog3.isVisible());
+    EXPECT_FALSE(dialogs.BiorhythmDialog.isVisible());
+    EXPECT_FALSE(dialogs.ListChooserDialog.isVisible());
 }
 
 } // namespace

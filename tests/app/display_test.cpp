@@ -95,7 +95,7 @@ TEST_F(RealDisplay, TheFirstWindowIs800By540ThroughTheWindowManagersFrame) {
     EXPECT_NE(window_.size(), QSize(800 - 16, 540 - 39));
 
     // "По размеру окна" at once gives the cells of 800 x 540: (800 - 30) div 40, (540 - 73) div 16.
-    window_.N20Click();
+    window_.SizeToWindow();
     EXPECT_EQ(state_.CellWidth, 19);
     EXPECT_EQ(state_.CellHeight, 29);
 }
@@ -124,7 +124,7 @@ TEST_F(RealDisplay, TheBackdropStripesAre24PixelsHigh) {
 
 TEST_F(RealDisplay, ADialogHasItsOwnTitleAndIsCentred) {
     ShowWindow();
-    TDialog4 dialog;
+    TSavePromptDialog dialog;
     QString title;
     QRect outer;
     QTimer::singleShot(0, [&] {

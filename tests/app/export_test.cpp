@@ -122,10 +122,10 @@ TEST_F(ExportTest, DialogSettingsDuringTheExportAndRestoredAfterConfirmOrCancel)
         bool confirm;
         QString message;
     } cases[] = {
-        {"BMP1", 3, QStringLiteral("BMP-файл для записи картинки:"), true, BmpSaved},
-        {"BMP1", 3, QStringLiteral("BMP-файл для записи картинки:"), false, {}},
-        {"JPEG1", 4, QStringLiteral("JPG-файл для записи картинки:"), true, JpegSaved},
-        {"JPEG1", 4, QStringLiteral("JPG-файл для записи картинки:"), false, {}},
+        {"exportBmp", 3, QStringLiteral("BMP-файл для записи картинки:"), true, BmpSaved},
+        {"exportBmp", 3, QStringLiteral("BMP-файл для записи картинки:"), false, {}},
+        {"exportJpeg", 4, QStringLiteral("JPG-файл для записи картинки:"), true, JpegSaved},
+        {"exportJpeg", 4, QStringLiteral("JPG-файл для записи картинки:"), false, {}},
     };
     int index = 0;
     for (const auto& row : cases) {
@@ -173,7 +173,7 @@ TEST_F(ExportTest, BmpHeaderAndPixelsAreThePictureDrawnFromTheState) {
             SetCompatibilityChart();
         const QString path = PathOf(QString::fromLatin1(row.name) + QStringLiteral(".bmp"));
         toolkit_.FileAnswers.push_back(path);
-        Click("BMP1");
+        Click("exportBmp");
 
         const QByteArray bytes = ReadAll(path);
         const QSize client = window_->ClientSize();
@@ -198,7 +198,8 @@ TEST_F(ExportTest, BmpHeaderAndPixelsAreThePictureDrawnFromTheState) {
 TEST_F(ExportTest, TheBackdropIsNotExported) {
     state_.ChartMode = TChartMode::cmNone;
     window_->RedrawChart();
-    for (const char* item : {"BMP1", "JPEG1", "PDF1", "Print1", "ICS1"}) {
+    for (const char* item :
+         {"exportBmp", "exportJpeg", "exportPdf", "printPicture", "exportCalendar"}) {
         SCOPED_TRACE(item);
         EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled());
         Click(item);
@@ -219,7 +220,7 @@ TEST_F(ExportTest, FileHoldsTheTopOfTheClientAreaWithoutTheBottomPanel) {
 
     const QString path = PathOf(QStringLiteral("window.bmp"));
     toolkit_.FileAnswers.push_back(path);
-    Click("BMP1");
+    Click("exportBmp");
     const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(written.size(), QSize(screen.width(), screen.height() - 31));
     EXPECT_EQ(written, screen.copy(0, 0, screen.width(), screen.height() - 31));
@@ -232,7 +233,7 @@ TEST_F(ExportTest, JpegIsWhatCjpegWritesForThePicture) {
     SetBiorhythmChart();
     const QString path = PathOf(QStringLiteral("chart.jpg"));
     toolkit_.FileAnswers.push_back(path);
-    Click("JPEG1");
+    Click("exportJpeg");
     EXPECT_EQ(toolkit_.Messages, std::vector<QString>{JpegSaved});
 
     const QByteArray written = ReadAll(path);
@@ -254,9 +255,9 @@ TEST_F(ExportTest, TheDialogNamesTheFileThatIsWritten) {
         const char* extension;
         const char* format;
     } cases[] = {
-        {"BMP1", "plain", "bmp", "BMP"},
-        {"JPEG1", "photo", "jpg", "JPEG"},
-        {"BMP1", "named.dat", "bmp", "BMP"},
+        {"exportBmp", "plain", "bmp", "BMP"},
+        {"exportJpeg", "photo", "jpg", "JPEG"},
+        {"exportBmp", "named.dat", "bmp", "BMP"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.answered);
@@ -283,12 +284,12 @@ TEST_F(ExportTest, UnwritableFileBringsTheReasonAndNoSuccessMessage) {
         QString path;
         QString reason;
     } cases[] = {
-        {"BMP1", PathOf(QStringLiteral("taken.bmp")), QStringLiteral("папка")},
-        {"JPEG1", PathOf(QStringLiteral("taken.bmp")), QStringLiteral("папка")},
-        {"BMP1", PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
-        {"JPEG1", PathOf(QStringLiteral("missing/picture.jpg")), QStringLiteral("нет папки")},
+        {"exportBmp", PathOf(QStringLiteral("taken.bmp")), QStringLiteral("папка")},
+        {"exportJpeg", PathOf(QStringLiteral("taken.bmp")), QStringLiteral("папка")},
+        {"exportBmp", PathOf(QStringLiteral("missing/picture.bmp")), QStringLiteral("нет папки")},
+        {"exportJpeg", PathOf(QStringLiteral("missing/picture.jpg")), QStringLiteral("нет папки")},
         // No permission: nobody, not even the superuser, may create files in /sys.
-        {"BMP1", QStringLiteral("/sys/kvarelon-picture.bmp"),
+        {"exportBmp", QStringLiteral("/sys/kvarelon-picture.bmp"),
          QStringLiteral("нет прав на запись в папку /sys")},
     };
     for (const auto& row : cases) {
@@ -314,7 +315,7 @@ TEST_F(ExportTest, ClientAreaWithoutPictureRowsWritesNothing) {
     ASSERT_LE(window_->ClientSize().height(), 31);
     SetBiorhythmChart();
     window_->RedrawChart();
-    for (const char* item : {"BMP1", "JPEG1"}) {
+    for (const char* item : {"exportBmp", "exportJpeg"}) {
         SCOPED_TRACE(item);
         toolkit_.Messages.clear();
         // A list file opened earlier may have left another filter chosen.

@@ -169,7 +169,8 @@ class FamilyWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     }
 
     QAction* Item() { return window.findChild<QAction*>(QStringLiteral("familyDays")); }
@@ -253,7 +254,7 @@ TEST_F(FamilyWindowTest, TheWindowFollowsAdditionsAndDeletions) {
     // A list that belongs to no file is not followed. The list changed, so opening asks first:
     // "Нет", then the open dialog is cancelled.
     toolkit.ModalAnswers.push_back(
-        [](QDialog& shown) { static_cast<TDialog4&>(shown).CancelBtn->click(); });
+        [](QDialog& shown) { static_cast<TSavePromptDialog&>(shown).CancelBtn->click(); });
     toolkit.FileAnswers.push_back(std::nullopt);
     window.findChild<QAction*>(QStringLiteral("OpenFile"))->trigger();
     list.Add(iva);
@@ -521,7 +522,7 @@ TEST_F(FamilyWindowTest, ADoubleClickDrawsThePersonsChartForThatYear) {
     EXPECT_EQ(state.BioName, QStringLiteral("Берёза"));
     EXPECT_EQ(std::tie(state.BioDay, state.BioMonth, state.BioYear, state.BioHour),
               std::make_tuple(2, 11, 1982, 18));
-    const TPersonFields fields = dialogs.Dialog1.Person();
+    const TPersonFields fields = dialogs.BiorhythmDialog.Person();
     EXPECT_EQ(fields.Name->text(), QStringLiteral("Берёза"));
     EXPECT_EQ(fields.Day->MaskedText() + fields.Month->MaskedText() + fields.Year->MaskedText() +
                   fields.Hour->MaskedText(),

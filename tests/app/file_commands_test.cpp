@@ -39,7 +39,8 @@ QByteArray Bytes(const char* utf8) {
 // The main window with its dialogs and list, as start-up makes them.
 struct TApp {
     TApp() {
-        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     }
 
     void Trigger(const char* item) {
@@ -50,10 +51,10 @@ struct TApp {
     // afterwards the save items follow the list's modified mark as after every request.
     void AddThroughTheDialog(const char* day, const char* name) {
         toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
-            auto& dialog = static_cast<TDialog1&>(shown);
-            dialog.MaskEdit2->SetMaskedText(QString::fromLatin1(day));
-            dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
-            dialog.Edit1->setText(QString::fromUtf8(name));
+            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
+            dialog.birthDayField->SetMaskedText(QString::fromLatin1(day));
+            dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
+            dialog.nameField->setText(QString::fromUtf8(name));
             dialog.Button2->click();
             dialog.CancelBtn->click();
         });
@@ -63,7 +64,7 @@ struct TApp {
     // The next save-changes prompt answers "ДА" (true) or "Нет".
     void AnswerPrompt(bool save) {
         toolkit.ModalAnswers.push_back([save](QDialog& shown) {
-            auto& prompt = static_cast<TDialog4&>(shown);
+            auto& prompt = static_cast<TSavePromptDialog&>(shown);
             (save ? prompt.OKBtn : prompt.CancelBtn)->click();
         });
     }
@@ -139,7 +140,7 @@ TEST_F(FileCommands, OpeningLoadsTheAcceptedLinesAndNamesTheFile) {
     EXPECT_TRUE(shown.CreatePrompt);
     EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "05.03.1980г. 10ч, Ива",
                                    "99.99.0000г, 99ч. Х", "07.11.1955г, 23ч."}));
-    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 4);
+    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), 4);
     EXPECT_TRUE(toolkit.Messages.empty());
     EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
@@ -167,7 +168,7 @@ TEST_F(FileCommands, ANameThatDoesNotExistIsCreatedEmpty) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ReadFile(path), QByteArray());
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 0);
+    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), 0);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
     EXPECT_TRUE(toolkit.Messages.empty());
 }
@@ -263,8 +264,8 @@ TEST_F(FileCommands, AFileReadAndSavedComesOutByteForByte) {
     Open(path);
     ASSERT_EQ(list.Count(), 2);
     AddThroughTheDialog("09", "x");
-    dialogs.Dialog3.SetItemIndex(2);
-    dialogs.Dialog3.Button4Click();
+    dialogs.ListChooserDialog.SetItemIndex(2);
+    dialogs.ListChooserDialog.Button4Click();
     ASSERT_TRUE(list.Modified());
     Trigger("SaveFile");
     EXPECT_EQ(ReadFile(path), content);
@@ -336,12 +337,12 @@ TEST_F(FileCommands, ExitAfterDeletingTheLastEntryAsksAndSavesAnEmptyFile) {
     Open(path);
     ASSERT_FALSE(list.Modified());
     toolkit.ModalAnswers.push_back([](QDialog& shown) {
-        auto& dialog = static_cast<TDialog1&>(shown);
+        auto& dialog = static_cast<TBiorhythmDialog&>(shown);
         dialog.Button1->click(); // "взять данные из списка"
         dialog.CancelBtn->click();
     });
     toolkit.ModalAnswers.push_back([](QDialog& shown) {
-        auto& chooser = static_cast<TDialog3&>(shown);
+        auto& chooser = static_cast<TListChooserDialog&>(shown);
         chooser.SetItemIndex(0);
         chooser.Button4Click();
         chooser.CancelBtn->click();
@@ -354,7 +355,7 @@ TEST_F(FileCommands, ExitAfterDeletingTheLastEntryAsksAndSavesAnEmptyFile) {
     window.show();
     const int shownBefore = toolkit.ModalCount;
     AnswerPrompt(true);
-    Trigger("N26");
+    Trigger("quit");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(toolkit.ModalCount, shownBefore + 1);
     EXPECT_EQ(ReadFile(path), QByteArray());
@@ -363,7 +364,7 @@ TEST_F(FileCommands, ExitAfterDeletingTheLastEntryAsksAndSavesAnEmptyFile) {
 }
 
 TEST_F(FileCommands, AfterASortLoadingKeepsTheListsOrderAndSavingWritesIt) {
-    dialogs.Dialog3.Button2Click(); // the sorted mode is on from now on
+    dialogs.ListChooserDialog.Button2Click(); // the sorted mode is on from now on
     const QString path =
         WriteFile("order.brm", Bytes("28.02.1990г, 08ч. Б\r\n05.03.1975г, 23ч. В\r\n"
                                      "01.12.1980г, 10ч. А\r\n"));
@@ -393,7 +394,7 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
     EXPECT_TRUE(toolkit.Messages[0].contains(folderPath));
     EXPECT_TRUE(toolkit.Messages[0].contains(QStringLiteral("папка")));
     EXPECT_EQ(Rows(), rows);
-    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), rows.size());
+    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), rows.size());
     EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
     EXPECT_TRUE(list.Modified());

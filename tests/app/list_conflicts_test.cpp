@@ -31,7 +31,8 @@ QByteArray Bytes(const char* utf8) {
 // One copy of the program: the main window with its dialogs and list.
 struct TCopy {
     TCopy() {
-        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     }
 
     ~TCopy() { EXPECT_TRUE(toolkit.QuestionAnswers.empty()) << "questions never asked"; }
@@ -44,10 +45,10 @@ struct TCopy {
     // "доб.в список" with this day and name (in June 2000, at 12 o'clock), then "Отмена".
     void Add(const char* day, const char* name) {
         toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
-            auto& dialog = static_cast<TDialog1&>(shown);
-            dialog.MaskEdit2->SetMaskedText(QString::fromLatin1(day));
-            dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
-            dialog.Edit1->setText(QString::fromUtf8(name));
+            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
+            dialog.birthDayField->SetMaskedText(QString::fromLatin1(day));
+            dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
+            dialog.nameField->setText(QString::fromUtf8(name));
             dialog.Button2->click();
             dialog.CancelBtn->click();
         });
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListConflicts, TheSaveAtExitAsksTooAndACancelKeepsTheWindowOpen) {
     b.toolkit.ModalAnswers.push_back(
-        [](QDialog& shown) { static_cast<TDialog4&>(shown).OKBtn->click(); });
+        [](QDialog& shown) { static_cast<TSavePromptDialog&>(shown).OKBtn->click(); });
     b.toolkit.QuestionAnswers = {false, false};
     EXPECT_FALSE(b.window.FormClose());
     EXPECT_EQ(b.toolkit.Questions.size(), 2U);

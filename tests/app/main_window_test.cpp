@@ -102,20 +102,20 @@ TEST_F(MainWindowTest, MenuTreeAndPanel) {
         const char* Caption;
     };
     const Item items[] = {
-        {"NFile", "OpenFile", "Открыть"},
-        {"NFile", "SaveFileAs", "Сохранить как..."},
-        {"NFile", "N26", "Выход"},
-        {"N3", "N17", "Расчет биоритмов"},
-        {"N3", "N18", "Расчет совместимости"},
-        {"N4", "N11", "Ножка \"флажка\""},
-        {"N4", "N13", "Имя и день рожд."},
-        {"N1", "N25", "По размеру экрана"},
-        {"N1", "N15201", "клетка 12x18"},
-        {"N1", "N40501", "клетка 40x60"},
-        {"N1", "N30", "Оставить текущий"},
-        {"N5", "BMP1", "в формат BMP"},
-        {"N5", "JPEG1", "в формат JPEG"},
-        {"N21", "N34", "Цвета картинки"},
+        {"fileMenu", "OpenFile", "Открыть"},
+        {"fileMenu", "SaveFileAs", "Сохранить как..."},
+        {"fileMenu", "quit", "Выход"},
+        {"computeMenu", "computeBiorhythm", "Расчет биоритмов"},
+        {"computeMenu", "computeCompatibility", "Расчет совместимости"},
+        {"coloursMenu", "flagStickColor", "Ножка \"флажка\""},
+        {"coloursMenu", "nameColor", "Имя и день рожд."},
+        {"sizeMenu", "sizeToScreen", "По размеру экрана"},
+        {"sizeMenu", "cells12x18", "клетка 12x18"},
+        {"sizeMenu", "cells40x60", "клетка 40x60"},
+        {"sizeMenu", "keepCurrentSize", "Оставить текущий"},
+        {"outputMenu", "exportBmp", "в формат BMP"},
+        {"outputMenu", "exportJpeg", "в формат JPEG"},
+        {"aboutMenu", "pictureColoursHelp", "Цвета картинки"},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.Name);
@@ -168,8 +168,8 @@ TEST_F(MainWindowTest, CommandsHaveTheirStandardShortcuts) {
         {"OpenFile", QKeySequence::Open, "Ctrl+O"},
         {"SaveFile", QKeySequence::Save, "Ctrl+S"},
         {"SaveFileAs", QKeySequence::SaveAs, "Ctrl+Shift+S"},
-        {"Print1", QKeySequence::Print, "Ctrl+P"},
-        {"N26", QKeySequence::Quit, "Ctrl+Q"},
+        {"printPicture", QKeySequence::Print, "Ctrl+P"},
+        {"quit", QKeySequence::Quit, "Ctrl+Q"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Item);
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, F10OpensTheFirstMenu) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const auto* file = window.findChild<QMenu*>(QStringLiteral("NFile"));
+    const auto* file = window.findChild<QMenu*>(QStringLiteral("fileMenu"));
     ASSERT_FALSE(file->isVisible());
     QTest::keyClick(&window, Qt::Key_F10);
     EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, MenuBarFollowsItsFontAndTheChartTakesTheRest) {
         const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
         EXPECT_TRUE(extension == nullptr || !extension->isVisible()) << "titles cut off";
 
-        window.findChild<QAction*>(QStringLiteral("N20"))->trigger();
+        window.findChild<QAction*>(QStringLiteral("sizeToWindow"))->trigger();
         const QSize client = window.ClientSize();
         EXPECT_EQ(state.CellWidth, (client.width() + 16 - 30) / 40);
         EXPECT_EQ(state.CellHeight, (client.height() + 59 - 73) / 16);
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindow) {
     TfmBior window(state, toolkit);
     window.show();
     ASSERT_TRUE(window.isVisible());
-    window.findChild<QAction*>(QStringLiteral("N26"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("quit"))->trigger();
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -70,10 +70,10 @@ TEST_F(MenuCommandsTest, PalettesSetAllNineColours) {
         const char* item;
         std::array<std::uint32_t, 9> hex; // #RRGGBB in declaration order of the fields
     } cases[] = {
-        {"N7",
+        {"darkPalette",
          {0x737373, 0x444444, 0x000000, 0x535353, 0x00FFFF, 0x800080, 0xFF3000, 0x2010FF,
           0x008811}},
-        {"N6",
+        {"normalPalette",
          {0xC0C0C0, 0xDDDDDD, 0xFFFFFF, 0x808080, 0x000000, 0x800080, 0xFF8000, 0x5050FF,
           0x00BB00}},
     };
@@ -95,11 +95,11 @@ TEST_F(MenuCommandsTest, ColourPickersSetTheirElementOnConfirmAndNothingOnCancel
         const char* item;
         TColorField field;
     } cases[] = {
-        {"N8", &TChartState::TableColor},  {"N9", &TChartState::BackColor},
-        {"N10", &TChartState::GridColor},  {"N11", &TChartState::FlagStickColor},
-        {"N12", &TChartState::LabelColor}, {"N13", &TChartState::NameColor},
-        {"N14", &TChartState::PhysColor},  {"N15", &TChartState::EmoColor},
-        {"N16", &TChartState::IntelColor},
+        {"tableColor", &TChartState::TableColor}, {"backColor", &TChartState::BackColor},
+        {"gridColor", &TChartState::GridColor},   {"flagStickColor", &TChartState::FlagStickColor},
+        {"labelColor", &TChartState::LabelColor}, {"nameColor", &TChartState::NameColor},
+        {"physColor", &TChartState::PhysColor},   {"emoColor", &TChartState::EmoColor},
+        {"intelColor", &TChartState::IntelColor},
     };
     TColor lastConfirmed = clBlack;
     int step = 0;
@@ -131,7 +131,7 @@ TEST_F(MenuCommandsTest, ColourPickersSetTheirElementOnConfirmAndNothingOnCancel
 TEST_F(MenuCommandsTest, FirstColourDialogCancelledLeavesTheElement) {
     const TColor before = state_.PhysColor;
     toolkit_.ColorAnswers.push_back(std::nullopt);
-    Click("N14");
+    Click("physColor");
     EXPECT_EQ(toolkit_.ColorDialogsOpenedWith.at(0), clBlack);
     EXPECT_EQ(state_.PhysColor, before);
 }
@@ -144,10 +144,10 @@ TEST_F(MenuCommandsTest, PresetsSetCellsWindowSizeAndCentredPosition) {
         QSize window;
     };
     const TCase cases[] = {
-        {"N15201", 12, 18, {490, 352}},  {"N30402", 14, 21, {555, 395}},
-        {"N20301", 16, 24, {645, 442}},  {"N40502", 18, 27, {710, 488}},
-        {"N25381", 20, 30, {800, 540}},  {"N20302", 24, 36, {930, 625}},
-        {"N30401", 30, 45, {1160, 764}},
+        {"cells12x18", 12, 18, {490, 352}},  {"cells14x21", 14, 21, {555, 395}},
+        {"cells16x24", 16, 24, {645, 442}},  {"cells18x27", 18, 27, {710, 488}},
+        {"cells20x30", 20, 30, {800, 540}},  {"cells24x36", 24, 36, {930, 625}},
+        {"cells30x45", 30, 45, {1160, 764}},
     };
     for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(640, 480)}) {
         toolkit_.Screen = screen;
@@ -170,7 +170,7 @@ TEST_F(MenuCommandsTest, PresetsSetCellsWindowSizeAndCentredPosition) {
 TEST_F(MenuCommandsTest, LargestCellOnA1024By768ScreenAndTheWindowBeyondIt) {
     toolkit_.Screen = QSize(1024, 768);
     window_->show();
-    Click("N30401");
+    Click("cells30x45");
     Settle();
     EXPECT_EQ(window_->OuterSize(), QSize(1160, 764));
     EXPECT_EQ(window_->pos(), QPoint(0, 2));
@@ -181,7 +181,7 @@ TEST_F(MenuCommandsTest, CellPreset40x60KeepsTheWindow) {
     SetOuterSize(*window_, QSize(700, 500));
     window_->move(33, 44);
     state_.FixedSize = false;
-    Click("N40501");
+    Click("cells40x60");
     EXPECT_TRUE(state_.FixedSize);
     EXPECT_EQ(state_.CellWidth, 40);
     EXPECT_EQ(state_.CellHeight, 60);
@@ -205,7 +205,7 @@ TEST_F(MenuCommandsTest, ScreenSizeGivesTheCellsAndKeepsTheWindow) {
         SCOPED_TRACE(row.screen.width());
         toolkit_.Screen = row.screen;
         state_.FixedSize = false;
-        Click("N25");
+        Click("sizeToScreen");
         EXPECT_TRUE(state_.FixedSize);
         EXPECT_EQ(state_.CellWidth, row.cellWidth);
         EXPECT_EQ(state_.CellHeight, row.cellHeight);
@@ -217,7 +217,7 @@ TEST_F(MenuCommandsTest, ScreenSizeGivesTheCellsAndKeepsTheWindow) {
 TEST_F(MenuCommandsTest, WindowSizeFollowsResizesUntilKeepCurrent) {
     ShowWithOuterSize(QSize(830, 553));
     EXPECT_EQ(state_.CellWidth, 20); // start-up cells, which a fixed size keeps
-    Click("N20");
+    Click("sizeToWindow");
     EXPECT_FALSE(state_.FixedSize);
     EXPECT_EQ(state_.CellWidth, 20);
     EXPECT_EQ(state_.CellHeight, 30);
@@ -227,7 +227,7 @@ TEST_F(MenuCommandsTest, WindowSizeFollowsResizesUntilKeepCurrent) {
     EXPECT_EQ(state_.CellWidth, 23);  // (950 - 30) div 40
     EXPECT_EQ(state_.CellHeight, 35); // (633 - 73) div 16
 
-    Click("N30");
+    Click("keepCurrentSize");
     EXPECT_TRUE(state_.FixedSize);
     EXPECT_EQ(state_.CellWidth, 23);
     EXPECT_EQ(state_.CellHeight, 35);
@@ -265,9 +265,11 @@ TEST_F(MenuCommandsTest, CommandsThatChangeThePictureRedrawIt) {
         const char* item;
         bool redraws;
     } cases[] = {
-        {"N7", true},  {"N6", true},     {"N8", true},     {"N16", true},  {"N20", true},
-        {"N25", true}, {"N25381", true}, {"N40501", true}, {"N30", false}, {"N27", false},
-        {"N13", true}, {"N28", false},   {"N33", false},   {"N34", false},
+        {"darkPalette", true},      {"normalPalette", true},       {"tableColor", true},
+        {"intelColor", true},       {"sizeToWindow", true},        {"sizeToScreen", true},
+        {"cells20x30", true},       {"cells40x60", true},          {"keepCurrentSize", false},
+        {"about", false},           {"nameColor", true},           {"theoryHelp", false},
+        {"pictureSizeHelp", false}, {"pictureColoursHelp", false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.item);
@@ -292,7 +294,7 @@ TEST_F(MenuCommandsTest, TheNamePickerColoursTheCaptionLine) {
     state_.Year = 2009;
     const TColor chosen = Rgb(1, 2, 3);
     toolkit_.ColorAnswers.push_back(chosen);
-    Click("N13");
+    Click("nameColor");
     ASSERT_EQ(state_.NameColor, chosen);
     TRecordingCanvas canvas;
     window_->PaintPicture(canvas);
@@ -311,9 +313,9 @@ TEST_F(MenuCommandsTest, HelpItemsOpenTheirTopics) {
         const char* title;
         const char* phrase; // a sentence only that topic has
     } cases[] = {
-        {"N28", "Теория", "не имеет научного подтверждения"},
-        {"N33", "Размер картинки", "По размеру экрана"},
-        {"N34", "Цвета картинки", "Окружающий фон"},
+        {"theoryHelp", "Теория", "не имеет научного подтверждения"},
+        {"pictureSizeHelp", "Размер картинки", "По размеру экрана"},
+        {"pictureColoursHelp", "Цвета картинки", "Окружающий фон"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.item);
@@ -326,7 +328,7 @@ TEST_F(MenuCommandsTest, HelpItemsOpenTheirTopics) {
         EXPECT_TRUE(help->Text()->toPlainText().contains(QString::fromUtf8(row.phrase)));
         EXPECT_LT(help->minimumWidth(), help->maximumWidth());
     }
-    QAction* theory = window_->findChild<QAction*>(QStringLiteral("N28"));
+    QAction* theory = window_->findChild<QAction*>(QStringLiteral("theoryHelp"));
     EXPECT_EQ(theory->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(ColorsOf(state_), colours);
     EXPECT_TRUE(toolkit_.Messages.empty());
@@ -336,18 +338,18 @@ TEST_F(MenuCommandsTest, HelpItemsOpenTheirTopics) {
 // The palette whose colours are all in force carries the mark; a colour picked apart from it
 // takes the mark away.
 TEST_F(MenuCommandsTest, ThePaletteInForceIsMarked) {
-    QAction* normal = window_->findChild<QAction*>(QStringLiteral("N6"));
-    QAction* dark = window_->findChild<QAction*>(QStringLiteral("N7"));
+    QAction* normal = window_->findChild<QAction*>(QStringLiteral("normalPalette"));
+    QAction* dark = window_->findChild<QAction*>(QStringLiteral("darkPalette"));
     EXPECT_TRUE(normal->isChecked());
     EXPECT_FALSE(dark->isChecked());
-    Click("N7");
+    Click("darkPalette");
     EXPECT_FALSE(normal->isChecked());
     EXPECT_TRUE(dark->isChecked());
     toolkit_.ColorAnswers.push_back(Rgb(1, 2, 3));
-    Click("N8");
+    Click("tableColor");
     EXPECT_FALSE(normal->isChecked());
     EXPECT_FALSE(dark->isChecked());
-    Click("N6");
+    Click("normalPalette");
     EXPECT_TRUE(normal->isChecked());
     EXPECT_FALSE(dark->isChecked());
 }
@@ -358,13 +360,14 @@ TEST_F(MenuCommandsTest, TheSizeLastChosenIsMarked) {
     const auto marked = [this] {
         QStringList names;
         for (QAction* item : window_->findChildren<QAction*>()) {
-            if (item->isChecked() && item->objectName() != QLatin1String("N6"))
+            if (item->isChecked() && item->objectName() != QLatin1String("normalPalette"))
                 names << item->objectName();
         }
         return names;
     };
-    EXPECT_EQ(marked(), QStringList{QStringLiteral("N25381")});
-    for (const char* item : {"N20", "N15201", "N30", "N25", "N40501"}) {
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("cells20x30")});
+    for (const char* item :
+         {"sizeToWindow", "cells12x18", "keepCurrentSize", "sizeToScreen", "cells40x60"}) {
         Click(item);
         EXPECT_EQ(marked(), QStringList{QString::fromLatin1(item)});
     }
@@ -372,7 +375,8 @@ TEST_F(MenuCommandsTest, TheSizeLastChosenIsMarked) {
 
 // The picture commands wait for a chart: the backdrop is nobody's picture.
 TEST_F(MenuCommandsTest, PictureCommandsAreEnabledOnlyWithAChart) {
-    const char* items[] = {"BMP1", "JPEG1", "PDF1", "Print1", "ICS1"};
+    const char* items[] = {"exportBmp", "exportJpeg", "exportPdf", "printPicture",
+                           "exportCalendar"};
     for (const char* item : items)
         EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
     state_.ChartMode = TChartMode::cmBiorhythm;
@@ -382,7 +386,7 @@ TEST_F(MenuCommandsTest, PictureCommandsAreEnabledOnlyWithAChart) {
 }
 
 TEST_F(MenuCommandsTest, AboutShowsOneLineOfAuthorship) {
-    Click("N27");
+    Click("about");
     ASSERT_EQ(toolkit_.Messages.size(), 1u);
     const QString& text = toolkit_.Messages.front();
     EXPECT_TRUE(text.contains(QStringLiteral("Кварелон")));

@@ -19,7 +19,8 @@ namespace {
 // The main window with its dialogs and list, as start-up makes them.
 struct TApp {
     TApp() {
-        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     }
 
     TGuardedToolkit toolkit;

@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(PageCommandsTest, OutputMenuEndsWithThePageItems) {
-    QMenu* output = window_->findChild<QMenu*>(QStringLiteral("N5"));
+    QMenu* output = window_->findChild<QMenu*>(QStringLiteral("outputMenu"));
     ASSERT_NE(output, nullptr);
     QStringList captions;
     for (const QAction* item : output->actions())
@@ -90,7 +90,7 @@ TEST_F(PageCommandsTest, OutputMenuEndsWithThePageItems) {
 TEST_F(PageCommandsTest, PdfFileHoldsTheChartOnOneA4LandscapePage) {
     const QString path = folder_.filePath(QStringLiteral("chart"));
     toolkit_.FileAnswers.push_back(path);
-    Click("PDF1");
+    Click("exportPdf");
     ASSERT_EQ(toolkit_.FileDialogsShown.size(), 1u);
     EXPECT_EQ(toolkit_.FileDialogsShown.front().Kind, TFileDialog::TKind::Save);
     EXPECT_EQ(toolkit_.Messages,
@@ -102,7 +102,7 @@ TEST_F(PageCommandsTest, PdfFileHoldsTheChartOnOneA4LandscapePage) {
 
 TEST_F(PageCommandsTest, PrintedPageHoldsTheChart) {
     toolkit_.PrintAnswers.push_back(true);
-    Click("Print1");
+    Click("printPicture");
     EXPECT_EQ(toolkit_.PrintDialogsShown, 1);
     ASSERT_EQ(toolkit_.PrintedPages.size(), 1u);
     const QString path = folder_.filePath(QStringLiteral("printed.pdf"));
@@ -115,9 +115,9 @@ TEST_F(PageCommandsTest, PrintedPageHoldsTheChart) {
 
 TEST_F(PageCommandsTest, CancelledDialogsWriteAndPrintNothing) {
     toolkit_.FileAnswers.push_back(std::nullopt);
-    Click("PDF1");
+    Click("exportPdf");
     toolkit_.PrintAnswers.push_back(false);
-    Click("Print1");
+    Click("printPicture");
     EXPECT_EQ(toolkit_.FileDialogsShown.size(), 1u);
     EXPECT_EQ(toolkit_.PrintDialogsShown, 1);
     EXPECT_TRUE(toolkit_.PrintedPages.empty());
@@ -174,7 +174,7 @@ TEST(PrintingOnAPrinter, APrinterThatCannotStartSaysWhy) {
         state.BioMonth = 3;
         state.BioDay = 15;
         window.RedrawChart();
-        window.findChild<QAction*>(QStringLiteral("Print1"))->trigger();
+        window.findChild<QAction*>(QStringLiteral("printPicture"))->trigger();
         EXPECT_EQ(toolkit.PrintDialogsShown, 1);
         EXPECT_EQ(toolkit.Messages, row.Messages);
     }

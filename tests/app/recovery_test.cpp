@@ -48,7 +48,8 @@ struct TSessionStandIn : TSessionEnd {
 class Recovery : public ::testing::Test {
 protected:
     Recovery() {
-        window.AttachDialogs(dialogs.Dialog1, dialogs.Dialog2, dialogs.Dialog3, dialogs.Dialog4);
+        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
+                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
         window.AttachRecovery(copy);
     }
 
@@ -81,10 +82,10 @@ protected:
     // "доб.в список" in the biorhythm dialog with day 09 and the name "Ива", then "Отмена".
     void AddIva() {
         toolkit.ModalAnswers.push_back([](QDialog& shown) {
-            auto& dialog = static_cast<TDialog1&>(shown);
-            dialog.MaskEdit2->SetMaskedText(QStringLiteral("09"));
-            dialog.MaskEdit3->SetMaskedText(QStringLiteral("06"));
-            dialog.Edit1->setText(QStringLiteral("Ива"));
+            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
+            dialog.birthDayField->SetMaskedText(QStringLiteral("09"));
+            dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
+            dialog.nameField->setText(QStringLiteral("Ива"));
             dialog.Button2->click();
             dialog.CancelBtn->click();
         });
@@ -92,7 +93,7 @@ protected:
     }
     void AnswerPrompt(bool save) {
         toolkit.ModalAnswers.push_back([save](QDialog& shown) {
-            auto& prompt = static_cast<TDialog4&>(shown);
+            auto& prompt = static_cast<TSavePromptDialog&>(shown);
             (save ? prompt.OKBtn : prompt.CancelBtn)->click();
         });
     }

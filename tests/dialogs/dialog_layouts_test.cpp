@@ -30,13 +30,13 @@ protected:
     QDialog& Dialog(int number) {
         switch (number) {
         case 1:
-            return dialogs.Dialog1;
+            return dialogs.BiorhythmDialog;
         case 2:
-            return dialogs.Dialog2;
+            return dialogs.CompatibilityDialog;
         case 3:
-            return dialogs.Dialog3;
+            return dialogs.ListChooserDialog;
         default:
-            return dialogs.Dialog4;
+            return dialogs.SavePromptDialog;
         }
     }
 
@@ -80,14 +80,14 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
         {1, "Button1", "взять данные из списка"},
         {1, "Button2", "доб.в список"},
         {1, "Label1", "введите имя :"},
-        {1, "Edit1", "имя человека"},
+        {1, "nameField", "имя человека"},
         {1, "Label3", "введите  дату и  время  рождения:"},
-        {1, "MaskEdit2", "00"},
-        {1, "MaskEdit3", "00"},
-        {1, "MaskEdit4", "2000"},
-        {1, "MaskEdit5", "12"},
+        {1, "birthDayField", "00"},
+        {1, "birthMonthField", "00"},
+        {1, "birthYearField", "2000"},
+        {1, "birthHourField", "12"},
         {1, "Label2", "год  для расчета :"},
-        {1, "MaskEdit1", "    "},
+        {1, "targetYearField", "    "},
         {1, "OKBtn", "Пуск"},
         {1, "CancelBtn", "Отмена"},
 
@@ -95,23 +95,23 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
         {2, "Label1", "1-й человек :"},
         {2, "Button3", "взять данные из списка"},
         {2, "Button5", "доб.в список"},
-        {2, "Edit1", "имя 1-го человека"},
+        {2, "nameField", "имя 1-го человека"},
         {2, "Label3", "введите  дату и  время  рождения:"},
-        {2, "MaskEdit2", "00"},
-        {2, "MaskEdit3", "00"},
-        {2, "MaskEdit4", "2000"},
-        {2, "MaskEdit5", "12"},
+        {2, "birthDayField", "00"},
+        {2, "birthMonthField", "00"},
+        {2, "birthYearField", "2000"},
+        {2, "birthHourField", "12"},
         {2, "Label9", "2-й человек :"},
         {2, "Button4", "взять данные из  списка"},
         {2, "Button6", "доб.в список"},
-        {2, "Edit2", "имя 2-го человека"},
+        {2, "secondNameField", "имя 2-го человека"},
         {2, "Label10", "введите  дату и  время  рождения:"},
-        {2, "MaskEdit6", "00"},
-        {2, "MaskEdit7", "00"},
-        {2, "MaskEdit8", "2000"},
-        {2, "MaskEdit9", "12"},
+        {2, "secondBirthDayField", "00"},
+        {2, "secondBirthMonthField", "00"},
+        {2, "secondBirthYearField", "2000"},
+        {2, "secondBirthHourField", "12"},
         {2, "Label2", "год  для расчета :"},
-        {2, "MaskEdit1", "    "},
+        {2, "targetYearField", "    "},
         {2, "Button1", "Пуск"},
         {2, "Button2", "Отмена"},
 
@@ -262,13 +262,13 @@ TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
         bool Underline;
     };
     const std::vector<TStyle> styles{
-        {1, "Label8", 16, true, true, false},  {1, "OKBtn", 16, true, false, false},
-        {1, "Label1", 15, false, false, true}, {1, "Label3", 15, false, false, true},
-        {2, "Label8", 16, true, true, false},  {2, "Button1", 16, true, false, false},
-        {2, "Label1", 15, true, false, true},  {2, "Label9", 15, true, false, true},
-        {2, "Label3", 15, false, false, true}, {2, "Label10", 15, false, false, true},
-        {3, "Label3", 15, true, false, false}, {3, "OKBtn", 16, true, false, false},
-        {1, "Edit1", 15, false, false, false}, {3, "ListBox1", 15, false, false, false},
+        {1, "Label8", 16, true, true, false},      {1, "OKBtn", 16, true, false, false},
+        {1, "Label1", 15, false, false, true},     {1, "Label3", 15, false, false, true},
+        {2, "Label8", 16, true, true, false},      {2, "Button1", 16, true, false, false},
+        {2, "Label1", 15, true, false, true},      {2, "Label9", 15, true, false, true},
+        {2, "Label3", 15, false, false, true},     {2, "Label10", 15, false, false, true},
+        {3, "Label3", 15, true, false, false},     {3, "OKBtn", 16, true, false, false},
+        {1, "nameField", 15, false, false, false}, {3, "ListBox1", 15, false, false, false},
     };
     for (const TStyle& row : styles) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
@@ -287,11 +287,12 @@ TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
         const auto* control = Dialog(row.Dialog).findChild<QWidget*>(QString::fromLatin1(row.Name));
         EXPECT_GT(Ink(control->font()) * 10, Ink(TFixedDialog::DialogFont(row.PixelSize)) * 11);
     }
-    const auto* heading = dialogs.Dialog1.findChild<QLabel*>(QStringLiteral("Label8"));
+    const auto* heading = dialogs.BiorhythmDialog.findChild<QLabel*>(QStringLiteral("Label8"));
     EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_TRUE(dialogs.Dialog2.findChild<QLabel*>(QStringLiteral("Label8"))->wordWrap());
-    EXPECT_TRUE(dialogs.Dialog3.findChild<QLabel*>(QStringLiteral("Label4"))->wordWrap());
-    EXPECT_TRUE(dialogs.Dialog4.findChild<QLabel*>(QStringLiteral("Label1"))->wordWrap());
+    EXPECT_TRUE(
+        dialogs.CompatibilityDialog.findChild<QLabel*>(QStringLiteral("Label8"))->wordWrap());
+    EXPECT_TRUE(dialogs.ListChooserDialog.findChild<QLabel*>(QStringLiteral("Label4"))->wordWrap());
+    EXPECT_TRUE(dialogs.SavePromptDialog.findChild<QLabel*>(QStringLiteral("Label1"))->wordWrap());
 }
 
 TEST_F(DialogLayouts, OnlyTheConfirmButtonIsTheDefault) {
@@ -312,13 +313,13 @@ TEST_F(DialogLayouts, OnlyTheConfirmButtonIsTheDefault) {
 TEST_F(DialogLayouts, ChooserRowsAreSixteenPixelsHigh) {
     list.ReplaceEntries(
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("01.01.1990\xe3, 08\xf7. B")});
-    dialogs.Dialog3.show();
-    const auto* rows = dialogs.Dialog3.ListBox1;
+    dialogs.ListChooserDialog.show();
+    const auto* rows = dialogs.ListChooserDialog.ListBox1;
     EXPECT_EQ(rows->visualItemRect(rows->item(0)).height(), 16);
     EXPECT_EQ(rows->visualItemRect(rows->item(1)).top(),
               rows->visualItemRect(rows->item(0)).top() + 16);
     EXPECT_EQ(rows->selectionMode(), QAbstractItemView::SingleSelection);
-    dialogs.Dialog3.hide();
+    dialogs.ListChooserDialog.hide();
 }
 
 // The columns of ink in a band of rows of the image: x positions where a pixel differs
@@ -340,12 +341,12 @@ std::vector<int> InkColumns(const QImage& image, int top, int bottom, int left, 
 
 TEST_F(DialogLayouts, ChooserRowsShowTheDateUnderItsHeadingAndTheNameUnderItsOwn) {
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. Anna")});
-    dialogs.Dialog3.show();
-    const QAbstractItemView* rows = dialogs.Dialog3.ListBox1;
+    dialogs.ListChooserDialog.show();
+    const QAbstractItemView* rows = dialogs.ListChooserDialog.ListBox1;
     const QRect row = rows->visualRect(rows->model()->index(0, 0));
-    const QPoint rowTop = rows->viewport()->mapTo(&dialogs.Dialog3, row.topLeft());
-    const QImage picture = dialogs.Dialog3.grab().toImage();
-    dialogs.Dialog3.hide();
+    const QPoint rowTop = rows->viewport()->mapTo(&dialogs.ListChooserDialog, row.topLeft());
+    const QImage picture = dialogs.ListChooserDialog.grab().toImage();
+    dialogs.ListChooserDialog.hide();
 
     const std::vector<int> ink =
         InkColumns(picture, rowTop.y(), rowTop.y() + row.height(), rowTop.x() + 1, 536);
@@ -402,10 +403,13 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
         std::string Names; // back to the first one at the end
     };
     const std::vector<TOrder> orders{
-        {1, "OKBtn CancelBtn Edit1 MaskEdit1 MaskEdit2 MaskEdit3 MaskEdit4 MaskEdit5 Button1 "
+        {1, "OKBtn CancelBtn nameField targetYearField birthDayField birthMonthField "
+            "birthYearField birthHourField Button1 "
             "Button2 OKBtn"},
-        {2, "Button1 Button2 Edit1 MaskEdit1 MaskEdit2 MaskEdit3 MaskEdit4 MaskEdit5 Button3 "
-            "Edit2 MaskEdit6 MaskEdit7 MaskEdit8 MaskEdit9 Button4 Button5 Button6 Button1"},
+        {2, "Button1 Button2 nameField targetYearField birthDayField birthMonthField "
+            "birthYearField birthHourField Button3 "
+            "secondNameField secondBirthDayField secondBirthMonthField secondBirthYearField "
+            "secondBirthHourField Button4 Button5 Button6 Button1"},
         {3, "OKBtn CancelBtn ListBox1 Button1 Button2 Button3 Button4 OKBtn"},
         {4, "OKBtn CancelBtn OKBtn"},
     };
@@ -427,8 +431,9 @@ TEST(OwnedDialogs, BelongToTheOwnerAndStayCentredOnTheScreen) {
     owner.setGeometry(0, 0, 300, 200);
     owner.show();
     TDialogs dialogs(state, toolkit, list, &owner);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&dialogs.Dialog1, &dialogs.Dialog2,
-                                                           &dialogs.Dialog3, &dialogs.Dialog4}) {
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog,
+                                         &dialogs.ListChooserDialog, &dialogs.SavePromptDialog}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         EXPECT_EQ(dialog->parentWidget(), &owner);
         EXPECT_TRUE(dialog->isWindow());

@@ -46,7 +46,7 @@ protected:
     // The chooser's answer: select row (or none) and press "Выбрать".
     void ChooseRow(int row) {
         Answer([row](QDialog& dialog) {
-            auto& chooser = static_cast<TDialog3&>(dialog);
+            auto& chooser = static_cast<TListChooserDialog&>(dialog);
             chooser.SetItemIndex(row);
             chooser.OKBtn->click();
         });
@@ -86,9 +86,9 @@ TEST_F(InputDialogs, MaskedTextKeepsASpaceForEveryEmptyPosition) {
 }
 
 TEST_F(InputDialogs, TypingIntoMaskedFieldsTakesDigitsOnlyOnePerPosition) {
-    TDialog1& dialog = dialogs.Dialog1;
+    TBiorhythmDialog& dialog = dialogs.BiorhythmDialog;
     dialog.show();
-    TMaskEdit* day = dialog.MaskEdit2;
+    TMaskEdit* day = dialog.birthDayField;
     day->setFocus();
 
     day->selectAll();
@@ -104,7 +104,7 @@ TEST_F(InputDialogs, TypingIntoMaskedFieldsTakesDigitsOnlyOnePerPosition) {
     QTest::keyClicks(day, "a-3,x789");
     EXPECT_EQ(day->MaskedText(), QStringLiteral("37"));
 
-    TMaskEdit* year = dialog.MaskEdit4;
+    TMaskEdit* year = dialog.birthYearField;
     year->setFocus();
     year->selectAll();
     QTest::keyClicks(year, "19");
@@ -121,12 +121,17 @@ TEST_F(InputDialogs, AClickSelectsTheWholeMonthOrHourButNotTheOtherFields) {
         bool SelectsAll;
     };
     const std::vector<TCase> cases{
-        {&dialogs.Dialog1, "MaskEdit2", false}, {&dialogs.Dialog1, "MaskEdit3", true},
-        {&dialogs.Dialog1, "MaskEdit4", false}, {&dialogs.Dialog1, "MaskEdit5", true},
-        {&dialogs.Dialog1, "MaskEdit1", false}, {&dialogs.Dialog2, "MaskEdit3", true},
-        {&dialogs.Dialog2, "MaskEdit5", true},  {&dialogs.Dialog2, "MaskEdit7", true},
-        {&dialogs.Dialog2, "MaskEdit9", true},  {&dialogs.Dialog2, "MaskEdit6", false},
-        {&dialogs.Dialog2, "MaskEdit8", false},
+        {&dialogs.BiorhythmDialog, "birthDayField", false},
+        {&dialogs.BiorhythmDialog, "birthMonthField", true},
+        {&dialogs.BiorhythmDialog, "birthYearField", false},
+        {&dialogs.BiorhythmDialog, "birthHourField", true},
+        {&dialogs.BiorhythmDialog, "targetYearField", false},
+        {&dialogs.CompatibilityDialog, "birthMonthField", true},
+        {&dialogs.CompatibilityDialog, "birthHourField", true},
+        {&dialogs.CompatibilityDialog, "secondBirthMonthField", true},
+        {&dialogs.CompatibilityDialog, "secondBirthHourField", true},
+        {&dialogs.CompatibilityDialog, "secondBirthDayField", false},
+        {&dialogs.CompatibilityDialog, "secondBirthYearField", false},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
@@ -145,8 +150,8 @@ TEST_F(InputDialogs, AClickSelectsTheWholeMonthOrHourButNotTheOtherFields) {
 }
 
 TEST_F(InputDialogs, NameFieldsRefuseWhatAListFileCannotHoldAndSayWhy) {
-    TNameEdit* name = dialogs.Dialog1.Edit1;
-    dialogs.Dialog1.show();
+    TNameEdit* name = dialogs.BiorhythmDialog.nameField;
+    dialogs.BiorhythmDialog.show();
     name->setFocus();
     name->clear();
     QSignalSpy refused(name, &TNameEdit::InputRefused);
@@ -181,11 +186,13 @@ TEST_F(InputDialogs, NameFieldsRefuseWhatAListFileCannotHoldAndSayWhy) {
         EXPECT_EQ(name->text(), QStringLiteral("Клён Ёлкин-O'Neil №1"));
     }
     EXPECT_EQ(refused.count(), 14);
-    dialogs.Dialog1.hide();
+    dialogs.BiorhythmDialog.hide();
 }
 
 TEST_F(InputDialogs, NameFieldsHoldTheLongestNameTheListReaderTakes) {
-    for (TNameEdit* name : {dialogs.Dialog1.Edit1, dialogs.Dialog2.Edit1, dialogs.Dialog2.Edit2}) {
+    for (TNameEdit* name :
+         {dialogs.BiorhythmDialog.nameField, dialogs.CompatibilityDialog.nameField,
+          dialogs.CompatibilityDialog.secondNameField}) {
         EXPECT_EQ(name->maxLength(), 32767);
         name->setText(QString(32767, QLatin1Char('x')));
         name->end(false);
@@ -193,11 +200,10 @@ TEST_F(InputDialogs, NameFieldsHoldTheLongestNameTheListReaderTakes) {
         EXPECT_EQ(name->text(), QString(32767, QLatin1Char('x')));
     }
     // A name of that length comes from the list into the field whole.
-    list.ReplaceEntries(
-        {QByteArray("05.03.1980\xe3, 10\xf7. ") + QByteArray(32767, 'z')});
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. ") + QByteArray(32767, 'z')});
     ChooseRow(0);
-    dialogs.Dialog1.Button1->click();
-    EXPECT_EQ(dialogs.Dialog1.Edit1->text(), QString(32767, QLatin1Char('z')));
+    dialogs.BiorhythmDialog.Button1->click();
+    EXPECT_EQ(dialogs.BiorhythmDialog.nameField->text(), QString(32767, QLatin1Char('z')));
 }
 
 TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
@@ -206,11 +212,11 @@ TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
     // list file cannot hold.
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a b\x98")});
     ChooseRow(0);
-    dialogs.Dialog1.Button1->click();
-    TNameEdit* name = dialogs.Dialog1.Edit1;
+    dialogs.BiorhythmDialog.Button1->click();
+    TNameEdit* name = dialogs.BiorhythmDialog.nameField;
     const QString taken = QStringLiteral("a b\u0098");
     ASSERT_EQ(name->text(), taken);
-    dialogs.Dialog1.show();
+    dialogs.BiorhythmDialog.show();
     name->setFocus();
     name->end(false);
     QSignalSpy refused(name, &TNameEdit::InputRefused);
@@ -221,37 +227,37 @@ TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
     TypeText(name, QStringLiteral("ё"));
     EXPECT_EQ(name->text(), taken + QStringLiteral("ё"));
     EXPECT_EQ(refused.count(), 1);
-    dialogs.Dialog1.hide();
+    dialogs.BiorhythmDialog.hide();
 }
 
 TEST_F(InputDialogs, ConfirmCopiesTheNamesAndCancelReportsTheCancel) {
     state.InputState = TInputState::isValid;
     state.ChartMode = TChartMode::cmBiorhythm;
-    dialogs.Dialog1.Edit1->setText(QStringLiteral("Клён"));
-    dialogs.Dialog1.CancelBtn->click();
+    dialogs.BiorhythmDialog.nameField->setText(QStringLiteral("Клён"));
+    dialogs.BiorhythmDialog.CancelBtn->click();
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.BioName, QString());
-    EXPECT_EQ(dialogs.Dialog1.result(), QDialog::Rejected);
+    EXPECT_EQ(dialogs.BiorhythmDialog.result(), QDialog::Rejected);
 
     state.InputState = TInputState::isValid;
     state.ChartMode = TChartMode::cmBiorhythm;
-    dialogs.Dialog1.OKBtn->click();
+    dialogs.BiorhythmDialog.OKBtn->click();
     EXPECT_EQ(state.InputState, TInputState::isValid);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
-    EXPECT_EQ(dialogs.Dialog1.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.BiorhythmDialog.result(), QDialog::Accepted);
 
-    dialogs.Dialog2.Edit1->setText(QStringLiteral("Ива"));
-    dialogs.Dialog2.Edit2->setText(QStringLiteral("Ясень"));
+    dialogs.CompatibilityDialog.nameField->setText(QStringLiteral("Ива"));
+    dialogs.CompatibilityDialog.secondNameField->setText(QStringLiteral("Ясень"));
     state.InputState = TInputState::isValid;
-    dialogs.Dialog2.Button2->click();
+    dialogs.CompatibilityDialog.Button2->click();
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
     EXPECT_EQ(state.Name1, QString());
     EXPECT_EQ(state.Name2, QString());
     state.InputState = TInputState::isValid;
     state.ChartMode = TChartMode::cmCompatibility;
-    dialogs.Dialog2.Button1->click();
+    dialogs.CompatibilityDialog.Button1->click();
     EXPECT_EQ(state.InputState, TInputState::isValid);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.Name1, QStringLiteral("Ива"));
@@ -301,18 +307,18 @@ TEST_F(InputDialogs, EnterConfirmsWhileEscapeAndTheCloseBoxCancel) {
         int DialogResult;
     };
     const std::vector<TCase> cases{
-        {"TDialog1 Enter", &dialogs.Dialog1, TLeave::Enter, TInputState::isValid,
+        {"TBiorhythmDialog Enter", &dialogs.BiorhythmDialog, TLeave::Enter, TInputState::isValid,
          TChartMode::cmNone, "Клён", QDialog::Accepted},
-        {"TDialog1 Escape", &dialogs.Dialog1, TLeave::Escape, TInputState::isCancelled,
-         TChartMode::cmNone, "", QDialog::Rejected},
-        {"TDialog1 close box", &dialogs.Dialog1, TLeave::CloseBox, TInputState::isCancelled,
-         TChartMode::cmNone, "", QDialog::Rejected},
-        {"TDialog2 Escape", &dialogs.Dialog2, TLeave::Escape, TInputState::isCancelled,
-         TChartMode::cmNone, "", QDialog::Rejected},
-        {"TDialog2 close box", &dialogs.Dialog2, TLeave::CloseBox, TInputState::isCancelled,
-         TChartMode::cmNone, "", QDialog::Rejected},
+        {"TBiorhythmDialog Escape", &dialogs.BiorhythmDialog, TLeave::Escape,
+         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
+        {"TBiorhythmDialog close box", &dialogs.BiorhythmDialog, TLeave::CloseBox,
+         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
+        {"TCompatibilityDialog Escape", &dialogs.CompatibilityDialog, TLeave::Escape,
+         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
+        {"TCompatibilityDialog close box", &dialogs.CompatibilityDialog, TLeave::CloseBox,
+         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
     };
-    dialogs.Dialog1.Edit1->setText(QStringLiteral("Клён"));
+    dialogs.BiorhythmDialog.nameField->setText(QStringLiteral("Клён"));
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
         state.InputState = TInputState::isValid;
@@ -335,23 +341,29 @@ TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
         const char* Label; // the label naming this field alone, or nullptr
     };
     const std::vector<TCase> cases{
-        {&dialogs.Dialog1, "Edit1", "имя", "Label1"},
-        {&dialogs.Dialog1, "MaskEdit2", "число рождения", "Label4"},
-        {&dialogs.Dialog1, "MaskEdit3", "месяц рождения", "Label5"},
-        {&dialogs.Dialog1, "MaskEdit4", "год рождения", "Label6"},
-        {&dialogs.Dialog1, "MaskEdit5", "час рождения", "Label7"},
-        {&dialogs.Dialog1, "MaskEdit1", "год для расчета", "Label2"},
-        {&dialogs.Dialog2, "Edit1", "имя первого человека", nullptr},
-        {&dialogs.Dialog2, "MaskEdit2", "число рождения первого человека", "Label4"},
-        {&dialogs.Dialog2, "MaskEdit3", "месяц рождения первого человека", "Label5"},
-        {&dialogs.Dialog2, "MaskEdit4", "год рождения первого человека", "Label6"},
-        {&dialogs.Dialog2, "MaskEdit5", "час рождения первого человека", "Label7"},
-        {&dialogs.Dialog2, "Edit2", "имя второго человека", nullptr},
-        {&dialogs.Dialog2, "MaskEdit6", "число рождения второго человека", "Label11"},
-        {&dialogs.Dialog2, "MaskEdit7", "месяц рождения второго человека", "Label12"},
-        {&dialogs.Dialog2, "MaskEdit8", "год рождения второго человека", "Label13"},
-        {&dialogs.Dialog2, "MaskEdit9", "час рождения второго человека", "Label14"},
-        {&dialogs.Dialog2, "MaskEdit1", "год для расчета", "Label2"},
+        {&dialogs.BiorhythmDialog, "nameField", "имя", "Label1"},
+        {&dialogs.BiorhythmDialog, "birthDayField", "число рождения", "Label4"},
+        {&dialogs.BiorhythmDialog, "birthMonthField", "месяц рождения", "Label5"},
+        {&dialogs.BiorhythmDialog, "birthYearField", "год рождения", "Label6"},
+        {&dialogs.BiorhythmDialog, "birthHourField", "час рождения", "Label7"},
+        {&dialogs.BiorhythmDialog, "targetYearField", "год для расчета", "Label2"},
+        {&dialogs.CompatibilityDialog, "nameField", "имя первого человека", nullptr},
+        {&dialogs.CompatibilityDialog, "birthDayField", "число рождения первого человека",
+         "Label4"},
+        {&dialogs.CompatibilityDialog, "birthMonthField", "месяц рождения первого человека",
+         "Label5"},
+        {&dialogs.CompatibilityDialog, "birthYearField", "год рождения первого человека", "Label6"},
+        {&dialogs.CompatibilityDialog, "birthHourField", "час рождения первого человека", "Label7"},
+        {&dialogs.CompatibilityDialog, "secondNameField", "имя второго человека", nullptr},
+        {&dialogs.CompatibilityDialog, "secondBirthDayField", "число рождения второго человека",
+         "Label11"},
+        {&dialogs.CompatibilityDialog, "secondBirthMonthField", "месяц рождения второго человека",
+         "Label12"},
+        {&dialogs.CompatibilityDialog, "secondBirthYearField", "год рождения второго человека",
+         "Label13"},
+        {&dialogs.CompatibilityDialog, "secondBirthHourField", "час рождения второго человека",
+         "Label14"},
+        {&dialogs.CompatibilityDialog, "targetYearField", "год для расчета", "Label2"},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Dialog->objectName().toStdString() + " " + row.Field);
@@ -372,10 +384,11 @@ TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
         }
     }
     // No field is left without a name, and no two fields of a dialog share one.
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&dialogs.Dialog1, &dialogs.Dialog2}) {
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
-        EXPECT_EQ(fields.size(), dialog == &dialogs.Dialog1 ? 6 : 11);
+        EXPECT_EQ(fields.size(), dialog == &dialogs.BiorhythmDialog ? 6 : 11);
         QStringList names;
         for (const QLineEdit* field : fields) {
             EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
@@ -397,7 +410,7 @@ TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
 // Escape; the prompt says "save" on Enter only, and no on Escape and on the close box.
 TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
-    dialogs.Dialog3.SetItemIndex(0);
+    dialogs.ListChooserDialog.SetItemIndex(0);
     struct TCase {
         const char* Name;
         QDialog* Dialog;
@@ -405,26 +418,28 @@ TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
         int Answer; // the chosen row, or the prompt's result
     };
     const std::vector<TCase> cases{
-        {"chooser Enter", &dialogs.Dialog3, TLeave::Enter, 0},
-        {"chooser Escape", &dialogs.Dialog3, TLeave::Escape, -1},
-        {"prompt Enter", &dialogs.Dialog4, TLeave::Enter, QDialog::Accepted},
-        {"prompt Escape", &dialogs.Dialog4, TLeave::Escape, QDialog::Rejected},
-        {"prompt close box", &dialogs.Dialog4, TLeave::CloseBox, QDialog::Rejected},
+        {"chooser Enter", &dialogs.ListChooserDialog, TLeave::Enter, 0},
+        {"chooser Escape", &dialogs.ListChooserDialog, TLeave::Escape, -1},
+        {"prompt Enter", &dialogs.SavePromptDialog, TLeave::Enter, QDialog::Accepted},
+        {"prompt Escape", &dialogs.SavePromptDialog, TLeave::Escape, QDialog::Rejected},
+        {"prompt close box", &dialogs.SavePromptDialog, TLeave::CloseBox, QDialog::Rejected},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
         toolkit.ModalAnswers.push_back([&row](QDialog& dialog) { RunModal(dialog, row.Leave); });
-        const int answer = row.Dialog == &dialogs.Dialog3 ? dialogs.Dialog3.Choose(toolkit)
-                                                          : toolkit.ShowModal(*row.Dialog);
+        const int answer = row.Dialog == &dialogs.ListChooserDialog
+                               ? dialogs.ListChooserDialog.Choose(toolkit)
+                               : toolkit.ShowModal(*row.Dialog);
         EXPECT_FALSE(row.Dialog->isVisible());
         EXPECT_EQ(answer, row.Answer);
     }
-    EXPECT_EQ(dialogs.Dialog3.ItemIndex(), 0);
+    EXPECT_EQ(dialogs.ListChooserDialog.ItemIndex(), 0);
 }
 
 TEST_F(InputDialogs, EveryShowingRefillsTheTargetYearFromTheState) {
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&dialogs.Dialog1, &dialogs.Dialog2}) {
-        TMaskEdit* target = dialog->findChild<TMaskEdit*>(QStringLiteral("MaskEdit1"));
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog}) {
+        TMaskEdit* target = dialog->findChild<TMaskEdit*>(QStringLiteral("targetYearField"));
         EXPECT_EQ(target->MaskedText(), QStringLiteral("    "));
         state.Year = 1987;
         dialog->show();
@@ -440,16 +455,16 @@ TEST_F(InputDialogs, EveryShowingRefillsTheTargetYearFromTheState) {
 
 TEST_F(InputDialogs, RestoringAMinimisedDialogKeepsTheTypedTargetYear) {
     // The window system shows a dialog again when it is restored; that is no new opening.
-    for (TInputDialog* dialog :
-         std::initializer_list<TInputDialog*>{&dialogs.Dialog1, &dialogs.Dialog2}) {
+    for (TInputDialog* dialog : std::initializer_list<TInputDialog*>{
+             &dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog}) {
         state.Year = 1987;
         dialog->show();
-        ASSERT_EQ(dialog->MaskEdit1->MaskedText(), QStringLiteral("1987"));
-        dialog->MaskEdit1->SetMaskedText(QStringLiteral("2100"));
+        ASSERT_EQ(dialog->targetYearField->MaskedText(), QStringLiteral("1987"));
+        dialog->targetYearField->SetMaskedText(QStringLiteral("2100"));
         dialog->setWindowState(Qt::WindowMinimized);
         dialog->setWindowState(Qt::WindowNoState);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->MaskEdit1->MaskedText(), QStringLiteral("2100"));
+        EXPECT_EQ(dialog->targetYearField->MaskedText(), QStringLiteral("2100"));
         dialog->hide();
     }
 }
@@ -497,8 +512,8 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
-        TDialog1 dialog(state, toolkit);
-        dialog.AttachChooser(dialogs.Dialog3);
+        TBiorhythmDialog dialog(state, toolkit);
+        dialog.AttachChooser(dialogs.ListChooserDialog);
         list.ReplaceEntries({QByteArray("01.01.2001\xe3, 01\xf7. other"), row.Entry});
         ASSERT_EQ(TextsOf(dialog.Person()), firstTexts);
         ChooseRow(1);
@@ -512,7 +527,7 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
 TEST_F(InputDialogs, EachListButtonOfTheSecondDialogFillsOnlyItsOwnPerson) {
     list.ReplaceEntries(
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("28.02.1990\xe3, 08\xf7. B")});
-    TDialog2& dialog = dialogs.Dialog2;
+    TCompatibilityDialog& dialog = dialogs.CompatibilityDialog;
     ChooseRow(0);
     dialog.Button3->click();
     ChooseRow(1);
@@ -524,19 +539,19 @@ TEST_F(InputDialogs, EachListButtonOfTheSecondDialogFillsOnlyItsOwnPerson) {
 TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
     const TGroupTexts firstTexts{"имя человека", "00", "00", "2000", "12"};
-    const std::vector<std::pair<const char*, std::function<void(TDialog3&)>>> answers{
+    const std::vector<std::pair<const char*, std::function<void(TListChooserDialog&)>>> answers{
         {"cancelled with a row selected",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
              chooser.CancelBtn->click();
          }},
         {"confirmed without a row",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(-1);
              chooser.OKBtn->click();
          }},
         {"the list entered with a row, then the row unselected",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
              chooser.ListBox1Enter();
              chooser.SetItemIndex(-1);
@@ -545,44 +560,45 @@ TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
     };
     for (const auto& [name, answer] : answers) {
         SCOPED_TRACE(name);
-        Answer([&answer](QDialog& dialog) { answer(static_cast<TDialog3&>(dialog)); });
-        dialogs.Dialog1.Button1->click();
-        EXPECT_EQ(TextsOf(dialogs.Dialog1.Person()), firstTexts);
+        Answer([&answer](QDialog& dialog) { answer(static_cast<TListChooserDialog&>(dialog)); });
+        dialogs.BiorhythmDialog.Button1->click();
+        EXPECT_EQ(TextsOf(dialogs.BiorhythmDialog.Person()), firstTexts);
     }
     // The flag set by entering the list with a row selected is an answer of its own, even when
     // the chooser is then closed by its close box.
     Answer([](QDialog& dialog) {
-        auto& chooser = static_cast<TDialog3&>(dialog);
+        auto& chooser = static_cast<TListChooserDialog&>(dialog);
         chooser.SetItemIndex(0);
         chooser.ListBox1Enter();
         chooser.close();
     });
-    dialogs.Dialog1.Button1->click();
-    EXPECT_EQ(TextsOf(dialogs.Dialog1.Person()), (TGroupTexts{"A", "05", "03", "1980", "10"}));
+    dialogs.BiorhythmDialog.Button1->click();
+    EXPECT_EQ(TextsOf(dialogs.BiorhythmDialog.Person()),
+              (TGroupTexts{"A", "05", "03", "1980", "10"}));
 }
 
 TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
-    TDialog1& dialog = dialogs.Dialog1;
-    dialog.MaskEdit2->SetMaskedText(QStringLiteral(" 7"));
-    dialog.MaskEdit3->SetMaskedText(QStringLiteral("11"));
+    TBiorhythmDialog& dialog = dialogs.BiorhythmDialog;
+    dialog.birthDayField->SetMaskedText(QStringLiteral(" 7"));
+    dialog.birthMonthField->SetMaskedText(QStringLiteral("11"));
     dialog.Button2->click();
     dialog.Button2->click();
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.List().DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
     EXPECT_EQ(list.List().DisplayText(1), list.List().DisplayText(0));
-    EXPECT_EQ(dialogs.Dialog3.ListBox1->count(), 2);
+    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), 2);
     EXPECT_TRUE(list.Modified());
 
-    TDialog2& second = dialogs.Dialog2;
-    second.MaskEdit2->SetMaskedText(QStringLiteral(" 5"));
-    second.MaskEdit3->SetMaskedText(QStringLiteral("3 "));
-    second.MaskEdit4->SetMaskedText(QStringLiteral(" 980"));
-    second.MaskEdit5->SetMaskedText(QStringLiteral("  "));
-    second.Edit1->setText(QStringLiteral("Сосна"));
+    TCompatibilityDialog& second = dialogs.CompatibilityDialog;
+    second.birthDayField->SetMaskedText(QStringLiteral(" 5"));
+    second.birthMonthField->SetMaskedText(QStringLiteral("3 "));
+    second.birthYearField->SetMaskedText(QStringLiteral(" 980"));
+    second.birthHourField->SetMaskedText(QStringLiteral("  "));
+    second.nameField->setText(QStringLiteral("Сосна"));
     second.Button5->click();
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.List().At(2), QByteArray("05.03.0980\xe3, 00\xf7. \xd1\xee\xf1\xed\xe0"));
-    EXPECT_EQ(dialogs.Dialog3.ListBox1->item(2)->text(), list.List().DisplayText(2));
+    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->item(2)->text(), list.List().DisplayText(2));
     EXPECT_TRUE(toolkit.Messages.empty());
 }
 
@@ -600,24 +616,25 @@ TEST_F(InputDialogs, AddingRefusesWhatPuskWouldRefuse) {
         const char* HourText;
         QString Message;
     };
-    TDialog1& first = dialogs.Dialog1;
-    TDialog2& second = dialogs.Dialog2;
+    TBiorhythmDialog& first = dialogs.BiorhythmDialog;
+    TCompatibilityDialog& second = dialogs.CompatibilityDialog;
     const TCase cases[] = {
-        {"the fields as they start", first.Button2, first.MaskEdit2, first.MaskEdit3,
-         first.MaskEdit5, "00", "00", "12", QStringLiteral("неверно задано число даты рождения")},
-        {"30 February", first.Button2, first.MaskEdit2, first.MaskEdit3, first.MaskEdit5, "30",
-         "02", "12",
+        {"the fields as they start", first.Button2, first.birthDayField, first.birthMonthField,
+         first.birthHourField, "00", "00", "12",
+         QStringLiteral("неверно задано число даты рождения")},
+        {"30 February", first.Button2, first.birthDayField, first.birthMonthField,
+         first.birthHourField, "30", "02", "12",
          QStringLiteral(
              "неверно задано число даты рождения -\rв феврале не бывает столько дней...")},
-        {"month 13", first.Button2, first.MaskEdit2, first.MaskEdit3, first.MaskEdit5, "01", "13",
-         "12", QStringLiteral("неверно задан месяц рождения")},
-        {"hour 25", first.Button2, first.MaskEdit2, first.MaskEdit3, first.MaskEdit5, "01", "01",
-         "25", QStringLiteral("неверно задано время рождения")},
-        {"the second person's day", second.Button6, second.MaskEdit6, second.MaskEdit7,
-         second.MaskEdit9, "00", "05", "12",
+        {"month 13", first.Button2, first.birthDayField, first.birthMonthField,
+         first.birthHourField, "01", "13", "12", QStringLiteral("неверно задан месяц рождения")},
+        {"hour 25", first.Button2, first.birthDayField, first.birthMonthField, first.birthHourField,
+         "01", "01", "25", QStringLiteral("неверно задано время рождения")},
+        {"the second person's day", second.Button6, second.secondBirthDayField,
+         second.secondBirthMonthField, second.secondBirthHourField, "00", "05", "12",
          QStringLiteral("неверно задано число\rдаты рождения 2-го человека")},
-        {"the first person's month", second.Button5, second.MaskEdit2, second.MaskEdit3,
-         second.MaskEdit5, "05", "00", "12",
+        {"the first person's month", second.Button5, second.birthDayField, second.birthMonthField,
+         second.birthHourField, "05", "00", "12",
          QStringLiteral("неверно задан месяц\rдаты рождения 1-го человека")},
     };
     for (const TCase& c : cases) {

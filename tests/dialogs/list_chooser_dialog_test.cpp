@@ -56,7 +56,7 @@ protected:
     }
 
     // Opens the chooser through Choose, lets act answer in it and returns the answer.
-    int ChooseBy(std::function<void(TDialog3&)> act) {
+    int ChooseBy(std::function<void(TListChooserDialog&)> act) {
         toolkit.ModalAnswers.push_back([this, act = std::move(act)](QDialog& shown) {
             EXPECT_EQ(&shown, &dialog);
             dialog.show();
@@ -69,37 +69,37 @@ protected:
 
     TFakeToolkit toolkit;
     TBirthListDocument list;
-    TDialog3 dialog{list};
+    TListChooserDialog dialog{list};
 };
 
 TEST_F(ListChooser, TheThreeSortsGiveTheirOrders) {
     struct TCase {
         const char* Name;
-        void (TDialog3::*Command)();
+        void (TListChooserDialog::*Command)();
         std::vector<const char*> Entries;
         QStringList Expected;
     };
     const std::vector<TCase> cases{
         {"by name, letter case ignored, equal names by date",
-         &TDialog3::Button1Click,
+         &TListChooserDialog::Button1Click,
          {"05.03.1980г, 10ч. берег", "01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка"},
          {"01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка", "05.03.1980г, 10ч. берег"}},
         {"by name, an entry without a name first, \"ё\" as \"е\", Cyrillic before Latin",
-         &TDialog3::Button1Click,
+         &TListChooserDialog::Button1Click,
          {"01.01.1990г, 08ч. Zeta", "02.02.1992г, 02ч. ёж", "03.03.1993г, 03ч.",
           "04.04.1994г, 04ч. Ель", "05.05.1995г, 05ч. жук"},
          {"03.03.1993г, 03ч.", "02.02.1992г, 02ч. ёж", "04.04.1994г, 04ч. Ель",
           "05.05.1995г, 05ч. жук", "01.01.1990г, 08ч. Zeta"}},
         {"by birthday, month before day",
-         &TDialog3::Button2Click,
+         &TListChooserDialog::Button2Click,
          {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
          {"28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А"}},
         {"by age, the oldest first",
-         &TDialog3::Button3Click,
+         &TListChooserDialog::Button3Click,
          {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
          {"05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"}},
         {"by age, equal moments by name, the hour counts",
-         &TDialog3::Button3Click,
+         &TListChooserDialog::Button3Click,
          {"01.01.2000г, 12ч. Я", "01.01.2000г, 11ч. Юг", "01.01.2000г, 12ч. А"},
          {"01.01.2000г, 11ч. Юг", "01.01.2000г, 12ч. А", "01.01.2000г, 12ч. Я"}},
     };
@@ -131,8 +131,9 @@ TEST_F(ListChooser, EverySortRestoresEveryEntryByteForByte) {
     std::vector<QByteArray> expected = entries;
     std::sort(expected.begin(), expected.end());
     list.ReplaceEntries(entries);
-    for (void (TDialog3::*command)() : {&TDialog3::Button1Click, &TDialog3::Button2Click,
-                                        &TDialog3::Button3Click, &TDialog3::Button1Click}) {
+    for (void (TListChooserDialog::*command)() :
+         {&TListChooserDialog::Button1Click, &TListChooserDialog::Button2Click,
+          &TListChooserDialog::Button3Click, &TListChooserDialog::Button1Click}) {
         (dialog.*command)();
         std::vector<QByteArray> now = list.Entries();
         std::sort(now.begin(), now.end());
@@ -244,32 +245,32 @@ TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
     Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"});
     struct TCase {
         const char* Name;
-        std::function<void(TDialog3&)> Act;
+        std::function<void(TListChooserDialog&)> Act;
         int Answer;
         int Result;
     };
     const std::vector<TCase> cases{
         {"choose with a row",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(1);
              chooser.OKBtn->click();
          },
          1, QDialog::Accepted},
         {"choose without a row",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(-1);
              chooser.OKBtn->click();
          },
          -1, QDialog::Accepted},
         {"the list entered with a row, closed by the close box",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
              chooser.ListBox1Enter();
              chooser.close();
          },
          0, QDialog::Rejected},
         {"the list entered with a row, then the row unselected and chosen",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
              chooser.ListBox1Enter();
              chooser.SetItemIndex(-1);
@@ -277,7 +278,7 @@ TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
          },
          -1, QDialog::Accepted},
         {"cancel after entering the list with a row",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(1);
              chooser.ListBox1Enter();
              chooser.CancelBtn->click();
@@ -285,7 +286,7 @@ TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
          -1, QDialog::Rejected},
         // The choice of the opening before does not count in this one.
         {"closed by the close box with a row, the list not entered",
-         [](TDialog3& chooser) {
+         [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(1);
              chooser.close();
          },
@@ -294,7 +295,7 @@ TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
         // Each case follows an opening that ended with a choice.
-        ASSERT_EQ(ChooseBy([](TDialog3& chooser) {
+        ASSERT_EQ(ChooseBy([](TListChooserDialog& chooser) {
                       chooser.SetItemIndex(0);
                       chooser.OKBtn->click();
                   }),
@@ -311,7 +312,7 @@ TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
 // shows is no choice.
 TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
     Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"});
-    const auto activate = [this](TDialog3& chooser) {
+    const auto activate = [this](TListChooserDialog& chooser) {
         EXPECT_EQ(dialog.ItemIndex(), -1);
         chooser.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
@@ -320,7 +321,7 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
 
     // A click on a row of the list without a selection enters the list before the row is
     // selected: no choice.
-    EXPECT_EQ(ChooseBy([&](TDialog3& chooser) {
+    EXPECT_EQ(ChooseBy([&](TListChooserDialog& chooser) {
                   activate(chooser);
                   chooser.SetItemIndex(-1);
                   TListBox* listBox = chooser.ListBox1;
@@ -334,7 +335,7 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
 
     // Tabbing into the list while a row is selected is one.
     dialog.SetItemIndex(-1);
-    EXPECT_EQ(ChooseBy([&](TDialog3& chooser) {
+    EXPECT_EQ(ChooseBy([&](TListChooserDialog& chooser) {
                   activate(chooser);
                   chooser.SetItemIndex(1);
                   QTest::keyClick(chooser.OKBtn, Qt::Key_Tab);     // to CancelBtn
@@ -346,7 +347,7 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
 
     // Without a selection, entering changes nothing, even when a row is selected later.
     dialog.SetItemIndex(-1);
-    EXPECT_EQ(ChooseBy([&](TDialog3& chooser) {
+    EXPECT_EQ(ChooseBy([&](TListChooserDialog& chooser) {
                   activate(chooser);
                   chooser.SetItemIndex(-1);
                   chooser.ListBox1->setFocus(Qt::TabFocusReason);

@@ -32,7 +32,8 @@ struct TDialogSet {
     TDialogSet() { State.Year = 2026; }
 
     QList<QDialog*> All() {
-        return {&Dialogs.Dialog1, &Dialogs.Dialog2, &Dialogs.Dialog3, &Dialogs.Dialog4};
+        return {&Dialogs.BiorhythmDialog, &Dialogs.CompatibilityDialog, &Dialogs.ListChooserDialog,
+                &Dialogs.SavePromptDialog};
     }
 };
 
