@@ -1,4 +1,5 @@
 #include "app/family_window.h"
+#include "app/list_file_watch.h"
 #include "app/main_window.h"
 
 #include "dialogs/dialogs.h"
@@ -91,6 +92,7 @@ void TfmBior::LoadListFile() {
                                                       QStringLiteral("Список остался прежним.")));
         return;
     }
+    listWatch_->Rearm();
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(this, DroppedLinesMessage);
     SetListStatus(QStringLiteral("список: ") + list_.FileName());
@@ -111,7 +113,7 @@ TfmBior::TSaveOutcome TfmBior::RunSaveFile() {
             return TSaveOutcome::Cancelled;
         return SaveUnderChosenName();
     }
-    if (!WriteList(list_.FileName()))
+    if (!MayOverwriteList(list_.FileName()) || !WriteList(list_.FileName()))
         return TSaveOutcome::Failed;
     saveFile_->setEnabled(false);
     NoteListState();
@@ -128,7 +130,7 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
     const QString path = SaveD.FileName;
     // The list takes the new name only once it has been written there; after a failure it
     // still belongs to the file the status line names.
-    if (!WriteList(path))
+    if (!MayOverwriteList(path) || !WriteList(path))
         return TSaveOutcome::Failed;
     SetListStatus(QStringLiteral("список: ") + list_.FileName());
     saveFile_->setEnabled(false);
@@ -138,8 +140,11 @@ TfmBior::TSaveOutcome TfmBior::SaveUnderChosenName() {
 
 bool TfmBior::WriteList(const QString& path) {
     const TFailure written = list_.Save(path);
-    if (written.Ok())
+    if (written.Ok()) {
+        // The save may have put a new file in place of the one watched.
+        listWatch_->Rearm();
         return true;
+    }
     toolkit_.ShowMessage(
         this, FileProblemMessage(QStringLiteral("Не удалось сохранить файл дат рождения"), path,
                                  written, QStringLiteral("Изменения в списке не сохранены.")));

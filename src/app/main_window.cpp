@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/list_file_watch.h"
 
 #include "app/app_icon.h"
 #include "app/family_window.h"
@@ -118,6 +119,7 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     SaveD.Filter = QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
     SaveD.FilterIndex = 2;
 
+    listWatch_ = new TListFileWatch(*this, list_, toolkit_);
     surface_ = new TChartSurface(*this);
     setCentralWidget(surface_);
     BuildMenu();

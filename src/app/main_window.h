@@ -36,6 +36,7 @@ struct TExportFormatRow;
 class THelpWindow;
 class TfmBior;
 class TFamilyWindow;
+class TListFileWatch;
 class TRecoveryCopy;
 struct TBirthData;
 
@@ -216,6 +217,10 @@ private:
     // Saves the list to path, which it then belongs to, unmodified; on a failure says why and
     // returns false.
     bool WriteList(const QString& path);
+    // Whether a save to path may write over the list's file as it is now on disk; when the user
+    // says no, the list stays unsaved (or takes that file's entries, if asked to).
+    bool MayOverwriteList(const QString& path);
+    void OpenOtherVersion();
     void SetListStatus(const QString& text);
     // The family window, while it is shown for a list file, takes the list's entries anew.
     void RefreshFamilyWindow();
@@ -241,6 +246,7 @@ private:
     QPushButton* button1_ = nullptr;
     QPushButton* button2_ = nullptr;
     QLabel* lbFFF_ = nullptr;
+    TListFileWatch* listWatch_ = nullptr; // owned by the window
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
     std::vector<std::pair<TPalette, QAction*>> paletteItems_; // in the order of the menu

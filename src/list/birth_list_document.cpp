@@ -69,6 +69,13 @@ TListLoadResult TBirthListDocument::Load(const QString& path) {
     return result;
 }
 
+TListLoadResult TBirthListDocument::Revert() {
+    TListLoadResult result = Load(fileName_);
+    if (result.Status.Ok())
+        SetModified(false);
+    return result;
+}
+
 TFailure TBirthListDocument::Save(const QString& path) {
     const TFailure written = WriteListFile(path, list_.Entries());
     if (written.Ok()) {

@@ -64,6 +64,9 @@ public:
     // order; a path where nothing exists yet first gets an empty file. Only once the whole file
     // has been read do the entries and the file name change.
     TListLoadResult Load(const QString& path);
+    // Reads the list's own file again in place of the entries, dropping the changes made since;
+    // afterwards the list is not modified. After a failure nothing changes.
+    TListLoadResult Revert();
     // Writes every entry to path. Once it is written the list belongs to that file and is no
     // longer modified; after a failure nothing changes.
     TFailure Save(const QString& path);

@@ -434,8 +434,11 @@ TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
     EXPECT_FALSE(QFile::exists(unreachable));
 
     // The folder of the list's own file is renamed: "Сохранить" fails, the old file stays whole.
+    // The file is gone from its place, so each save first asks whether to write it again.
     ASSERT_TRUE(QDir(folder.path()).rename(QStringLiteral("sub"), QStringLiteral("moved")));
+    toolkit.QuestionAnswers = {true, true, true};
     Trigger("SaveFile");
+    EXPECT_EQ(toolkit.Questions.size(), 1U);
     EXPECT_EQ(toolkit.Messages.size(), 2U);
     EXPECT_TRUE(list.Modified());
     EXPECT_TRUE(Enabled("SaveFile"));
@@ -455,6 +458,7 @@ TEST_F(FileCommands, AFailedSaveSaysWhyAndKeepsTheListMarkedAsChanged) {
     AnswerPrompt(true);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(toolkit.Questions.size(), 3U);
     EXPECT_EQ(toolkit.Messages.size(), 4U);
     EXPECT_TRUE(list.Modified());
 

@@ -247,7 +247,9 @@ TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
         TSessionStandIn session;
         session.Interaction = true;
         AnswerPrompt(true);
+        toolkit.QuestionAnswers = {true}; // write the vanished file again
         AnswerSessionEnd(session, window, copy);
+        EXPECT_TRUE(toolkit.QuestionAnswers.empty());
         EXPECT_EQ(toolkit.Messages.size(), 1U);
         EXPECT_EQ(session.Released, 1);
         EXPECT_EQ(session.Cancelled, 1);

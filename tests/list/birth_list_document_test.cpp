@@ -272,5 +272,28 @@ TEST_F(BirthListDocument, ASaveStampsWhatItWroteAndDetachingForgetsIt) {
     EXPECT_FALSE(document.FileChangedOnDisk());
 }
 
+TEST_F(BirthListDocument, RevertingTakesTheFileAsItIsNowAndDropsTheChanges) {
+    const QString path = WriteFile("a.brm", Klyon + "\r\n");
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    document.Add(Arka);
+    // Another program wrote the file meanwhile: Arka only.
+    WriteFile("a.brm", Arka + "\r\n", 60);
+    ASSERT_TRUE(document.FileChangedOnDisk());
+
+    ASSERT_TRUE(document.Revert().Status.Ok());
+    EXPECT_EQ(document.Entries(), std::vector<QByteArray>({Arka}));
+    EXPECT_FALSE(document.Modified());
+    EXPECT_EQ(document.FileName(), path);
+    EXPECT_FALSE(document.FileChangedOnDisk());
+
+    // A file that can no longer be read changes nothing.
+    document.Add(Klyon);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(document.Revert().Status.Ok());
+    EXPECT_EQ(document.Entries(), std::vector<QByteArray>({Arka, Klyon}));
+    EXPECT_TRUE(document.Modified());
+}
+
 } // namespace
 } // namespace kvarelon
