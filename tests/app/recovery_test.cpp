@@ -126,7 +126,7 @@ TEST_F(Recovery, AChangeIsCopiedAMomentLaterAndTheCopyGoesWhenSaved) {
     EXPECT_TRUE(CopyFiles().isEmpty());
     AddIva();
     ASSERT_TRUE(list.Modified());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy.CopyPath(path)), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy.CopyPath(path)); }, 5000));
     EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva);
     EXPECT_EQ(ReadFile(path), Klyon);
     Trigger("SaveFile");

@@ -51,7 +51,7 @@ TEST_F(RecoveryCopy, IsWrittenAMomentAfterTheLastChangeWithItsListsPathBeside) {
     copy.ListChanged(list, Bytes2);
     const QString path = copy.CopyPath(list);
     EXPECT_FALSE(QFile::exists(path)) << "written before the delay";
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 5000));
     EXPECT_EQ(Read(path), Bytes2);
     EXPECT_EQ(QFileInfo(path).path(), Folder());
     EXPECT_TRUE(path.endsWith(QStringLiteral(".brm")));

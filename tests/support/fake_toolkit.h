@@ -34,6 +34,7 @@ public:
         ExpectLeftOver(FileAnswers.size(), "file dialog");
         ExpectLeftOver(ColorAnswers.size(), "colour dialog");
         ExpectLeftOver(PrintAnswers.size(), "print dialog");
+        ExpectLeftOver(QuestionAnswers.size(), "question");
     }
 
     QSize Screen{1024, 768};
