@@ -67,6 +67,7 @@ class Monkey:
         self.ping_atom = self.x.intern_atom("_NET_WM_PING")
         self.protocols = self.x.intern_atom("WM_PROTOCOLS")
         self.pings = 0
+        self.target, self.stay = None, 0
 
     # -- what happened -------------------------------------------------------------------------
     def event(self, text):
@@ -237,7 +238,12 @@ class Monkey:
             self.run(["xdotool", "windowactivate", wid])
             time.sleep(0.1)
         self.event(f"in {title!r}")
-        if restricted:
+        # Long in one window: a way out the dialog may offer only by its keys.
+        self.stay = self.stay + 1 if wid == self.target else 0
+        self.target = wid
+        if self.stay and self.stay % 25 == 0:
+            self.key("Escape" if self.stay % 100 else "Return")
+        elif restricted:
             self.restricted_step(draw)
         else:
             self.free_step(wid, draw)
@@ -252,8 +258,9 @@ class Monkey:
         while time.monotonic() - self.started < self.seconds:
             self.step()
         self.check_log()
-        if self.app.poll() is None:
-            self.ping(self.windows()[0][0])
+        found = self.windows() if self.app.poll() is None else []
+        if found:
+            self.ping(found[0][0])
         print(f"seed {self.seed}: {self.steps} steps, {self.restarts} restarts, "
               f"{self.pings} pings answered", flush=True)
 
@@ -262,6 +269,7 @@ def run_monkey(args, _journey):
     replay = os.environ.get("KVARELON_MONKEY_SEED")
     seconds = float(os.environ.get("KVARELON_MONKEY_SECONDS", args.seconds))
     seeds = [int(replay)] if replay else [FIXED_SEED, int(time.time() * 1000) % 2**31]
+    print("monkey seeds: " + " ".join(map(str, seeds)), flush=True)
     for seed in seeds:
         print(f"monkey seed {seed} for {seconds:.0f} s (replay: KVARELON_MONKEY_SEED={seed})",
               flush=True)
