@@ -63,7 +63,8 @@ class Monkey:
         self.log_seen = 0
         self.x = display.Display(d.env["DISPLAY"])
         self.root = self.x.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        # Qt sends its answer to a ping to the root window for those listening to its structure.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.ping_atom = self.x.intern_atom("_NET_WM_PING")
         self.protocols = self.x.intern_atom("WM_PROTOCOLS")
         self.pings = 0
