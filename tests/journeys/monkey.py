@@ -19,11 +19,12 @@ import collections
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import time
 
-from Xlib import X, display, protocol
+from Xlib import X, display, error, protocol
 
 from desktop import Desktop, JourneyFailed, journey_main
 
@@ -69,6 +70,7 @@ class Monkey:
         self.protocols = self.x.intern_atom("WM_PROTOCOLS")
         self.pings = 0
         self.target, self.stay = None, 0
+        self.titles = collections.Counter()
 
     # -- what happened -------------------------------------------------------------------------
     def event(self, text):
@@ -138,7 +140,8 @@ class Monkey:
         message = protocol.event.ClientMessage(
             window=window, client_type=self.protocols,
             data=(32, [self.ping_atom, stamp, int(wid), 0, 0]))
-        window.send_event(message, event_mask=0)
+        # A window closed meanwhile answers nothing; the program itself still has to.
+        window.send_event(message, event_mask=0, onerror=error.CatchError(error.BadWindow))
         self.x.flush()
         deadline = time.monotonic() + HANG
         while time.monotonic() < deadline:
@@ -239,6 +242,7 @@ class Monkey:
             self.run(["xdotool", "windowactivate", wid])
             time.sleep(0.1)
         self.event(f"in {title!r}")
+        self.titles[title] += 1
         # Long in one window: a way out the dialog may offer only by its keys.
         self.stay = self.stay + 1 if wid == self.target else 0
         self.target = wid
@@ -263,7 +267,7 @@ class Monkey:
         if found:
             self.ping(found[0][0])
         print(f"seed {self.seed}: {self.steps} steps, {self.restarts} restarts, "
-              f"{self.pings} pings answered", flush=True)
+              f"{self.pings} pings answered; steps by window: {dict(self.titles)}", flush=True)
 
 
 def run_monkey(args, _journey):
@@ -282,6 +286,8 @@ def run_monkey(args, _journey):
 
 
 if __name__ == "__main__":
+    # Ended from outside (CTest's timeout): the desktop and the program are ended too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     sys.exit(journey_main({"monkey": None},
                           lambda p: p.add_argument("--seconds", type=float, default=60.0),
                           run_monkey))
