@@ -62,6 +62,7 @@ class Monkey:
         os.makedirs(self.work)
         self.log_path = os.path.join(d.out_dir, f"monkey-{seed}-program.log")
         self.log_seen = 0
+        open(self.log_path, "wb").close()  # restarts add to it; an earlier run's is gone
         self.x = display.Display(d.env["DISPLAY"])
         self.root = self.x.screen().root
         # Qt sends its answer to a ping to the root window for those listening to its structure.
