@@ -12,7 +12,7 @@ KVARELON_MONKEY_SEED set only that seed runs (KVARELON_MONKEY_SECONDS sets the t
 
 The program runs in a temporary home with its state and settings inside, and in a folder of
 that home as its working directory, where its file dialogs start. In a file dialog the monkey
-never clicks, and types nothing but plain names, so nothing is written outside that folder.
+never clicks, and types nothing but plain names in that folder, so nothing is written outside.
 Leaving the program ("Выход", Alt+F4) is allowed: it is started again."""
 
 import collections
@@ -133,16 +133,18 @@ class Monkey:
             found.append((wid, title))
         return found
 
-    def ping(self, wid):
-        """The window manager's ping: the program answers it from its event loop."""
+    def ping(self, found):
+        """The window manager's ping to each window found: the program answers it from its
+        event loop, once is enough."""
         self.pings += 1
         stamp = self.pings
-        window = self.x.create_resource_object("window", int(wid))
-        message = protocol.event.ClientMessage(
-            window=window, client_type=self.protocols,
-            data=(32, [self.ping_atom, stamp, int(wid), 0, 0]))
-        # A window closed meanwhile answers nothing; the program itself still has to.
-        window.send_event(message, event_mask=0, onerror=error.CatchError(error.BadWindow))
+        for wid, _ in found:
+            window = self.x.create_resource_object("window", int(wid))
+            message = protocol.event.ClientMessage(
+                window=window, client_type=self.protocols,
+                data=(32, [self.ping_atom, stamp, int(wid), 0, 0]))
+            # A window closed meanwhile answers nothing; the program itself still has to.
+            window.send_event(message, event_mask=0, onerror=error.CatchError(error.BadWindow))
         self.x.flush()
         deadline = time.monotonic() + HANG
         while time.monotonic() < deadline:
@@ -154,7 +156,8 @@ class Monkey:
             if self.app.poll() is not None:
                 return  # ended: the caller sees how
             time.sleep(0.05)
-        self.fail(f"the program did not answer a ping for {HANG:.0f} s (a hang)")
+        self.fail(f"the program did not answer a ping for {HANG:.0f} s (a hang); its windows: "
+                  f"{found}")
 
     # -- actions -------------------------------------------------------------------------------
     def key(self, *keys):
@@ -183,14 +186,16 @@ class Monkey:
     def name(self, draw):
         return "".join(PLAIN[int(v * len(PLAIN))] for v in draw[:1 + int(draw[-1] * 8)])
 
-    def restricted_step(self, draw):
-        """A file, print or calendar dialog: out by Escape, or a plain name and Enter."""
+    def restricted_step(self, title, draw):
+        """A file, print or calendar dialog: out by Escape, or a plain name in the working folder
+        and Enter. The name is typed with the folder's whole path: a click that reached the
+        dialog while it was still opening may have taken it to another folder."""
         what = draw[0]
         if what < 0.45:
             self.key("Escape")
-        elif what < 0.8:
+        elif what < 0.85 or not title.startswith(("Print", "Печать")):
             self.key("ctrl+a")
-            self.type(self.name(draw[1:]))
+            self.type(os.path.join(self.work, self.name(draw[1:])))
             self.key("Return")
         else:
             self.key("Return")
@@ -250,12 +255,12 @@ class Monkey:
         if self.stay and self.stay % 25 == 0:
             self.key("Escape" if self.stay % 100 else "Return")
         elif restricted:
-            self.restricted_step(draw)
+            self.restricted_step(title, draw)
         else:
             self.free_step(wid, draw)
         time.sleep(0.05)
         if self.steps % 10 == 0 and self.app.poll() is None:
-            self.ping(found[0][0])
+            self.ping(found)
         self.check_log()
 
     def go(self):
@@ -266,9 +271,10 @@ class Monkey:
         self.check_log()
         found = self.windows() if self.app.poll() is None else []
         if found:
-            self.ping(found[0][0])
+            self.ping(found)
         print(f"seed {self.seed}: {self.steps} steps, {self.restarts} restarts, "
-              f"{self.pings} pings answered; steps by window: {dict(self.titles)}", flush=True)
+              f"{self.pings} pings answered; files written: {sorted(os.listdir(self.work))}; "
+              f"steps by window: {dict(self.titles)}", flush=True)
 
 
 def run_monkey(args, _journey):
