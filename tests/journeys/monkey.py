@@ -32,8 +32,8 @@ FIXED_SEED = 19800315
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 HANG = 30.0  # seconds without an answer that make a hang
 
-# Windows where the monkey may only type plain names, press Enter or Escape: clicks and
-# navigation keys could take a file dialog out of the working folder.
+# Windows where the monkey only types names into the working folder, presses Enter or Escape:
+# clicks and navigation keys could take a file dialog out of that folder.
 RESTRICTED = re.compile(r"^(выберите файл дат рождения|Выберите файл|\w+-файл для записи"
                         r"|Календарь критических дней|Print|Печать)")
 
@@ -43,10 +43,6 @@ MNEMONICS = list(LETTERS) + ["Cyrillic_" + n for n in (
     "ef", "che", "tse", "er", "ve", "o", "es", "ka", "be", "de", "en", "te", "i", "pe", "ie")]
 NAMES = ["Анна", "Клён", "Ivan", "Maria", "x", "Пётр Ильич", "a b c", "Zz9", "ОченьДлинноеИмя"]
 PLAIN = LETTERS + "0123456789"
-
-
-class Hang(Exception):
-    pass
 
 
 class Monkey:
@@ -61,7 +57,6 @@ class Monkey:
         self.work = os.path.join(d.home, "work")
         os.makedirs(self.work)
         self.log_path = os.path.join(d.out_dir, f"monkey-{seed}-program.log")
-        self.log_seen = 0
         open(self.log_path, "wb").close()  # restarts add to it; an earlier run's is gone
         self.x = display.Display(d.env["DISPLAY"])
         self.root = self.x.screen().root
@@ -91,7 +86,6 @@ class Monkey:
 
     def check_log(self):
         with open(self.log_path, "rb") as f:
-            f.seek(self.log_seen)
             text = f.read().decode("utf-8", "replace")
         for report in SANITIZER_REPORTS:
             if report in text:
@@ -125,7 +119,7 @@ class Monkey:
         return True
 
     def windows(self):
-        """The program's visible windows as (id, title), the last one mapped last."""
+        """The program's visible windows as (id, title), in the X server's order."""
         out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)])
         found = []
         for wid in out.split():
