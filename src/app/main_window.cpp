@@ -298,37 +298,37 @@ void TfmBior::BuildMenu() {
 
 void TfmBior::BuildPanel() {
     panel_ = new QWidget(surface_);
-    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setObjectName(QStringLiteral("bottomPanel"));
     panel_->setAutoFillBackground(true);
     panel_->setGeometry(0, surface_->height() - PanelHeight, surface_->width(), PanelHeight);
 
-    button1_ = new QPushButton(QStringLiteral("Биор."), panel_);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(8, 2, 65, 23);
-    connect(button1_, &QPushButton::clicked, this, &TfmBior::Button1Click);
+    biorhythmButton_ = new QPushButton(QStringLiteral("Биор."), panel_);
+    biorhythmButton_->setObjectName(QStringLiteral("biorhythmButton"));
+    biorhythmButton_->setGeometry(8, 2, 65, 23);
+    connect(biorhythmButton_, &QPushButton::clicked, this, &TfmBior::BiorhythmButtonClick);
 
-    button2_ = new QPushButton(QStringLiteral("Совм."), panel_);
-    button2_->setObjectName(QStringLiteral("Button2"));
-    button2_->setGeometry(78, 2, 65, 23);
-    connect(button2_, &QPushButton::clicked, this, &TfmBior::Button2Click);
+    compatibilityButton_ = new QPushButton(QStringLiteral("Совм."), panel_);
+    compatibilityButton_->setObjectName(QStringLiteral("compatibilityButton"));
+    compatibilityButton_->setGeometry(78, 2, 65, 23);
+    connect(compatibilityButton_, &QPushButton::clicked, this, &TfmBior::CompatibilityButtonClick);
 
-    lbFFF_ = new QLabel(QStringLiteral("список: не выбран."), panel_);
-    lbFFF_->setObjectName(QStringLiteral("lbFFF"));
-    lbFFF_->setTextFormat(Qt::PlainText); // a file's path, never markup
-    lbFFF_->setGeometry(152, 5, 115, 16);
+    listStatus_ = new QLabel(QStringLiteral("список: не выбран."), panel_);
+    listStatus_->setObjectName(QStringLiteral("listStatus"));
+    listStatus_->setTextFormat(Qt::PlainText); // a file's path, never markup
+    listStatus_->setGeometry(152, 5, 115, 16);
     QFont labelFont(QStringLiteral("Helvetica"));
     labelFont.setPixelSize(13);
-    lbFFF_->setFont(labelFont);
+    listStatus_->setFont(labelFont);
     // Navy where it reads on the panel; on a dark desktop theme the theme's own text colour.
-    QPalette labelPalette = lbFFF_->palette();
+    QPalette labelPalette = listStatus_->palette();
     labelPalette.setColor(QPalette::WindowText,
                           ReadableTextColour(ListStatusColour,
                                              panel_->palette().color(QPalette::Window),
                                              panel_->palette().color(QPalette::WindowText)));
-    lbFFF_->setPalette(labelPalette);
+    listStatus_->setPalette(labelPalette);
     // The status may hold a long path: let it run on to the right instead of being cut.
-    lbFFF_->setMinimumWidth(115);
-    lbFFF_->adjustSize();
+    listStatus_->setMinimumWidth(115);
+    listStatus_->adjustSize();
 }
 
 void TfmBior::FormCreate() {
@@ -413,11 +413,11 @@ void TfmBior::QuitClick() {
 }
 
 void TfmBior::ComputeBiorhythmClick() {
-    button1_->click();
+    biorhythmButton_->click();
 }
 
 void TfmBior::ComputeCompatibilityClick() {
-    button2_->click();
+    compatibilityButton_->click();
 }
 
 } // namespace kvarelon

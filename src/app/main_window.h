@@ -135,8 +135,8 @@ public:
     // (empty: a list without a file). False, with a message, when the copy cannot be read.
     bool RestoreUnsavedList(const QString& listPath, const QString& copyPath);
 
-    void Button1Click();
-    void Button2Click();
+    void BiorhythmButtonClick();
+    void CompatibilityButtonClick();
 
     void OpenFileClick();
     // Opens a list file given to the program (a double-click on a *.brm file) as "Открыть"
@@ -238,9 +238,9 @@ private:
     TCanvasSettings canvasSettings_;
     TChartSurface* surface_ = nullptr;
     QWidget* panel_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QLabel* lbFFF_ = nullptr;
+    QPushButton* biorhythmButton_ = nullptr;
+    QPushButton* compatibilityButton_ = nullptr;
+    QLabel* listStatus_ = nullptr;
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;
     std::vector<std::pair<TPalette, QAction*>> paletteItems_; // in the order of the menu

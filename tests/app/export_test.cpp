@@ -212,7 +212,7 @@ TEST_F(ExportTest, TheBackdropIsNotExported) {
 // The window on the screen shows the picture over its whole client area with the bottom panel
 // over the last 27 rows; the file holds the rows above the last 31 and nothing of the panel.
 TEST_F(ExportTest, FileHoldsTheTopOfTheClientAreaWithoutTheBottomPanel) {
-    QWidget* panel = window_->findChild<QWidget*>(QStringLiteral("Panel1"));
+    QWidget* panel = window_->findChild<QWidget*>(QStringLiteral("bottomPanel"));
     ASSERT_NE(panel, nullptr);
     const QImage screen = surface_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.size(), window_->ClientSize());
