@@ -189,10 +189,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The classic one-line menu bar. The bar is never lower; a desktop font that needs more
+    // rows gets them, and the picture below takes what is left.
+    static constexpr int ClassicMenuBarHeight = 20;
+
     void BuildMenu();
+    void BuildFileMenu(QMenu* file);
+    void BuildColoursMenu(QMenu* colours);
+    void BuildSizeMenu(QMenu* size);
+    void BuildOutputMenu(QMenu* output);
+    void BuildAboutMenu(QMenu* about);
     void BuildPanel();
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                     void (TfmBior::*handler)());
     void UpdateSaveItems();
     // Tells the recovery copy whether the list is unsaved now, and what it holds.
     void NoteListState();
