@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <initializer_list>
+
 namespace kvarelon {
 
 namespace {
@@ -24,6 +26,16 @@ constexpr auto FourDigits = TMaskEdit::TMask::FourDigits;
 
 // The hour ends at byte 15 of an entry.
 constexpr qsizetype ShortestEntryWithHour = 15;
+
+// Tab goes from each widget to the next in the order given.
+void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
 
 void MakeNavyHeading(QLabel* label) {
     label->setFont(TFixedDialog::DialogFont(16, {.Bold = true, .Italic = true}));
@@ -178,15 +190,9 @@ TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
     SetDefaultButton(startButton);
     SetCancelButton(cancelButton);
 
-    setTabOrder(startButton, cancelButton);
-    setTabOrder(cancelButton, nameField);
-    setTabOrder(nameField, targetYearField);
-    setTabOrder(targetYearField, birthDayField);
-    setTabOrder(birthDayField, birthMonthField);
-    setTabOrder(birthMonthField, birthYearField);
-    setTabOrder(birthYearField, birthHourField);
-    setTabOrder(birthHourField, fromListButton);
-    setTabOrder(fromListButton, intoListButton);
+    ChainTabOrder({startButton, cancelButton, nameField, targetYearField, birthDayField,
+                   birthMonthField, birthYearField, birthHourField, fromListButton,
+                   intoListButton});
     startButton->setFocus();
 
     connect(startButton, &QPushButton::clicked, this, &TBiorhythmDialog::StartButtonClick);
@@ -312,22 +318,11 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
     SetDefaultButton(startButton);
     SetCancelButton(cancelButton);
 
-    setTabOrder(startButton, cancelButton);
-    setTabOrder(cancelButton, nameField);
-    setTabOrder(nameField, targetYearField);
-    setTabOrder(targetYearField, birthDayField);
-    setTabOrder(birthDayField, birthMonthField);
-    setTabOrder(birthMonthField, birthYearField);
-    setTabOrder(birthYearField, birthHourField);
-    setTabOrder(birthHourField, firstFromListButton);
-    setTabOrder(firstFromListButton, secondNameField);
-    setTabOrder(secondNameField, secondBirthDayField);
-    setTabOrder(secondBirthDayField, secondBirthMonthField);
-    setTabOrder(secondBirthMonthField, secondBirthYearField);
-    setTabOrder(secondBirthYearField, secondBirthHourField);
-    setTabOrder(secondBirthHourField, secondFromListButton);
-    setTabOrder(secondFromListButton, firstIntoListButton);
-    setTabOrder(firstIntoListButton, secondIntoListButton);
+    ChainTabOrder({startButton, cancelButton, nameField, targetYearField, birthDayField,
+                   birthMonthField, birthYearField, birthHourField, firstFromListButton,
+                   secondNameField, secondBirthDayField, secondBirthMonthField,
+                   secondBirthYearField, secondBirthHourField, secondFromListButton,
+                   firstIntoListButton, secondIntoListButton});
     startButton->setFocus();
 
     connect(startButton, &QPushButton::clicked, this, &TCompatibilityDialog::StartButtonClick);
