@@ -92,13 +92,12 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 
     openD.Kind = TFileDialog::TKind::Open;
     openD.DefaultExt = QStringLiteral("*.*");
-    openD.Filter = QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm|") +
-                   ExportFilters(TExportDialog::Borrowed);
+    openD.Filter = ListFilters() + QLatin1Char('|') + ExportFilters(TExportDialog::Borrowed);
     openD.FilterIndex = 2;
     openD.CreatePrompt = true;
     openD.Title = QStringLiteral("Выберите файл  \"имя - дата рождения\"");
     SaveD.Kind = TFileDialog::TKind::Save;
-    SaveD.Filter = QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
+    SaveD.Filter = ListFilters();
     SaveD.FilterIndex = 2;
 
     surface_ = new TChartSurface(*this);
@@ -109,6 +108,10 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 }
 
 TfmBior::~TfmBior() = default;
+
+QString TfmBior::ListFilters() {
+    return QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
+}
 
 void TfmBior::AttachDialogs(TBiorhythmDialog& dialog1, TCompatibilityDialog& dialog2,
                             TListChooserDialog& dialog3, TSavePromptDialog& dialog4) {

@@ -181,10 +181,6 @@ public:
     // the biorhythm dialog (which then holds them), and brings the window to front.
     void DrawBiorhythm(const TBirthData& birth, const QString& name, std::uint16_t year);
 
-    // The open dialog shared by the list files and the picture export, and the save dialog.
-    TFileDialog openD;
-    TFileDialog SaveD;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -239,9 +235,17 @@ private:
     // What no drawing of an exported picture covers: the window's background.
     TColor WindowBackground() const;
 
+    // All files and the list files: the filters of the list's save dialog, and the first ones
+    // of its open dialog.
+    static QString ListFilters();
+
     TChartState& state_;
     TToolkit& toolkit_;
     TBirthListDocument list_;
+    // The list files' open dialog, which also offers the picture files' filters, and their save
+    // dialog.
+    TFileDialog openD;
+    TFileDialog SaveD;
     TCanvasSettings canvasSettings_;
     TChartSurface* surface_ = nullptr;
     QWidget* panel_ = nullptr;
