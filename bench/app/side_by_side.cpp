@@ -364,7 +364,7 @@ void MeasureLists(const std::string& locales) {
             fresh.show();
             return CpuOf([&] {
                 freshList.Load(listPath);
-                fresh.Button1Click();
+                fresh.SortByNameButtonClick();
             });
         },
         [&] { return ChildCpu(sortCommand, sortEnv); }, "sort");
@@ -373,7 +373,7 @@ void MeasureLists(const std::string& locales) {
     TListChooserDialog chooser(list);
     chooser.show();
     list.ReplaceEntries(ReadListFile(listPath).Contents.Lines);
-    chooser.Button1Click();
+    chooser.SortByNameButtonClick();
     {
         // The list is in sorted mode after the sort command; new names land all over it.
         const std::vector<QByteArray> added = RandomEntries(pairs + 1, 7);

@@ -128,7 +128,7 @@ void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFiel
 }
 
 // The biorhythm request.
-void TfmBior::Button1Click() {
+void TfmBior::BiorhythmButtonClick() {
     TBiorhythmDialog& dialog = BiorhythmDialog();
     RequestLoop(
         dialog,
@@ -149,7 +149,7 @@ void TfmBior::Button1Click() {
 
 // The compatibility request: the same loop for two people; the first person's first error is
 // reported before anything of the second person's.
-void TfmBior::Button2Click() {
+void TfmBior::CompatibilityButtonClick() {
     TCompatibilityDialog& dialog = CompatibilityDialog();
     RequestLoop(
         dialog,

@@ -5,14 +5,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 namespace kvarelon {
 
 namespace {
 
-// The open dialog's filters: all files and the list files, then the formats it is borrowed for.
-constexpr int ListFilterIndex = 2;
+// The filters of a picture file dialog shaped as the list's open dialog: all files and the
+// list files, then the picture formats.
 constexpr int FirstExportFilterIndex = 3;
 
 } // namespace
@@ -36,20 +35,6 @@ void TfmBior::ExportPdf() {
 // when a file was written.
 bool TfmBior::ExportPicture(TExportFormat format) {
     const TExportFormatRow& row = ExportFormatRow(format);
-    // However the command ends, the open dialog gets its title back and serves the list files
-    // again.
-    const bool borrowed = row.Dialog == TExportDialog::Borrowed;
-    const auto restoreDialog = qScopeGuard(
-        [this, borrowed, previousTitle = openD.Title, previousExtension = openD.DefaultExt] {
-            if (!borrowed)
-                return;
-            openD.Kind = TFileDialog::TKind::Open;
-            openD.Title = previousTitle;
-            openD.FilterIndex = ListFilterIndex;
-            openD.DefaultExt = previousExtension;
-            openD.OverwritePrompt = false;
-        });
-
     const std::optional<QSize> pictureSize = PagePictureSize();
     if (!pictureSize)
         return false;
@@ -76,27 +61,25 @@ bool TfmBior::ExportPicture(TExportFormat format) {
     return WritePicture(*path, file, QString::fromUtf8(row.Saved));
 }
 
-// A format of the list's open dialog borrows it; the others have a save dialog of their own,
-// whose name typed without an extension gets the format's here. The borrowed dialog adds the
-// extension itself, before it asks whether to replace an existing file, so that the file
-// replaced is the one the user was asked about.
+// A format of the list's open dialog is asked for in a dialog shaped as that one, with the
+// same filters and its own entry chosen; the list's dialog itself is left as it was. The
+// others have a save dialog of their own, whose name typed without an extension gets the
+// format's here. The first kind adds the extension itself, before it asks whether to replace
+// an existing file, so that the file replaced is the one the user was asked about.
 std::optional<QString> TfmBior::AskExportPath(const TExportFormatRow& row) {
     const QString suffix = ExportSuffix(row.Format);
-    if (row.Dialog == TExportDialog::Borrowed) {
-        openD.FilterIndex = FirstExportFilterIndex + ExportFilterPosition(row.Format);
-        openD.FileName.clear();
-        openD.Title = QString::fromUtf8(row.Title);
-        openD.DefaultExt = suffix;
-        openD.OverwritePrompt = true;
-        // The dialog writes a file: it says "Сохранить", and asks nothing about a new file.
-        openD.Kind = TFileDialog::TKind::Save;
-        if (!toolkit_.ExecuteFileDialog(this, openD))
-            return std::nullopt;
-        return openD.FileName;
-    }
     TFileDialog dialog;
     dialog.Kind = TFileDialog::TKind::Save;
     dialog.Title = QString::fromUtf8(row.Title);
+    if (row.Dialog == TExportDialog::Borrowed) {
+        dialog.Filter = ListFilters() + QLatin1Char('|') + ExportFilters(TExportDialog::Borrowed);
+        dialog.FilterIndex = FirstExportFilterIndex + ExportFilterPosition(row.Format);
+        dialog.DefaultExt = suffix;
+        dialog.OverwritePrompt = true;
+        if (!toolkit_.ExecuteFileDialog(this, dialog))
+            return std::nullopt;
+        return dialog.FileName;
+    }
     dialog.Filter = QString::fromUtf8(row.Filter) + QStringLiteral("|Все файлы (*.*)|*.*");
     dialog.FilterIndex = 1;
     dialog.DefaultExt = suffix;

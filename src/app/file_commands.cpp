@@ -37,8 +37,8 @@ void TfmBior::UpdateSaveItems() {
 }
 
 void TfmBior::SetListStatus(const QString& text) {
-    lbFFF_->setText(text);
-    lbFFF_->adjustSize();
+    listStatus_->setText(text);
+    listStatus_->adjustSize();
     familyDays_->setEnabled(!list_.FileName().isEmpty());
 }
 

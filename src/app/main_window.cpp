@@ -8,15 +8,11 @@
 #include "dialogs/help_window.h"
 #include "platform/export_formats.h"
 #include "platform/qt_canvas.h"
-#include "state/palette.h"
 #include "toolkit/text_contrast.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
-#include <QKeySequence>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 
 #include <algorithm>
@@ -26,21 +22,8 @@ namespace kvarelon {
 namespace {
 
 constexpr int PanelHeight = 27;
-// The classic one-line menu bar. The bar is never lower; a desktop font that needs more rows
-// gets them, and the picture below takes what is left.
-constexpr int ClassicMenuBarHeight = 20;
 constexpr TColor WindowFontColor = Rgb(128, 128, 0); // olive
 const QColor ListStatusColour(0, 0, 128);            // navy
-
-// The command's standard keys as the desktop's key scheme gives them; where the scheme has
-// none for it (the plain X11 scheme knows no "Save As"), the key GNOME and KDE use.
-void SetStandardShortcut(QAction* item, QKeySequence::StandardKey key,
-                         const QKeySequence& otherwise) {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-    if (keys.isEmpty())
-        keys << otherwise;
-    item->setShortcuts(keys);
-}
 
 } // namespace
 
@@ -110,13 +93,12 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 
     openD.Kind = TFileDialog::TKind::Open;
     openD.DefaultExt = QStringLiteral("*.*");
-    openD.Filter = QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm|") +
-                   ExportFilters(TExportDialog::Borrowed);
+    openD.Filter = ListFilters() + QLatin1Char('|') + ExportFilters(TExportDialog::Borrowed);
     openD.FilterIndex = 2;
     openD.CreatePrompt = true;
     openD.Title = QStringLiteral("Выберите файл  \"имя - дата рождения\"");
     SaveD.Kind = TFileDialog::TKind::Save;
-    SaveD.Filter = QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
+    SaveD.Filter = ListFilters();
     SaveD.FilterIndex = 2;
 
     listWatch_ = new TListFileWatch(*this, list_, toolkit_);
@@ -128,6 +110,10 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
 }
 
 TfmBior::~TfmBior() = default;
+
+QString TfmBior::ListFilters() {
+    return QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
+}
 
 void TfmBior::AttachDialogs(TBiorhythmDialog& dialog1, TCompatibilityDialog& dialog2,
                             TListChooserDialog& dialog3, TSavePromptDialog& dialog4) {
@@ -170,167 +156,39 @@ TSavePromptDialog& TfmBior::SavePromptDialog() {
     return *savePromptDialog_;
 }
 
-QAction* TfmBior::AddItem(QMenu* menu, const char* name, const QString& caption,
-                          void (TfmBior::*handler)()) {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    if (handler)
-        connect(item, &QAction::triggered, this, handler);
-    return item;
-}
-
-void TfmBior::BuildMenu() {
-    QMenuBar* mm1 = menuBar();
-    mm1->setObjectName(QStringLiteral("mainMenu"));
-    mm1->setMinimumHeight(ClassicMenuBarHeight);
-
-    // Every title and item has a mnemonic (Alt and the underlined letter), unique in its menu.
-    QMenu* file = mm1->addMenu(QStringLiteral("&Файл"));
-    file->setObjectName(QStringLiteral("fileMenu"));
-    QAction* open = AddItem(file, "OpenFile", QStringLiteral("&Открыть"), &TfmBior::OpenFileClick);
-    SetStandardShortcut(open, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveFile_ = AddItem(file, "SaveFile", QStringLiteral("&Сохранить"), &TfmBior::SaveFileClick);
-    SetStandardShortcut(saveFile_, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveFileAs_ =
-        AddItem(file, "SaveFileAs", QStringLiteral("Сохранить &как..."), &TfmBior::SaveFileAsClick);
-    SetStandardShortcut(saveFileAs_, QKeySequence::SaveAs,
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    QAction* quit = AddItem(file, "quit", QStringLiteral("&Выход"), &TfmBior::QuitClick);
-    SetStandardShortcut(quit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    QMenu* compute = mm1->addMenu(QStringLiteral("Вы&числ"));
-    compute->setObjectName(QStringLiteral("computeMenu"));
-    AddItem(compute, "computeBiorhythm", QStringLiteral("Расчет &биоритмов"),
-            &TfmBior::ComputeBiorhythmClick);
-    AddItem(compute, "computeCompatibility", QStringLiteral("Расчет &совместимости"),
-            &TfmBior::ComputeCompatibilityClick);
-
-    QMenu* colours = mm1->addMenu(QStringLiteral("&Цвета"));
-    colours->setObjectName(QStringLiteral("coloursMenu"));
-    // One item per palette; the mark stays on a palette only while all of its colours are in
-    // force.
-    auto* palettes = new QActionGroup(this);
-    palettes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const TPaletteEntry& entry : Palettes()) {
-        QAction* item = AddItem(colours, entry.ItemName, entry.Caption, nullptr);
-        const TPalette palette = entry.Id;
-        connect(item, &QAction::triggered, this, [this, palette] { PaletteClick(palette); });
-        item->setCheckable(true);
-        palettes->addAction(item);
-        paletteItems_.emplace_back(palette, item);
-    }
-    AddItem(colours, "tableColor", QStringLiteral("Таблица &года"), &TfmBior::PickTableColor);
-    AddItem(colours, "backColor", QStringLiteral("О&кружающий фон"), &TfmBior::PickBackColor);
-    AddItem(colours, "gridColor", QStringLiteral("&Сетка таблицы"), &TfmBior::PickGridColor);
-    AddItem(colours, "flagStickColor", QStringLiteral("&Ножка \"флажка\""),
-            &TfmBior::PickFlagStickColor);
-    AddItem(colours, "labelColor", QStringLiteral("&Подписи месяцев"), &TfmBior::PickLabelColor);
-    AddItem(colours, "nameColor", QStringLiteral("Имя и &день рожд."), &TfmBior::PickNameColor);
-    AddItem(colours, "physColor", QStringLiteral("&Физич. биоритм"), &TfmBior::PickPhysColor);
-    AddItem(colours, "emoColor", QStringLiteral("&Эмоц. биоритм"), &TfmBior::PickEmoColor);
-    AddItem(colours, "intelColor", QStringLiteral("&Интел. биоритм"), &TfmBior::PickIntelColor);
-
-    QMenu* size = mm1->addMenu(QStringLiteral("&Размер"));
-    size->setObjectName(QStringLiteral("sizeMenu"));
-    size->setToolTip(QStringLiteral("Изменение размера картинки"));
-    size->setStatusTip(QStringLiteral("Изменение размера картинки"));
-    size->setToolTipsVisible(true);
-    // The size command last chosen carries the mark; at start the cells are 20 x 30.
-    auto* sizes = new QActionGroup(this);
-    sizes->addAction(
-        AddItem(size, "sizeToWindow", QStringLiteral("По размеру &окна"), &TfmBior::SizeToWindow));
-    sizes->addAction(AddItem(size, "sizeToScreen", QStringLiteral("По размеру &экрана"),
-                             &TfmBior::SizeToScreen));
-    // The presets differ only in their digits: each has one of its height's digits.
-    static constexpr const char* presetNames[] = {"cells12x18", "cells14x21", "cells16x24",
-                                                  "cells18x27", "cells20x30", "cells24x36",
-                                                  "cells30x45", "cells40x60"};
-    static constexpr const char* presetCaptions[] = {
-        "клетка 12x1&8", "клетка 14x2&1", "клетка 16x2&4", "клетка 18x2&7",
-        "клетка 20x&30", "клетка 24x3&6", "клетка 30x4&5", "клетка 40x6&0"};
-    for (int i = 0; i < 8; ++i) {
-        QAction* item =
-            AddItem(size, presetNames[i], QString::fromUtf8(presetCaptions[i]), nullptr);
-        connect(item, &QAction::triggered, this, [this, i] { CellPresetClick(i); });
-        sizes->addAction(item);
-    }
-    QAction* keep = AddItem(size, "keepCurrentSize", QStringLiteral("Оставить &текущий"),
-                            &TfmBior::KeepCurrentSize);
-    sizes->addAction(keep);
-    for (QAction* item : sizes->actions())
-        item->setCheckable(true);
-    size->findChild<QAction*>(QStringLiteral("cells20x30"))->setChecked(true);
-    keep->setToolTip(QStringLiteral("Размер картинки не будет зависеть от размеров окна"));
-    keep->setStatusTip(keep->toolTip());
-
-    QMenu* output = mm1->addMenu(QStringLiteral("&Вывод"));
-    output->setObjectName(QStringLiteral("outputMenu"));
-    pictureItems_ = {
-        AddItem(output, "exportBmp", ExportCaption(TExportFormat::Bmp), &TfmBior::ExportBmp),
-        AddItem(output, "exportJpeg", ExportCaption(TExportFormat::Jpeg), &TfmBior::ExportJpeg),
-        AddItem(output, "exportPdf", ExportCaption(TExportFormat::Pdf), &TfmBior::ExportPdf),
-        AddItem(output, "printPicture", QStringLiteral("&Печать..."), &TfmBior::PrintPicture),
-        AddItem(output, "exportCalendar", QStringLiteral("&Критические дни в календарь (ICS)..."),
-                &TfmBior::ExportCalendar),
-    };
-    SetStandardShortcut(pictureItems_[3], QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
-    familyDays_ = AddItem(output, "familyDays", QStringLiteral("Критические дни &списка…"),
-                          &TfmBior::FamilyDaysClick);
-    familyDays_->setEnabled(false);
-
-    QMenu* about = mm1->addMenu(QStringLiteral("&О программе"));
-    about->setObjectName(QStringLiteral("aboutMenu"));
-    AddItem(about, "about", QStringLiteral("&О программе"), &TfmBior::ShowAbout);
-    QAction* theory = AddItem(about, "theoryHelp", QStringLiteral("&Теория"), nullptr);
-    theory->setShortcut(QKeySequence::HelpContents);
-    connect(theory, &QAction::triggered, this, [this] { ShowHelp(THelpTopic::Theory); });
-    connect(AddItem(about, "pictureSizeHelp", QStringLiteral("&Размер картинки"), nullptr),
-            &QAction::triggered, this, [this] { ShowHelp(THelpTopic::PictureSize); });
-    connect(AddItem(about, "pictureColoursHelp", QStringLiteral("&Цвета картинки"), nullptr),
-            &QAction::triggered, this, [this] { ShowHelp(THelpTopic::PictureColours); });
-
-    // F10 opens the first menu, as on GNOME; the arrows and Escape go on from there.
-    auto* firstMenu = new QAction(this);
-    firstMenu->setObjectName(QStringLiteral("OpenFirstMenu"));
-    firstMenu->setShortcut(QKeySequence(Qt::Key_F10));
-    connect(firstMenu, &QAction::triggered, this,
-            [mm1] { mm1->setActiveAction(mm1->actions().constFirst()); });
-    addAction(firstMenu);
-}
-
 void TfmBior::BuildPanel() {
     panel_ = new QWidget(surface_);
-    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setObjectName(QStringLiteral("bottomPanel"));
     panel_->setAutoFillBackground(true);
     panel_->setGeometry(0, surface_->height() - PanelHeight, surface_->width(), PanelHeight);
 
-    button1_ = new QPushButton(QStringLiteral("Биор."), panel_);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(8, 2, 65, 23);
-    connect(button1_, &QPushButton::clicked, this, &TfmBior::Button1Click);
+    biorhythmButton_ = new QPushButton(QStringLiteral("Биор."), panel_);
+    biorhythmButton_->setObjectName(QStringLiteral("biorhythmButton"));
+    biorhythmButton_->setGeometry(8, 2, 65, 23);
+    connect(biorhythmButton_, &QPushButton::clicked, this, &TfmBior::BiorhythmButtonClick);
 
-    button2_ = new QPushButton(QStringLiteral("Совм."), panel_);
-    button2_->setObjectName(QStringLiteral("Button2"));
-    button2_->setGeometry(78, 2, 65, 23);
-    connect(button2_, &QPushButton::clicked, this, &TfmBior::Button2Click);
+    compatibilityButton_ = new QPushButton(QStringLiteral("Совм."), panel_);
+    compatibilityButton_->setObjectName(QStringLiteral("compatibilityButton"));
+    compatibilityButton_->setGeometry(78, 2, 65, 23);
+    connect(compatibilityButton_, &QPushButton::clicked, this, &TfmBior::CompatibilityButtonClick);
 
-    lbFFF_ = new QLabel(QStringLiteral("список: не выбран."), panel_);
-    lbFFF_->setObjectName(QStringLiteral("lbFFF"));
-    lbFFF_->setTextFormat(Qt::PlainText); // a file's path, never markup
-    lbFFF_->setGeometry(152, 5, 115, 16);
+    listStatus_ = new QLabel(QStringLiteral("список: не выбран."), panel_);
+    listStatus_->setObjectName(QStringLiteral("listStatus"));
+    listStatus_->setTextFormat(Qt::PlainText); // a file's path, never markup
+    listStatus_->setGeometry(152, 5, 115, 16);
     QFont labelFont(QStringLiteral("Helvetica"));
     labelFont.setPixelSize(13);
-    lbFFF_->setFont(labelFont);
+    listStatus_->setFont(labelFont);
     // Navy where it reads on the panel; on a dark desktop theme the theme's own text colour.
-    QPalette labelPalette = lbFFF_->palette();
+    QPalette labelPalette = listStatus_->palette();
     labelPalette.setColor(QPalette::WindowText,
                           ReadableTextColour(ListStatusColour,
                                              panel_->palette().color(QPalette::Window),
                                              panel_->palette().color(QPalette::WindowText)));
-    lbFFF_->setPalette(labelPalette);
+    listStatus_->setPalette(labelPalette);
     // The status may hold a long path: let it run on to the right instead of being cut.
-    lbFFF_->setMinimumWidth(115);
-    lbFFF_->adjustSize();
+    listStatus_->setMinimumWidth(115);
+    listStatus_->adjustSize();
 }
 
 void TfmBior::FormCreate() {
@@ -415,11 +273,11 @@ void TfmBior::QuitClick() {
 }
 
 void TfmBior::ComputeBiorhythmClick() {
-    button1_->click();
+    biorhythmButton_->click();
 }
 
 void TfmBior::ComputeCompatibilityClick() {
-    button2_->click();
+    compatibilityButton_->click();
 }
 
 } // namespace kvarelon

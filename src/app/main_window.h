@@ -136,8 +136,8 @@ public:
     // (empty: a list without a file). False, with a message, when the copy cannot be read.
     bool RestoreUnsavedList(const QString& listPath, const QString& copyPath);
 
-    void Button1Click();
-    void Button2Click();
+    void BiorhythmButtonClick();
+    void CompatibilityButtonClick();
 
     void OpenFileClick();
     // Opens a list file given to the program (a double-click on a *.brm file) as "Открыть"
@@ -182,18 +182,21 @@ public:
     // the biorhythm dialog (which then holds them), and brings the window to front.
     void DrawBiorhythm(const TBirthData& birth, const QString& name, std::uint16_t year);
 
-    // The open dialog shared by the list files and the picture export, and the save dialog.
-    TFileDialog openD;
-    TFileDialog SaveD;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The classic one-line menu bar. The bar is never lower; a desktop font that needs more
+    // rows gets them, and the picture below takes what is left.
+    static constexpr int ClassicMenuBarHeight = 20;
+
     void BuildMenu();
+    void BuildFileMenu(QMenu* file);
+    void BuildColoursMenu(QMenu* colours);
+    void BuildSizeMenu(QMenu* size);
+    void BuildOutputMenu(QMenu* output);
+    void BuildAboutMenu(QMenu* about);
     void BuildPanel();
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                     void (TfmBior::*handler)());
     void UpdateSaveItems();
     // Tells the recovery copy whether the list is unsaved now, and what it holds.
     void NoteListState();
@@ -237,15 +240,23 @@ private:
     // What no drawing of an exported picture covers: the window's background.
     TColor WindowBackground() const;
 
+    // All files and the list files: the filters of the list's save dialog, and the first ones
+    // of its open dialog.
+    static QString ListFilters();
+
     TChartState& state_;
     TToolkit& toolkit_;
     TBirthListDocument list_;
+    // The list files' open dialog, which also offers the picture files' filters, and their save
+    // dialog.
+    TFileDialog openD;
+    TFileDialog SaveD;
     TCanvasSettings canvasSettings_;
     TChartSurface* surface_ = nullptr;
     QWidget* panel_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QLabel* lbFFF_ = nullptr;
+    QPushButton* biorhythmButton_ = nullptr;
+    QPushButton* compatibilityButton_ = nullptr;
+    QLabel* listStatus_ = nullptr;
     TListFileWatch* listWatch_ = nullptr; // owned by the window
     QAction* saveFile_ = nullptr;
     QAction* saveFileAs_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -125,6 +126,34 @@ QString OneLine(const QString& message) {
     return QString(message).replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
+// The people of the list's lines, in their order; a line the birth checks do not take, or
+// one that repeats a person already read, is reported by its number and left out.
+std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
+                                     const std::function<void(qsizetype, const QString&)>& report) {
+    std::vector<TFamilyMember> family;
+    std::map<QString, qsizetype> firstLineOf; // person key -> the line that gave the person
+    for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
+        const QByteArray& line = contents.Lines[i];
+        const qsizetype number = contents.LineNumbers[i];
+        QString check;
+        std::optional<TFamilyMember> member = FamilyMemberFromEntry(line, &check);
+        if (!member) {
+            report(number,
+                   QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
+            continue;
+        }
+        const auto [first, added] =
+            firstLineOf.emplace(CalendarPersonKey(member->Birth, member->Name), number);
+        if (!added) {
+            report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
+                               .arg(DecodeCp1251(line), QString::number(first->second)));
+            continue;
+        }
+        family.push_back(std::move(*member));
+    }
+    return family;
+}
+
 // The people of a list file with their captions. Every line the list or the birth checks do
 // not take is reported on err in one line that names the file and the line, and left out; so
 // is a line that repeats a person already read (the same birth data and name would give the
@@ -152,27 +181,7 @@ std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextS
                                               "ЧЧч. имя» (день, месяц и час - по две цифры, год - "
                                               "четыре, перед именем - пробел)"));
     }
-    std::vector<TFamilyMember> family;
-    std::map<QString, qsizetype> firstLineOf; // person key -> the line that gave the person
-    for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
-        const QByteArray& line = contents.Lines[i];
-        const qsizetype number = contents.LineNumbers[i];
-        QString check;
-        std::optional<TFamilyMember> member = FamilyMemberFromEntry(line, &check);
-        if (!member) {
-            report(number,
-                   QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
-            continue;
-        }
-        const auto [first, added] =
-            firstLineOf.emplace(CalendarPersonKey(member->Birth, member->Name), number);
-        if (!added) {
-            report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
-                               .arg(DecodeCp1251(line), QString::number(first->second)));
-            continue;
-        }
-        family.push_back(std::move(*member));
-    }
+    std::vector<TFamilyMember> family = MembersOf(contents, report);
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& problem : problems)

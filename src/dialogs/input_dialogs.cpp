@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <initializer_list>
+
 namespace kvarelon {
 
 namespace {
@@ -24,6 +26,16 @@ constexpr auto FourDigits = TMaskEdit::TMask::FourDigits;
 
 // The hour ends at byte 15 of an entry.
 constexpr qsizetype ShortestEntryWithHour = 15;
+
+// Tab goes from each widget to the next in the order given.
+void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
 
 void MakeNavyHeading(QLabel* label) {
     label->setFont(TFixedDialog::DialogFont(16, {.Bold = true, .Italic = true}));
@@ -136,9 +148,10 @@ TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
     Label8 = AddLabel("Label8", QStringLiteral("Введите данные для расчета Биоритмов:"),
                       QRect(8, 8, 369, 20));
     MakeNavyHeading(Label8);
-    Button1 =
-        AddButton("Button1", QStringLiteral("взять данные из списка"), QRect(152, 40, 201, 33));
-    Button2 = AddButton("Button2", QStringLiteral("доб.в список"), QRect(360, 40, 99, 33));
+    fromListButton = AddButton("fromListButton", QStringLiteral("взять данные из списка"),
+                               QRect(152, 40, 201, 33));
+    intoListButton =
+        AddButton("intoListButton", QStringLiteral("доб.в список"), QRect(360, 40, 99, 33));
 
     Label1 = AddLabel("Label1", QStringLiteral("введите имя :"), QRect(32, 56, 88, 16));
     Label1->setFont(DialogFont(15, {.Underline = true}));
@@ -171,48 +184,42 @@ TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
     Label7->setBuddy(birthHourField);
     targetYearField->setAccessibleName(QStringLiteral("год для расчета"));
     Label2->setBuddy(targetYearField);
-    OKBtn = AddButton("OKBtn", QStringLiteral("Пуск"), QRect(264, 224, 113, 41));
-    MakeBoldButton(OKBtn);
-    CancelBtn = AddButton("CancelBtn", QStringLiteral("Отмена"), QRect(391, 224, 75, 41));
-    SetDefaultButton(OKBtn);
-    SetCancelButton(CancelBtn);
+    startButton = AddButton("startButton", QStringLiteral("Пуск"), QRect(264, 224, 113, 41));
+    MakeBoldButton(startButton);
+    cancelButton = AddButton("cancelButton", QStringLiteral("Отмена"), QRect(391, 224, 75, 41));
+    SetDefaultButton(startButton);
+    SetCancelButton(cancelButton);
 
-    setTabOrder(OKBtn, CancelBtn);
-    setTabOrder(CancelBtn, nameField);
-    setTabOrder(nameField, targetYearField);
-    setTabOrder(targetYearField, birthDayField);
-    setTabOrder(birthDayField, birthMonthField);
-    setTabOrder(birthMonthField, birthYearField);
-    setTabOrder(birthYearField, birthHourField);
-    setTabOrder(birthHourField, Button1);
-    setTabOrder(Button1, Button2);
-    OKBtn->setFocus();
+    ChainTabOrder({startButton, cancelButton, nameField, targetYearField, birthDayField,
+                   birthMonthField, birthYearField, birthHourField, fromListButton,
+                   intoListButton});
+    startButton->setFocus();
 
-    connect(OKBtn, &QPushButton::clicked, this, &TBiorhythmDialog::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TBiorhythmDialog::CancelBtnClick);
-    connect(Button1, &QPushButton::clicked, this, &TBiorhythmDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TBiorhythmDialog::Button2Click);
+    connect(startButton, &QPushButton::clicked, this, &TBiorhythmDialog::StartButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &TBiorhythmDialog::CancelButtonClick);
+    connect(fromListButton, &QPushButton::clicked, this, &TBiorhythmDialog::FromListButtonClick);
+    connect(intoListButton, &QPushButton::clicked, this, &TBiorhythmDialog::IntoListButtonClick);
     connect(birthMonthField, &TMaskEdit::Clicked, this, &TBiorhythmDialog::BirthMonthFieldClick);
     connect(birthHourField, &TMaskEdit::Clicked, this, &TBiorhythmDialog::BirthHourFieldClick);
 }
 
-void TBiorhythmDialog::OKBtnClick() {
+void TBiorhythmDialog::StartButtonClick() {
     state_.BioName = nameField->text();
     state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
-void TBiorhythmDialog::CancelBtnClick() {
+void TBiorhythmDialog::CancelButtonClick() {
     state_.InputState = TInputState::isCancelled;
     state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 
-void TBiorhythmDialog::Button1Click() {
+void TBiorhythmDialog::FromListButtonClick() {
     TakePersonFromList(Person());
 }
 
-void TBiorhythmDialog::Button2Click() {
+void TBiorhythmDialog::IntoListButtonClick() {
     AddPersonToList(Person(), &CheckBiorhythmBirth);
 }
 
@@ -241,9 +248,10 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
 
     Label1 = AddLabel("Label1", QStringLiteral("1-й человек :"), QRect(24, 56, 97, 16));
     Label1->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
-    Button3 =
-        AddButton("Button3", QStringLiteral("взять данные из списка"), QRect(152, 40, 201, 33));
-    Button5 = AddButton("Button5", QStringLiteral("доб.в список"), QRect(360, 40, 97, 33));
+    firstFromListButton = AddButton("firstFromListButton", QStringLiteral("взять данные из списка"),
+                                    QRect(152, 40, 201, 33));
+    firstIntoListButton =
+        AddButton("firstIntoListButton", QStringLiteral("доб.в список"), QRect(360, 40, 97, 33));
     nameField =
         AddNameEdit("nameField", QRect(24, 80, 433, 24), QStringLiteral("имя 1-го человека"));
     Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
@@ -265,9 +273,11 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
     Label9 = AddLabel("Label9", QStringLiteral("2-й человек :"), QRect(24, 216, 97, 16));
     Label9->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
     // Two spaces before the last word.
-    Button4 =
-        AddButton("Button4", QStringLiteral("взять данные из  списка"), QRect(152, 200, 201, 33));
-    Button6 = AddButton("Button6", QStringLiteral("доб.в список"), QRect(360, 200, 97, 33));
+    secondFromListButton =
+        AddButton("secondFromListButton", QStringLiteral("взять данные из  списка"),
+                  QRect(152, 200, 201, 33));
+    secondIntoListButton =
+        AddButton("secondIntoListButton", QStringLiteral("доб.в список"), QRect(360, 200, 97, 33));
     secondNameField = AddNameEdit("secondNameField", QRect(24, 240, 433, 24),
                                   QStringLiteral("имя 2-го человека"));
     Label10 = AddLabel("Label10", QStringLiteral("введите  дату и  время  рождения:"),
@@ -302,36 +312,29 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
     Label14->setBuddy(secondBirthHourField);
     targetYearField->setAccessibleName(QStringLiteral("год для расчета"));
     Label2->setBuddy(targetYearField);
-    Button1 = AddButton("Button1", QStringLiteral("Пуск"), QRect(264, 368, 113, 41));
-    MakeBoldButton(Button1);
-    Button2 = AddButton("Button2", QStringLiteral("Отмена"), QRect(391, 368, 74, 41));
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
+    startButton = AddButton("startButton", QStringLiteral("Пуск"), QRect(264, 368, 113, 41));
+    MakeBoldButton(startButton);
+    cancelButton = AddButton("cancelButton", QStringLiteral("Отмена"), QRect(391, 368, 74, 41));
+    SetDefaultButton(startButton);
+    SetCancelButton(cancelButton);
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, nameField);
-    setTabOrder(nameField, targetYearField);
-    setTabOrder(targetYearField, birthDayField);
-    setTabOrder(birthDayField, birthMonthField);
-    setTabOrder(birthMonthField, birthYearField);
-    setTabOrder(birthYearField, birthHourField);
-    setTabOrder(birthHourField, Button3);
-    setTabOrder(Button3, secondNameField);
-    setTabOrder(secondNameField, secondBirthDayField);
-    setTabOrder(secondBirthDayField, secondBirthMonthField);
-    setTabOrder(secondBirthMonthField, secondBirthYearField);
-    setTabOrder(secondBirthYearField, secondBirthHourField);
-    setTabOrder(secondBirthHourField, Button4);
-    setTabOrder(Button4, Button5);
-    setTabOrder(Button5, Button6);
-    Button1->setFocus();
+    ChainTabOrder({startButton, cancelButton, nameField, targetYearField, birthDayField,
+                   birthMonthField, birthYearField, birthHourField, firstFromListButton,
+                   secondNameField, secondBirthDayField, secondBirthMonthField,
+                   secondBirthYearField, secondBirthHourField, secondFromListButton,
+                   firstIntoListButton, secondIntoListButton});
+    startButton->setFocus();
 
-    connect(Button1, &QPushButton::clicked, this, &TCompatibilityDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TCompatibilityDialog::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TCompatibilityDialog::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TCompatibilityDialog::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TCompatibilityDialog::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TCompatibilityDialog::Button6Click);
+    connect(startButton, &QPushButton::clicked, this, &TCompatibilityDialog::StartButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &TCompatibilityDialog::CancelButtonClick);
+    connect(firstFromListButton, &QPushButton::clicked, this,
+            &TCompatibilityDialog::FirstFromListButtonClick);
+    connect(secondFromListButton, &QPushButton::clicked, this,
+            &TCompatibilityDialog::SecondFromListButtonClick);
+    connect(firstIntoListButton, &QPushButton::clicked, this,
+            &TCompatibilityDialog::FirstIntoListButtonClick);
+    connect(secondIntoListButton, &QPushButton::clicked, this,
+            &TCompatibilityDialog::SecondIntoListButtonClick);
     connect(birthMonthField, &TMaskEdit::Clicked, this,
             &TCompatibilityDialog::BirthMonthFieldClick);
     connect(birthHourField, &TMaskEdit::Clicked, this, &TCompatibilityDialog::BirthHourFieldClick);
@@ -341,34 +344,34 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
             &TCompatibilityDialog::SecondBirthHourFieldClick);
 }
 
-void TCompatibilityDialog::Button1Click() {
+void TCompatibilityDialog::StartButtonClick() {
     state_.Name1 = nameField->text();
     state_.Name2 = secondNameField->text();
     state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
-void TCompatibilityDialog::Button2Click() {
+void TCompatibilityDialog::CancelButtonClick() {
     state_.InputState = TInputState::isCancelled;
     state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 
-void TCompatibilityDialog::Button3Click() {
+void TCompatibilityDialog::FirstFromListButtonClick() {
     TakePersonFromList(Person1());
 }
 
-void TCompatibilityDialog::Button4Click() {
+void TCompatibilityDialog::SecondFromListButtonClick() {
     TakePersonFromList(Person2());
 }
 
-void TCompatibilityDialog::Button5Click() {
+void TCompatibilityDialog::FirstIntoListButtonClick() {
     AddPersonToList(Person1(), [](std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
         return CheckCompatibilityPerson(day, month, hour, 1);
     });
 }
 
-void TCompatibilityDialog::Button6Click() {
+void TCompatibilityDialog::SecondIntoListButtonClick() {
     AddPersonToList(Person2(), [](std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
         return CheckCompatibilityPerson(day, month, hour, 2);
     });

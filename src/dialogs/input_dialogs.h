@@ -81,16 +81,16 @@ public:
         return {nameField, birthDayField, birthMonthField, birthYearField, birthHourField};
     }
 
-    void OKBtnClick();     // "Пуск"
-    void CancelBtnClick(); // "Отмена"
-    void Button1Click();   // "взять данные из списка"
-    void Button2Click();   // "доб.в список"
+    void StartButtonClick();    // "Пуск"
+    void CancelButtonClick();   // "Отмена"
+    void FromListButtonClick(); // "взять данные из списка"
+    void IntoListButtonClick(); // "доб.в список"
     void BirthMonthFieldClick();
     void BirthHourFieldClick();
 
     QLabel* Label8 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* fromListButton = nullptr;
+    QPushButton* intoListButton = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
     TNameEdit* nameField = nullptr;
@@ -105,8 +105,8 @@ public:
     TMaskEdit* birthHourField = nullptr;  // hour
     QFrame* Bevel2 = nullptr;
     QLabel* Label2 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QPushButton* startButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 };
 
 // "Данные для расчета совместимости": two people and the target year for the compatibility
@@ -124,12 +124,12 @@ public:
                 secondBirthHourField};
     }
 
-    void Button1Click(); // "Пуск"
-    void Button2Click(); // "Отмена"
-    void Button3Click(); // the first person from the list
-    void Button4Click(); // the second person from the list
-    void Button5Click(); // the first person into the list
-    void Button6Click(); // the second person into the list
+    void StartButtonClick();          // "Пуск"
+    void CancelButtonClick();         // "Отмена"
+    void FirstFromListButtonClick();  // the first person from the list
+    void SecondFromListButtonClick(); // the second person from the list
+    void FirstIntoListButtonClick();  // the first person into the list
+    void SecondIntoListButtonClick(); // the second person into the list
     void BirthMonthFieldClick();
     void BirthHourFieldClick();
     void SecondBirthMonthFieldClick();
@@ -138,8 +138,8 @@ public:
     QLabel* Label8 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button5 = nullptr;
+    QPushButton* firstFromListButton = nullptr;
+    QPushButton* firstIntoListButton = nullptr;
     TNameEdit* nameField = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
@@ -152,8 +152,8 @@ public:
     TMaskEdit* birthHourField = nullptr;
     QFrame* Bevel3 = nullptr;
     QLabel* Label9 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button6 = nullptr;
+    QPushButton* secondFromListButton = nullptr;
+    QPushButton* secondIntoListButton = nullptr;
     TNameEdit* secondNameField = nullptr;
     QLabel* Label10 = nullptr;
     QLabel* Label11 = nullptr;
@@ -166,8 +166,8 @@ public:
     TMaskEdit* secondBirthHourField = nullptr;
     QFrame* Bevel2 = nullptr;
     QLabel* Label2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* startButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 };
 
 } // namespace kvarelon

@@ -137,52 +137,58 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     Label1 = AddLabel("Label1", QStringLiteral("дата рождения"), QRect(16, 3, 98, 16));
     Label2 = AddLabel("Label2", QStringLiteral("имя человека"), QRect(224, 3, 90, 16));
 
-    ListBox1 = new TListBox(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    rows_ = new TBirthListModel(list_, ListBox1);
-    ListBox1->setModel(rows_);
-    ListBox1->setGeometry(8, 24, 529, 417);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setItemDelegate(new TEntryColumnsDelegate(*ListBox1, *Label1, *Label2));
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->installEventFilter(this);
+    entriesList = new TListBox(this);
+    entriesList->setObjectName(QStringLiteral("entriesList"));
+    rows_ = new TBirthListModel(list_, entriesList);
+    entriesList->setModel(rows_);
+    entriesList->setGeometry(8, 24, 529, 417);
+    entriesList->setSelectionMode(QAbstractItemView::SingleSelection);
+    entriesList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    entriesList->setUniformItemSizes(true);
+    entriesList->setItemDelegate(new TEntryColumnsDelegate(*entriesList, *Label1, *Label2));
+    entriesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    entriesList->installEventFilter(this);
 
     Label3 = AddLabel("Label3", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
     Label3->setFont(DialogFont(15, {.Bold = true}));
-    Button1 = AddButton("Button1", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
-    Button2 = AddButton("Button2", QStringLiteral("по дню рожд."), QRect(552, 104, 105, 27));
-    Button3 = AddButton("Button3", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
-    Button4 = AddButton("Button4", QStringLiteral("Удалить"), QRect(552, 200, 105, 27));
+    sortByNameButton =
+        AddButton("sortByNameButton", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
+    sortByBirthdayButton =
+        AddButton("sortByBirthdayButton", QStringLiteral("по дню рожд."), QRect(552, 104, 105, 27));
+    sortByAgeButton =
+        AddButton("sortByAgeButton", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
+    deleteButton = AddButton("deleteButton", QStringLiteral("Удалить"), QRect(552, 200, 105, 27));
     Label4 =
         AddLabel("Label4", QStringLiteral("удалить строку из списка"), QRect(552, 232, 105, 32));
     Label4->setWordWrap(true);
 
-    OKBtn = AddButton("OKBtn", QStringLiteral("Выбрать"), QRect(552, 320, 106, 65));
-    OKBtn->setFont(DialogFont(16, {.Bold = true}));
-    CancelBtn = AddButton("CancelBtn", QStringLiteral("Отмена"), QRect(551, 390, 106, 45));
-    SetDefaultButton(OKBtn);
-    SetCancelButton(CancelBtn);
+    chooseButton = AddButton("chooseButton", QStringLiteral("Выбрать"), QRect(552, 320, 106, 65));
+    chooseButton->setFont(DialogFont(16, {.Bold = true}));
+    cancelButton = AddButton("cancelButton", QStringLiteral("Отмена"), QRect(551, 390, 106, 45));
+    SetDefaultButton(chooseButton);
+    SetCancelButton(cancelButton);
 
-    setTabOrder(OKBtn, CancelBtn);
-    setTabOrder(CancelBtn, ListBox1);
-    setTabOrder(ListBox1, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
-    setTabOrder(Button3, Button4);
-    OKBtn->setFocus();
+    setTabOrder(chooseButton, cancelButton);
+    setTabOrder(cancelButton, entriesList);
+    setTabOrder(entriesList, sortByNameButton);
+    setTabOrder(sortByNameButton, sortByBirthdayButton);
+    setTabOrder(sortByBirthdayButton, sortByAgeButton);
+    setTabOrder(sortByAgeButton, deleteButton);
+    chooseButton->setFocus();
 
-    connect(OKBtn, &QPushButton::clicked, this, &TListChooserDialog::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TListChooserDialog::CancelBtnClick);
-    connect(Button1, &QPushButton::clicked, this, &TListChooserDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TListChooserDialog::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TListChooserDialog::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TListChooserDialog::Button4Click);
+    connect(chooseButton, &QPushButton::clicked, this, &TListChooserDialog::ChooseButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &TListChooserDialog::CancelButtonClick);
+    connect(sortByNameButton, &QPushButton::clicked, this,
+            &TListChooserDialog::SortByNameButtonClick);
+    connect(sortByBirthdayButton, &QPushButton::clicked, this,
+            &TListChooserDialog::SortByBirthdayButtonClick);
+    connect(sortByAgeButton, &QPushButton::clicked, this,
+            &TListChooserDialog::SortByAgeButtonClick);
+    connect(deleteButton, &QPushButton::clicked, this, &TListChooserDialog::DeleteButtonClick);
 
     // A list loaded into the document shows from its first row, with no row selected.
     connect(&list_, &TBirthListDocument::EntriesAboutToBeReset, this,
-            [this] { ListBox1->setUpdatesEnabled(false); });
+            [this] { entriesList->setUpdatesEnabled(false); });
     connect(&list_, &TBirthListDocument::EntriesReset, this, [this] { ShowAllRows(-1, 0); });
 
     ShowAllRows(-1, 0);
@@ -196,87 +202,87 @@ int TListChooserDialog::Choose(TToolkit& toolkit) {
 }
 
 int TListChooserDialog::ItemIndex() const {
-    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = entriesList->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.constFirst().row();
 }
 
 void TListChooserDialog::SetItemIndex(int index) {
-    QItemSelectionModel* selection = ListBox1->selectionModel();
-    if (index >= 0 && index < ListBox1->count()) {
+    QItemSelectionModel* selection = entriesList->selectionModel();
+    if (index >= 0 && index < entriesList->count()) {
         selection->setCurrentIndex(rows_->index(index), QItemSelectionModel::ClearAndSelect);
     } else {
-        ListBox1->clearSelection();
+        entriesList->clearSelection();
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::ClearAndSelect);
     }
 }
 
 int TListChooserDialog::TopIndex() const {
     // Scrolling goes by whole rows, so the scroll bar counts rows.
-    return ListBox1->verticalScrollBar()->value();
+    return entriesList->verticalScrollBar()->value();
 }
 
 void TListChooserDialog::SetTopIndex(int index) {
     // The view lays its rows out lazily; the scroll range is only right after a layout.
-    ListBox1->doItemsLayout();
-    ListBox1->verticalScrollBar()->setValue(index);
+    entriesList->doItemsLayout();
+    entriesList->verticalScrollBar()->setValue(index);
 }
 
 void TListChooserDialog::ShowAllRows(int itemIndex, int topIndex) {
-    ListBox1->setUpdatesEnabled(false);
+    entriesList->setUpdatesEnabled(false);
     SetItemIndex(itemIndex);
     SetTopIndex(topIndex);
-    ListBox1->setUpdatesEnabled(true);
+    entriesList->setUpdatesEnabled(true);
 }
 
-void TListChooserDialog::OKBtnClick() {
+void TListChooserDialog::ChooseButtonClick() {
     if (ItemIndex() >= 0)
         choiceMade_ = true;
     accept();
 }
 
-void TListChooserDialog::CancelBtnClick() {
+void TListChooserDialog::CancelButtonClick() {
     choiceMade_ = false;
     reject();
 }
 
-void TListChooserDialog::ListBox1Enter() {
+void TListChooserDialog::EntriesListEnter() {
     if (ItemIndex() >= 0)
         choiceMade_ = true;
 }
 
 bool TListChooserDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListBox1 && event->type() == QEvent::FocusIn) {
+    if (watched == entriesList && event->type() == QEvent::FocusIn) {
         // The list is entered by a click or by the Tab key; the focus coming back with the
         // window is not an entry.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            ListBox1Enter();
+            EntriesListEnter();
     }
     return TFixedDialog::eventFilter(watched, event);
 }
 
-void TListChooserDialog::Button1Click() {
+void TListChooserDialog::SortByNameButtonClick() {
     SortBy(TSortKey::ByName);
 }
 
-void TListChooserDialog::Button2Click() {
+void TListChooserDialog::SortByBirthdayButtonClick() {
     SortBy(TSortKey::ByBirthday);
 }
 
-void TListChooserDialog::Button3Click() {
+void TListChooserDialog::SortByAgeButtonClick() {
     SortBy(TSortKey::ByAge);
 }
 
 void TListChooserDialog::SortBy(TSortKey key) {
     const int itemIndex = ItemIndex();
     const int topIndex = TopIndex();
-    ListBox1->setUpdatesEnabled(false);
+    entriesList->setUpdatesEnabled(false);
     list_.SortBy(key);
     // The selection and the first visible row stay at their indexes, not with their entries.
     ShowAllRows(itemIndex, topIndex);
 }
 
-void TListChooserDialog::Button4Click() {
+void TListChooserDialog::DeleteButtonClick() {
     const int index = ItemIndex();
     if (index < 0)
         return;

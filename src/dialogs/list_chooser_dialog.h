@@ -52,12 +52,12 @@ public:
     QRect visualItemRect(const TListBoxRow& row) const { return visualRect(row.Index()); }
 };
 
-// "Выбор данных для расчета": the list chooser. Its ListBox1 shows the birth-date list one
+// "Выбор данных для расчета": the list chooser. Its entriesList shows the birth-date list one
 // entry per row; the user picks a person, sorts the list three ways or deletes entries. The
 // dialog is created once and only hidden, so the selected row and the first visible row
 // carry over from one opening to the next.
 //
-// The dialog is a view of the list document given to the constructor: ListBox1's rows follow
+// The dialog is a view of the list document given to the constructor: entriesList's rows follow
 // the document, and a list loaded into it shows with no row selected, from its first row.
 class TListChooserDialog : public TFixedDialog {
     Q_OBJECT
@@ -79,28 +79,28 @@ public:
     void SetTopIndex(int index);
 
     // Handlers named after the control and the event.
-    void OKBtnClick();
-    void CancelBtnClick();
-    void ListBox1Enter();
-    void Button1Click(); // sort by name
-    void Button2Click(); // sort by birthday within the year
-    void Button3Click(); // sort by age, the oldest first
-    void Button4Click(); // delete the selected entry
+    void ChooseButtonClick();
+    void CancelButtonClick();
+    void EntriesListEnter();
+    void SortByNameButtonClick();     // sort by name
+    void SortByBirthdayButtonClick(); // sort by birthday within the year
+    void SortByAgeButtonClick();      // sort by age, the oldest first
+    void DeleteButtonClick();         // delete the selected entry
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    TListBox* ListBox1 = nullptr;
+    TListBox* entriesList = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label3 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
+    QPushButton* sortByNameButton = nullptr;
+    QPushButton* sortByBirthdayButton = nullptr;
+    QPushButton* sortByAgeButton = nullptr;
     QFrame* Bevel3 = nullptr;
-    QPushButton* Button4 = nullptr;
+    QPushButton* deleteButton = nullptr;
     QLabel* Label4 = nullptr;
     QFrame* Bevel2 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QPushButton* chooseButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -41,29 +41,29 @@ TSavePromptDialog::TSavePromptDialog()
     : TFixedDialog(QStringLiteral("SavePromptDialog"), QStringLiteral("файл дат рождения"),
                    QSize(245, 128)) {
     // Twelve spaces before each phrase; the label shows the two phrases on two lines.
-    Label1 = new TPhraseLabel(QStringLiteral("            сохранить изменения            в "
-                                             "текущем списке дат рождения?"),
-                              this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 16, 215, 32);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    OKBtn = AddButton("OKBtn", QStringLiteral("ДА"), QRect(23, 68, 90, 45));
-    CancelBtn = AddButton("CancelBtn", QStringLiteral("Нет"), QRect(135, 68, 90, 45));
-    SetDefaultButton(OKBtn);
-    SetCancelButton(CancelBtn);
-    setTabOrder(OKBtn, CancelBtn);
-    OKBtn->setFocus();
+    questionLabel = new TPhraseLabel(QStringLiteral("            сохранить изменения            в "
+                                                    "текущем списке дат рождения?"),
+                                     this);
+    questionLabel->setObjectName(QStringLiteral("questionLabel"));
+    questionLabel->setGeometry(8, 16, 215, 32);
+    questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    questionLabel->setWordWrap(true);
+    yesButton = AddButton("yesButton", QStringLiteral("ДА"), QRect(23, 68, 90, 45));
+    noButton = AddButton("noButton", QStringLiteral("Нет"), QRect(135, 68, 90, 45));
+    SetDefaultButton(yesButton);
+    SetCancelButton(noButton);
+    setTabOrder(yesButton, noButton);
+    yesButton->setFocus();
 
-    connect(OKBtn, &QPushButton::clicked, this, &TSavePromptDialog::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TSavePromptDialog::CancelBtnClick);
+    connect(yesButton, &QPushButton::clicked, this, &TSavePromptDialog::YesButtonClick);
+    connect(noButton, &QPushButton::clicked, this, &TSavePromptDialog::NoButtonClick);
 }
 
-void TSavePromptDialog::OKBtnClick() {
+void TSavePromptDialog::YesButtonClick() {
     accept();
 }
 
-void TSavePromptDialog::CancelBtnClick() {
+void TSavePromptDialog::NoButtonClick() {
     reject();
 }
 

@@ -22,12 +22,12 @@ class TSavePromptDialog : public TFixedDialog {
 public:
     TSavePromptDialog();
 
-    void OKBtnClick();     // "ДА"
-    void CancelBtnClick(); // "Нет"
+    void YesButtonClick(); // "ДА"
+    void NoButtonClick();  // "Нет"
 
-    QLabel* Label1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QLabel* questionLabel = nullptr;
+    QPushButton* yesButton = nullptr;
+    QPushButton* noButton = nullptr;
 };
 
 } // namespace kvarelon

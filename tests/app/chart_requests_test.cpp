@@ -80,19 +80,19 @@ protected:
     void Confirm1(const TBirthTexts& birth) {
         Answer<TBiorhythmDialog>([birth](TBiorhythmDialog& dialog) {
             SetBirth(dialog.Person(), birth);
-            dialog.OKBtn->click();
+            dialog.startButton->click();
         });
     }
 
     void Cancel1() {
-        Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) { dialog.CancelBtn->click(); });
+        Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) { dialog.cancelButton->click(); });
     }
 
     void Confirm2(const TBirthTexts& first, const TBirthTexts& second) {
         Answer<TCompatibilityDialog>([first, second](TCompatibilityDialog& dialog) {
             SetBirth(dialog.Person1(), first);
             SetBirth(dialog.Person2(), second);
-            dialog.Button1->click();
+            dialog.startButton->click();
         });
     }
 
@@ -100,7 +100,7 @@ protected:
         return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
     }
 
-    TGuardedToolkit toolkit;
+    TFakeToolkit toolkit;
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
@@ -135,7 +135,7 @@ TEST_F(ChartRequests, BiorhythmChecksReportOnlyTheFirstFailure) {
         Confirm1(row.Birth);
         if (!row.Message.isEmpty())
             Cancel1();
-        window.Button1Click();
+        window.BiorhythmButtonClick();
         EXPECT_TRUE(toolkit.ModalAnswers.empty());
         if (row.Message.isEmpty()) {
             EXPECT_TRUE(toolkit.Messages.empty());
@@ -157,7 +157,7 @@ TEST_F(ChartRequests, TheDialogComesBackAfterEachMessageUntilTheDataPass) {
     Confirm1({"30", "14", "2000", "12"});
     Confirm1({"30", "11", "2000", "30"});
     Confirm1({"30", "11", "1970", "24"});
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_EQ(toolkit.Messages,
               (std::vector<QString>{DayMessage, FebruaryMessage, MonthMessage, HourMessage}));
     EXPECT_EQ(toolkit.ModalCount, 5);
@@ -176,7 +176,7 @@ TEST_F(ChartRequests, TheFirstTextsFailOnDay00ThenTheCaptionFollowsTheFixedField
         dialog.nameField->setFocus();
         dialog.nameField->selectAll();
         TypeText(dialog.nameField, QStringLiteral("Клён"));
-        dialog.OKBtn->click();
+        dialog.startButton->click();
     });
     Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
         dialog.birthDayField->setFocus();
@@ -184,9 +184,9 @@ TEST_F(ChartRequests, TheFirstTextsFailOnDay00ThenTheCaptionFollowsTheFixedField
         QTest::keyClicks(dialog.birthDayField, "5");
         dialog.birthMonthField->selectAll();
         QTest::keyClicks(dialog.birthMonthField, "3");
-        dialog.OKBtn->click();
+        dialog.startButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_EQ(toolkit.Messages, std::vector<QString>{DayMessage});
     EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
     EXPECT_EQ(state.BioCaption, QStringLiteral("Клён  5.3.2000г__12ч"));
@@ -198,21 +198,21 @@ TEST_F(ChartRequests, AFieldWithoutExactlyOneNumberKeepsTheStateValue) {
     // At the first request of a run an empty day keeps BioDay at 0.
     Confirm1({"  ", "03", "1980", "10"});
     Cancel1();
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_EQ(toolkit.Messages, std::vector<QString>{DayMessage});
     EXPECT_EQ(state.BioDay, 0);
 
     Confirm1({"05", "03", "1980", "07"});
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     ASSERT_EQ(state.BioHour, 7);
     // An empty hour, a month of one digit, a year of two separate digits and an empty target
     // year (the dialog refills it from Year when shown, so the user clears it).
     Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
         SetBirth(dialog.Person(), {"06", " 4", "1 9 ", "  "});
         dialog.targetYearField->SetMaskedText(QStringLiteral("    "));
-        dialog.OKBtn->click();
+        dialog.startButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_EQ(state.BioDay, 6);
     EXPECT_EQ(state.BioMonth, 4);
     EXPECT_EQ(state.BioYear, 1980);
@@ -225,9 +225,9 @@ TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
     Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
         dialog.nameField->setText(QStringLiteral("Клён"));
         SetBirth(dialog.Person(), {"05", "03", "2000", "12"});
-        dialog.OKBtn->click();
+        dialog.startButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
 
     Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
@@ -235,9 +235,9 @@ TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
         // A day that would fail the checks: after a cancel nothing is checked.
         SetBirth(dialog.Person(), {"00", "08", "1990", "05"});
         dialog.targetYearField->SetMaskedText(QStringLiteral("2030"));
-        dialog.CancelBtn->click();
+        dialog.cancelButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_TRUE(toolkit.Messages.empty());
     EXPECT_EQ(toolkit.ModalCount, 2);
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
@@ -254,14 +254,14 @@ TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
     Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
         EXPECT_EQ(dialog.targetYearField->MaskedText(), QStringLiteral("2030"));
         EXPECT_EQ(dialog.nameField->text(), QStringLiteral("Другой"));
-        dialog.CancelBtn->click();
+        dialog.cancelButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
 }
 
 TEST_F(ChartRequests, TheCloseBoxCancelsWithoutAMessageAndLeavesTheBackdrop) {
     Confirm1({"05", "03", "1980", "10"});
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
     toolkit.ModalCount = 0;
 
@@ -274,7 +274,7 @@ TEST_F(ChartRequests, TheCloseBoxCancelsWithoutAMessageAndLeavesTheBackdrop) {
         SetBirth(dialog.Person(), {"00", "03", "2000", "12"});
         dialog.close();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_TRUE(toolkit.Messages.empty());
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(toolkit.ModalCount, 1);
@@ -290,7 +290,7 @@ TEST_F(ChartRequests, TheCloseBoxCancelsWithoutAMessageAndLeavesTheBackdrop) {
         SetBirth(dialog.Person2(), {"02", "11", "1982", "18"});
         dialog.close();
     });
-    window.Button2Click();
+    window.CompatibilityButtonClick();
     EXPECT_TRUE(toolkit.Messages.empty());
     EXPECT_EQ(toolkit.ModalCount, 2);
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
@@ -299,7 +299,7 @@ TEST_F(ChartRequests, TheCloseBoxCancelsWithoutAMessageAndLeavesTheBackdrop) {
 
 TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
     Confirm1({"05", "03", "1980", "10"});
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     ASSERT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
 
     // The month that follows fails its check, and the window repaints while the message is
@@ -318,11 +318,11 @@ TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
     for (const char* month : {"13", "00"}) {
         Answer<TBiorhythmDialog>([month](TBiorhythmDialog& dialog) {
             SetBirth(dialog.Person(), {"05", month, "1980", "10"});
-            dialog.OKBtn->click();
+            dialog.startButton->click();
         });
     }
     Cancel1();
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     ASSERT_EQ(toolkit.Messages, (std::vector<QString>{MonthMessage, MonthMessage}));
     ASSERT_EQ(drawn.size(), 2u);
     for (const TDrawn& picture : drawn) {
@@ -366,8 +366,8 @@ TEST_F(ChartRequests, CompatibilityChecksTheFirstPersonBeforeTheSecond) {
         const bool fails = *row.Message != '\0';
         if (fails)
             Answer<TCompatibilityDialog>(
-                [](TCompatibilityDialog& dialog) { dialog.Button2->click(); });
-        window.Button2Click();
+                [](TCompatibilityDialog& dialog) { dialog.cancelButton->click(); });
+        window.CompatibilityButtonClick();
         if (fails) {
             EXPECT_EQ(toolkit.Messages, std::vector<QString>{QString::fromUtf8(row.Message)});
             EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
@@ -385,17 +385,17 @@ TEST_F(ChartRequests, CompatibilityReportsOneErrorPerAttemptThenDrawsWithBothCap
         SetBirth(dialog.Person1(), {"00", "03", "1980", "10"});
         SetBirth(dialog.Person2(), {"05", "13", "1985", "07"});
         dialog.targetYearField->SetMaskedText(QStringLiteral("2031"));
-        dialog.Button1->click();
+        dialog.startButton->click();
     });
     Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
         dialog.birthDayField->SetMaskedText(QStringLiteral(" 1"));
-        dialog.Button1->click();
+        dialog.startButton->click();
     });
     Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
         dialog.secondBirthMonthField->SetMaskedText(QStringLiteral("12"));
-        dialog.Button1->click();
+        dialog.startButton->click();
     });
-    window.Button2Click();
+    window.CompatibilityButtonClick();
     EXPECT_EQ(
         toolkit.Messages,
         (std::vector<QString>{QStringLiteral("неверно задано число\rдаты рождения 1-го человека"),
@@ -414,9 +414,9 @@ TEST_F(ChartRequests, CompatibilityReportsOneErrorPerAttemptThenDrawsWithBothCap
     Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
         dialog.nameField->setText(QStringLiteral("не Ива"));
         dialog.secondBirthHourField->SetMaskedText(QStringLiteral("23"));
-        dialog.Button2->click();
+        dialog.cancelButton->click();
     });
-    window.Button2Click();
+    window.CompatibilityButtonClick();
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.Name1, QStringLiteral("Ива"));
     EXPECT_EQ(state.Caption2, QStringLiteral("Ясень  5.12.1985г__23ч"));
@@ -437,7 +437,7 @@ TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Entry);
-        TGuardedToolkit fresh;
+        TFakeToolkit fresh;
         TChartState freshState;
         TfmBior freshWindow(freshState, fresh);
         TBirthListDocument& freshList = freshWindow.ListDocument();
@@ -447,19 +447,20 @@ TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
         freshList.ReplaceEntries({EncodeCp1251(QString::fromUtf8(row.Entry))});
 
         fresh.ModalAnswers.push_back([](QDialog& dialog) {
-            static_cast<TBiorhythmDialog&>(dialog).Button1->click();
-            static_cast<TBiorhythmDialog&>(dialog).OKBtn->click();
+            static_cast<TBiorhythmDialog&>(dialog).fromListButton->click();
+            static_cast<TBiorhythmDialog&>(dialog).startButton->click();
         });
         fresh.ModalAnswers.push_back([](QDialog& dialog) {
             auto& chooser = static_cast<TListChooserDialog&>(dialog);
             chooser.SetItemIndex(0);
-            chooser.OKBtn->click();
+            chooser.chooseButton->click();
         });
         if (row.DayMessage) {
-            fresh.ModalAnswers.push_back(
-                [](QDialog& dialog) { static_cast<TBiorhythmDialog&>(dialog).CancelBtn->click(); });
+            fresh.ModalAnswers.push_back([](QDialog& dialog) {
+                static_cast<TBiorhythmDialog&>(dialog).cancelButton->click();
+            });
         }
-        freshWindow.Button1Click();
+        freshWindow.BiorhythmButtonClick();
         EXPECT_EQ(freshState.BioName, QString::fromUtf8(row.BioName));
         EXPECT_EQ(freshState.BioCaption, QString::fromUtf8(row.Caption));
         EXPECT_EQ(fresh.Messages.size(), row.DayMessage ? 1U : 0U);
@@ -472,17 +473,17 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
         dialog.birthDayField->SetMaskedText(QStringLiteral(" 7"));
         dialog.birthMonthField->SetMaskedText(QStringLiteral("11"));
-        dialog.Button2->click();
-        dialog.Button2->click();
+        dialog.intoListButton->click();
+        dialog.intoListButton->click();
         dialog.birthDayField->SetMaskedText(QStringLiteral("00"));
-        dialog.OKBtn->click(); // the day "00" fails
+        dialog.startButton->click(); // the day "00" fails
     });
     bool enabledDuringSecondAttempt = false;
     Answer<TBiorhythmDialog>([this, &enabledDuringSecondAttempt](TBiorhythmDialog& dialog) {
         enabledDuringSecondAttempt = Enabled("SaveFile") && Enabled("SaveFileAs");
-        dialog.CancelBtn->click();
+        dialog.cancelButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_TRUE(enabledDuringSecondAttempt);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.List().DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
@@ -497,17 +498,17 @@ TEST_F(ChartRequests, AddingTwiceAddsTwoEntriesAndEachReturnUpdatesTheSaveItems)
     ASSERT_TRUE(list.Save(folder.filePath(QStringLiteral("two.brm"))).Ok());
     ASSERT_FALSE(list.Modified());
     Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
-        dialog.Button3->click();
-        dialog.Button2->click();
+        dialog.firstFromListButton->click();
+        dialog.cancelButton->click();
     });
     Answer<TListChooserDialog>([](TListChooserDialog& chooser) {
         chooser.SetItemIndex(0);
-        chooser.Button4Click();
+        chooser.DeleteButtonClick();
         chooser.SetItemIndex(0);
-        chooser.Button4Click();
-        chooser.CancelBtn->click();
+        chooser.DeleteButtonClick();
+        chooser.cancelButton->click();
     });
-    window.Button2Click();
+    window.CompatibilityButtonClick();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.Modified());
     EXPECT_TRUE(Enabled("SaveFile"));
@@ -559,9 +560,9 @@ TEST_F(ChartRequests, NumberFieldsTakeDigitsOnlyAndExtremeValuesAreDrawn) {
             dialog.targetYearField->insert(QString::fromLatin1(row.Pasted));
             shownYear = dialog.Person().Year->MaskedText();
             shownTarget = dialog.targetYearField->MaskedText();
-            dialog.OKBtn->click();
+            dialog.startButton->click();
         });
-        window.Button1Click();
+        window.BiorhythmButtonClick();
         EXPECT_EQ(shownYear, QString::fromLatin1(row.Year)) << row.Typed;
         EXPECT_EQ(shownTarget, QString::fromLatin1(row.Target)) << row.Pasted;
         EXPECT_TRUE(toolkit.Messages.empty()) << row.Typed;
@@ -616,9 +617,9 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
         dialog.nameField->setText(QStringLiteral("Клён"));
         SetBirth(dialog.Person(), {"15", "03", "1980", "10"});
         dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
-        dialog.OKBtn->click();
+        dialog.startButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_EQ(spoken->text(QAccessible::Name),
               QStringLiteral("Биоритмы: Клён 15.3.1980г, 10ч, на 2009 год"));
     const QString description = spoken->text(QAccessible::Description);
@@ -655,9 +656,9 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
         dialog.secondNameField->setText(QStringLiteral("Ясень"));
         SetBirth(dialog.Person1(), {"15", "03", "1980", "10"});
         SetBirth(dialog.Person2(), {"02", "11", "1982", "18"});
-        dialog.Button1->click();
+        dialog.startButton->click();
     });
-    window.Button2Click();
+    window.CompatibilityButtonClick();
     EXPECT_EQ(spoken->text(QAccessible::Name),
               QStringLiteral("Совместимость: Клён 15.3.1980г, 10ч и Ясень 2.11.1982г, 18ч, на "
                              "2009 год"));
@@ -667,8 +668,9 @@ TEST_F(ChartRequests, TheChartAreaSaysWhatItShows) {
         << spoken->text(QAccessible::Description).toStdString();
 
     // A cancelled request goes back to the backdrop, and says so.
-    Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) { dialog.Button2->click(); });
-    window.Button2Click();
+    Answer<TCompatibilityDialog>(
+        [](TCompatibilityDialog& dialog) { dialog.cancelButton->click(); });
+    window.CompatibilityButtonClick();
     EXPECT_EQ(spoken->text(QAccessible::Name), backdrop);
 }
 
@@ -697,11 +699,11 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
             ++step;
             // The click opens the chooser's modal loop; it runs outside this tick so that the
             // ticks go on meanwhile.
-            QTimer::singleShot(0, dialogs.BiorhythmDialog.Button1, &QPushButton::click);
+            QTimer::singleShot(0, dialogs.BiorhythmDialog.fromListButton, &QPushButton::click);
         } else if (dialogs.BiorhythmDialog.isVisible() && step == 2) {
             ++step;
-            dialogs.BiorhythmDialog.OKBtn->setFocus();
-            QTest::keyClick(dialogs.BiorhythmDialog.OKBtn, Qt::Key_Return);
+            dialogs.BiorhythmDialog.startButton->setFocus();
+            QTest::keyClick(dialogs.BiorhythmDialog.startButton, Qt::Key_Return);
         }
     });
     user.start(20);
@@ -717,13 +719,13 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
                 box->done(0);
         }
         if (dialogs.ListChooserDialog.isVisible())
-            dialogs.ListChooserDialog.CancelBtn->click();
+            dialogs.ListChooserDialog.cancelButton->click();
         else if (dialogs.BiorhythmDialog.isVisible())
-            dialogs.BiorhythmDialog.CancelBtn->click();
+            dialogs.BiorhythmDialog.cancelButton->click();
     });
     watchdog.start(10000);
 
-    window.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("biorhythmButton"))->click();
     EXPECT_FALSE(stuck) << "the request did not end";
     EXPECT_EQ(step, 3);
     EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);

@@ -133,7 +133,7 @@ TEST_F(RealDisplay, ADialogHasItsOwnTitleAndIsCentred) {
         QTest::qWait(200);
         title = ActiveWindowTitle();
         outer = dialog.frameGeometry();
-        dialog.CancelBtn->click();
+        dialog.noButton->click();
     });
     dialog.exec();
     EXPECT_EQ(title, QStringLiteral("файл дат рождения"));

@@ -21,7 +21,11 @@
 namespace kvarelon {
 namespace {
 
-const QString ListTitle = QStringLiteral("Выберите файл  \"имя - дата рождения\"");
+const QString ListOpenTitle = QStringLiteral("выберите файл дат рождения");
+// All files, the list files, then the two picture formats, in this order.
+const QString OpenFilters =
+    QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm|"
+                   "Графические файлы (*.bmp)|*.bmp|Графические файлы (*.jpg)|*.jpg");
 const QString BmpSaved = QStringLiteral("картинка сохранена в bmp-формате!");
 const QString JpegSaved = QStringLiteral("картинка сохранена в jpg-формате!");
 
@@ -67,6 +71,27 @@ protected:
     }
 
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
+
+    // The list's open dialog as "Открыть" shows it next (answered with a cancel).
+    TFileDialog NextListOpenDialog() {
+        toolkit_.FileAnswers.push_back(std::nullopt);
+        Click("OpenFile");
+        EXPECT_FALSE(toolkit_.FileDialogsShown.empty());
+        return toolkit_.FileDialogsShown.empty() ? TFileDialog() : toolkit_.FileDialogsShown.back();
+    }
+
+    // The export leaves the list's open dialog as the list files need it.
+    void ExpectListOpenDialogUntouched() {
+        const TFileDialog list = NextListOpenDialog();
+        EXPECT_EQ(list.Kind, TFileDialog::TKind::Open);
+        EXPECT_EQ(list.Title, ListOpenTitle);
+        EXPECT_EQ(list.Filter, OpenFilters);
+        EXPECT_EQ(list.FilterIndex, 2);
+        EXPECT_EQ(list.DefaultExt, QStringLiteral("*.*"));
+        EXPECT_TRUE(list.CreatePrompt);
+        EXPECT_FALSE(list.OverwritePrompt);
+        EXPECT_TRUE(list.FileName.isEmpty());
+    }
 
     // The picture drawn from the state as the export should draw it: as wide as the client
     // area and 31 rows less high.
@@ -132,9 +157,6 @@ TEST_F(ExportTest, DialogSettingsDuringTheExportAndRestoredAfterConfirmOrCancel)
         SCOPED_TRACE(::testing::Message()
                      << row.item << (row.confirm ? " confirmed" : " cancelled"));
         const QString path = PathOf(QStringLiteral("picture%1.img").arg(index++));
-        window_->openD.Title = ListTitle;
-        window_->openD.FilterIndex = 1;
-        window_->openD.FileName = QStringLiteral("people.brm");
         toolkit_.Messages.clear();
         toolkit_.FileAnswers.push_back(row.confirm ? std::optional<QString>(path) : std::nullopt);
 
@@ -145,13 +167,13 @@ TEST_F(ExportTest, DialogSettingsDuringTheExportAndRestoredAfterConfirmOrCancel)
         EXPECT_EQ(shown.FilterIndex, row.filterIndex);
         EXPECT_TRUE(shown.FileName.isEmpty());
         EXPECT_EQ(shown.Title, row.title);
-        EXPECT_EQ(window_->openD.Title, ListTitle);
-        EXPECT_EQ(window_->openD.FilterIndex, 2);
+        EXPECT_EQ(shown.Filter, OpenFilters);
         EXPECT_EQ(QFile::exists(path), row.confirm);
         if (row.confirm)
             EXPECT_EQ(toolkit_.Messages, std::vector<QString>{row.message});
         else
             EXPECT_TRUE(toolkit_.Messages.empty());
+        ExpectListOpenDialogUntouched();
     }
 }
 
@@ -212,7 +234,7 @@ TEST_F(ExportTest, TheBackdropIsNotExported) {
 // The window on the screen shows the picture over its whole client area with the bottom panel
 // over the last 27 rows; the file holds the rows above the last 31 and nothing of the panel.
 TEST_F(ExportTest, FileHoldsTheTopOfTheClientAreaWithoutTheBottomPanel) {
-    QWidget* panel = window_->findChild<QWidget*>(QStringLiteral("Panel1"));
+    QWidget* panel = window_->findChild<QWidget*>(QStringLiteral("bottomPanel"));
     ASSERT_NE(panel, nullptr);
     const QImage screen = surface_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.size(), window_->ClientSize());
@@ -270,10 +292,8 @@ TEST_F(ExportTest, TheDialogNamesTheFileThatIsWritten) {
         EXPECT_EQ(shown.Kind, TFileDialog::TKind::Save);
         EXPECT_FALSE(QImage::fromData(ReadAll(path), row.format).isNull());
         EXPECT_FALSE(QFile::exists(path + QLatin1Char('.') + QLatin1String(row.extension)));
-        // Afterwards the dialog serves the list files again, adding nothing.
-        EXPECT_EQ(window_->openD.DefaultExt, QStringLiteral("*.*"));
-        EXPECT_FALSE(window_->openD.OverwritePrompt);
-        EXPECT_EQ(window_->openD.Kind, TFileDialog::TKind::Open);
+        // Afterwards the list's dialog opens list files, adding nothing to their names.
+        ExpectListOpenDialogUntouched();
     }
 }
 
@@ -302,8 +322,7 @@ TEST_F(ExportTest, UnwritableFileBringsTheReasonAndNoSuccessMessage) {
         EXPECT_TRUE(message.contains(row.reason)) << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(row.path))) << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("-формате!")));
-        EXPECT_EQ(window_->openD.Title, ListTitle);
-        EXPECT_EQ(window_->openD.FilterIndex, 2);
+        ExpectListOpenDialogUntouched();
     }
     EXPECT_TRUE(QDir(PathOf(QStringLiteral("taken.bmp"))).isEmpty());
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("missing"))));
@@ -318,15 +337,13 @@ TEST_F(ExportTest, ClientAreaWithoutPictureRowsWritesNothing) {
     for (const char* item : {"exportBmp", "exportJpeg"}) {
         SCOPED_TRACE(item);
         toolkit_.Messages.clear();
-        // A list file opened earlier may have left another filter chosen.
-        window_->openD.FilterIndex = 1;
+        toolkit_.FileDialogsShown.clear();
         Click(item);
         ASSERT_EQ(toolkit_.Messages.size(), 1u);
         EXPECT_TRUE(toolkit_.Messages.front().contains(QStringLiteral("нет картинки")));
-        EXPECT_EQ(window_->openD.Title, ListTitle);
-        EXPECT_EQ(window_->openD.FilterIndex, 2);
+        EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
+        ExpectListOpenDialogUntouched();
     }
-    EXPECT_TRUE(toolkit_.FileDialogsShown.empty());
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
 }
 

@@ -254,7 +254,7 @@ TEST_F(FamilyWindowTest, TheWindowFollowsAdditionsAndDeletions) {
     // A list that belongs to no file is not followed. The list changed, so opening asks first:
     // "Нет", then the open dialog is cancelled.
     toolkit.ModalAnswers.push_back(
-        [](QDialog& shown) { static_cast<TSavePromptDialog&>(shown).CancelBtn->click(); });
+        [](QDialog& shown) { static_cast<TSavePromptDialog&>(shown).noButton->click(); });
     toolkit.FileAnswers.push_back(std::nullopt);
     window.findChild<QAction*>(QStringLiteral("OpenFile"))->trigger();
     list.Add(iva);

@@ -55,21 +55,21 @@ struct TApp {
             dialog.birthDayField->SetMaskedText(QString::fromLatin1(day));
             dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
             dialog.nameField->setText(QString::fromUtf8(name));
-            dialog.Button2->click();
-            dialog.CancelBtn->click();
+            dialog.intoListButton->click();
+            dialog.cancelButton->click();
         });
-        window.Button1Click();
+        window.BiorhythmButtonClick();
     }
 
     // The next save-changes prompt answers "ДА" (true) or "Нет".
     void AnswerPrompt(bool save) {
         toolkit.ModalAnswers.push_back([save](QDialog& shown) {
             auto& prompt = static_cast<TSavePromptDialog&>(shown);
-            (save ? prompt.OKBtn : prompt.CancelBtn)->click();
+            (save ? prompt.yesButton : prompt.noButton)->click();
         });
     }
 
-    TGuardedToolkit toolkit;
+    TFakeToolkit toolkit;
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
@@ -97,7 +97,9 @@ protected:
     bool Enabled(const char* item) const {
         return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
     }
-    QString Status() const { return window.findChild<QLabel*>(QStringLiteral("lbFFF"))->text(); }
+    QString Status() const {
+        return window.findChild<QLabel*>(QStringLiteral("listStatus"))->text();
+    }
 
     // Opens the file through "Открыть".
     void Open(const QString& path) {
@@ -119,7 +121,7 @@ protected:
 
     QTemporaryDir folder;
     TApp app;
-    TGuardedToolkit& toolkit = app.toolkit;
+    TFakeToolkit& toolkit = app.toolkit;
     TChartState& state = app.state;
     TBirthListDocument& list = app.list;
     TfmBior& window = app.window;
@@ -140,7 +142,7 @@ TEST_F(FileCommands, OpeningLoadsTheAcceptedLinesAndNamesTheFile) {
     EXPECT_TRUE(shown.CreatePrompt);
     EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "05.03.1980г. 10ч, Ива",
                                    "99.99.0000г, 99ч. Х", "07.11.1955г, 23ч."}));
-    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), 4);
+    EXPECT_EQ(dialogs.ListChooserDialog.entriesList->count(), 4);
     EXPECT_TRUE(toolkit.Messages.empty());
     EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
@@ -168,7 +170,7 @@ TEST_F(FileCommands, ANameThatDoesNotExistIsCreatedEmpty) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ReadFile(path), QByteArray());
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), 0);
+    EXPECT_EQ(dialogs.ListChooserDialog.entriesList->count(), 0);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
     EXPECT_TRUE(toolkit.Messages.empty());
 }
@@ -265,7 +267,7 @@ TEST_F(FileCommands, AFileReadAndSavedComesOutByteForByte) {
     ASSERT_EQ(list.Count(), 2);
     AddThroughTheDialog("09", "x");
     dialogs.ListChooserDialog.SetItemIndex(2);
-    dialogs.ListChooserDialog.Button4Click();
+    dialogs.ListChooserDialog.DeleteButtonClick();
     ASSERT_TRUE(list.Modified());
     Trigger("SaveFile");
     EXPECT_EQ(ReadFile(path), content);
@@ -338,16 +340,16 @@ TEST_F(FileCommands, ExitAfterDeletingTheLastEntryAsksAndSavesAnEmptyFile) {
     ASSERT_FALSE(list.Modified());
     toolkit.ModalAnswers.push_back([](QDialog& shown) {
         auto& dialog = static_cast<TBiorhythmDialog&>(shown);
-        dialog.Button1->click(); // "взять данные из списка"
-        dialog.CancelBtn->click();
+        dialog.fromListButton->click(); // "взять данные из списка"
+        dialog.cancelButton->click();
     });
     toolkit.ModalAnswers.push_back([](QDialog& shown) {
         auto& chooser = static_cast<TListChooserDialog&>(shown);
         chooser.SetItemIndex(0);
-        chooser.Button4Click();
-        chooser.CancelBtn->click();
+        chooser.DeleteButtonClick();
+        chooser.cancelButton->click();
     });
-    window.Button1Click();
+    window.BiorhythmButtonClick();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.Modified());
     EXPECT_TRUE(Enabled("SaveFile"));
@@ -364,7 +366,7 @@ TEST_F(FileCommands, ExitAfterDeletingTheLastEntryAsksAndSavesAnEmptyFile) {
 }
 
 TEST_F(FileCommands, AfterASortLoadingKeepsTheListsOrderAndSavingWritesIt) {
-    dialogs.ListChooserDialog.Button2Click(); // the sorted mode is on from now on
+    dialogs.ListChooserDialog.SortByBirthdayButtonClick(); // the sorted mode is on from now on
     const QString path =
         WriteFile("order.brm", Bytes("28.02.1990г, 08ч. Б\r\n05.03.1975г, 23ч. В\r\n"
                                      "01.12.1980г, 10ч. А\r\n"));
@@ -394,7 +396,7 @@ TEST_F(FileCommands, AListThatCannotBeReadChangesNothing) {
     EXPECT_TRUE(toolkit.Messages[0].contains(folderPath));
     EXPECT_TRUE(toolkit.Messages[0].contains(QStringLiteral("папка")));
     EXPECT_EQ(Rows(), rows);
-    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), rows.size());
+    EXPECT_EQ(dialogs.ListChooserDialog.entriesList->count(), rows.size());
     EXPECT_EQ(list.FileName(), path);
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
     EXPECT_TRUE(list.Modified());

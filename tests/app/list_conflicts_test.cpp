@@ -49,17 +49,17 @@ struct TCopy {
             dialog.birthDayField->SetMaskedText(QString::fromLatin1(day));
             dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
             dialog.nameField->setText(QString::fromUtf8(name));
-            dialog.Button2->click();
-            dialog.CancelBtn->click();
+            dialog.intoListButton->click();
+            dialog.cancelButton->click();
         });
-        window.Button1Click();
+        window.BiorhythmButtonClick();
     }
 
     bool Enabled(const char* item) const {
         return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
     }
 
-    TGuardedToolkit toolkit;
+    TFakeToolkit toolkit;
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListConflicts, TheSaveAtExitAsksTooAndACancelKeepsTheWindowOpen) {
     b.toolkit.ModalAnswers.push_back(
-        [](QDialog& shown) { static_cast<TSavePromptDialog&>(shown).OKBtn->click(); });
+        [](QDialog& shown) { static_cast<TSavePromptDialog&>(shown).yesButton->click(); });
     b.toolkit.QuestionAnswers = {false, false};
     EXPECT_FALSE(b.window.FormClose());
     EXPECT_EQ(b.toolkit.Questions.size(), 2U);

@@ -136,14 +136,15 @@ TEST_F(MainWindowTest, MenuTreeAndPanel) {
     EXPECT_EQ(menuTitles,
               (QStringList{"Файл", "Вычисл", "Цвета", "Размер", "Вывод", "О программе"}));
 
-    const auto* button1 = window.findChild<QPushButton*>(QStringLiteral("Button1"));
-    const auto* button2 = window.findChild<QPushButton*>(QStringLiteral("Button2"));
-    const auto* label = window.findChild<QLabel*>(QStringLiteral("lbFFF"));
-    ASSERT_TRUE(button1 && button2 && label);
-    EXPECT_EQ(button1->text(), QStringLiteral("Биор."));
-    EXPECT_EQ(button1->geometry(), QRect(8, 2, 65, 23));
-    EXPECT_EQ(button2->text(), QStringLiteral("Совм."));
-    EXPECT_EQ(button2->geometry(), QRect(78, 2, 65, 23));
+    const auto* biorhythm = window.findChild<QPushButton*>(QStringLiteral("biorhythmButton"));
+    const auto* compatibility =
+        window.findChild<QPushButton*>(QStringLiteral("compatibilityButton"));
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("listStatus"));
+    ASSERT_TRUE(biorhythm && compatibility && label);
+    EXPECT_EQ(biorhythm->text(), QStringLiteral("Биор."));
+    EXPECT_EQ(biorhythm->geometry(), QRect(8, 2, 65, 23));
+    EXPECT_EQ(compatibility->text(), QStringLiteral("Совм."));
+    EXPECT_EQ(compatibility->geometry(), QRect(78, 2, 65, 23));
     EXPECT_EQ(label->text(), QStringLiteral("список: не выбран."));
     // The label shows file paths, which must never be read as markup.
     EXPECT_EQ(label->textFormat(), Qt::PlainText);

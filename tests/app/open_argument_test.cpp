@@ -23,7 +23,7 @@ struct TApp {
                              dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     }
 
-    TGuardedToolkit toolkit;
+    TFakeToolkit toolkit;
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
@@ -31,7 +31,7 @@ struct TApp {
 };
 
 QString Status(TApp& app) {
-    return app.window.findChild<QLabel*>(QStringLiteral("lbFFF"))->text();
+    return app.window.findChild<QLabel*>(QStringLiteral("listStatus"))->text();
 }
 
 class OpenArgument : public ::testing::Test {

@@ -86,15 +86,15 @@ protected:
             dialog.birthDayField->SetMaskedText(QStringLiteral("09"));
             dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
             dialog.nameField->setText(QStringLiteral("Ива"));
-            dialog.Button2->click();
-            dialog.CancelBtn->click();
+            dialog.intoListButton->click();
+            dialog.cancelButton->click();
         });
-        window.Button1Click();
+        window.BiorhythmButtonClick();
     }
     void AnswerPrompt(bool save) {
         toolkit.ModalAnswers.push_back([save](QDialog& shown) {
             auto& prompt = static_cast<TSavePromptDialog&>(shown);
-            (save ? prompt.OKBtn : prompt.CancelBtn)->click();
+            (save ? prompt.yesButton : prompt.noButton)->click();
         });
     }
     // A copy of list (empty: without a file) holding bytes, as an earlier run left it.
@@ -112,7 +112,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    TGuardedToolkit toolkit;
+    TFakeToolkit toolkit;
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
@@ -167,7 +167,7 @@ TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
     EXPECT_TRUE(list.Modified());
     EXPECT_EQ(list.FileName(), path);
     EXPECT_TRUE(Enabled("SaveFile"));
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lbFFF"))->text(),
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("listStatus"))->text(),
               QStringLiteral("список: ") + path);
     // The file keeps its old contents until the user saves; the copy stays until then.
     EXPECT_EQ(ReadFile(path), Klyon);

@@ -77,8 +77,8 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
     };
     const std::vector<TText> texts{
         {1, "Label8", "Введите данные для расчета Биоритмов:"},
-        {1, "Button1", "взять данные из списка"},
-        {1, "Button2", "доб.в список"},
+        {1, "fromListButton", "взять данные из списка"},
+        {1, "intoListButton", "доб.в список"},
         {1, "Label1", "введите имя :"},
         {1, "nameField", "имя человека"},
         {1, "Label3", "введите  дату и  время  рождения:"},
@@ -88,13 +88,13 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
         {1, "birthHourField", "12"},
         {1, "Label2", "год  для расчета :"},
         {1, "targetYearField", "    "},
-        {1, "OKBtn", "Пуск"},
-        {1, "CancelBtn", "Отмена"},
+        {1, "startButton", "Пуск"},
+        {1, "cancelButton", "Отмена"},
 
         {2, "Label8", "Введите данные для расчета Совместимости двух людей :"},
         {2, "Label1", "1-й человек :"},
-        {2, "Button3", "взять данные из списка"},
-        {2, "Button5", "доб.в список"},
+        {2, "firstFromListButton", "взять данные из списка"},
+        {2, "firstIntoListButton", "доб.в список"},
         {2, "nameField", "имя 1-го человека"},
         {2, "Label3", "введите  дату и  время  рождения:"},
         {2, "birthDayField", "00"},
@@ -102,8 +102,8 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
         {2, "birthYearField", "2000"},
         {2, "birthHourField", "12"},
         {2, "Label9", "2-й человек :"},
-        {2, "Button4", "взять данные из  списка"},
-        {2, "Button6", "доб.в список"},
+        {2, "secondFromListButton", "взять данные из  списка"},
+        {2, "secondIntoListButton", "доб.в список"},
         {2, "secondNameField", "имя 2-го человека"},
         {2, "Label10", "введите  дату и  время  рождения:"},
         {2, "secondBirthDayField", "00"},
@@ -112,23 +112,24 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
         {2, "secondBirthHourField", "12"},
         {2, "Label2", "год  для расчета :"},
         {2, "targetYearField", "    "},
-        {2, "Button1", "Пуск"},
-        {2, "Button2", "Отмена"},
+        {2, "startButton", "Пуск"},
+        {2, "cancelButton", "Отмена"},
 
         {3, "Label1", "дата рождения"},
         {3, "Label2", "имя человека"},
         {3, "Label3", "сортировать:"},
-        {3, "Button1", "по алфавиту"},
-        {3, "Button2", "по дню рожд."},
-        {3, "Button3", "по возрасту"},
-        {3, "Button4", "Удалить"},
+        {3, "sortByNameButton", "по алфавиту"},
+        {3, "sortByBirthdayButton", "по дню рожд."},
+        {3, "sortByAgeButton", "по возрасту"},
+        {3, "deleteButton", "Удалить"},
         {3, "Label4", "удалить строку из списка"},
-        {3, "OKBtn", "Выбрать"},
-        {3, "CancelBtn", "Отмена"},
+        {3, "chooseButton", "Выбрать"},
+        {3, "cancelButton", "Отмена"},
 
-        {4, "Label1", "            сохранить изменения            в текущем списке дат рождения?"},
-        {4, "OKBtn", "ДА"},
-        {4, "CancelBtn", "Нет"},
+        {4, "questionLabel",
+         "            сохранить изменения            в текущем списке дат рождения?"},
+        {4, "yesButton", "ДА"},
+        {4, "noButton", "Нет"},
     };
     for (const TText& row : texts) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
@@ -262,13 +263,13 @@ TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
         bool Underline;
     };
     const std::vector<TStyle> styles{
-        {1, "Label8", 16, true, true, false},      {1, "OKBtn", 16, true, false, false},
+        {1, "Label8", 16, true, true, false},      {1, "startButton", 16, true, false, false},
         {1, "Label1", 15, false, false, true},     {1, "Label3", 15, false, false, true},
-        {2, "Label8", 16, true, true, false},      {2, "Button1", 16, true, false, false},
+        {2, "Label8", 16, true, true, false},      {2, "startButton", 16, true, false, false},
         {2, "Label1", 15, true, false, true},      {2, "Label9", 15, true, false, true},
         {2, "Label3", 15, false, false, true},     {2, "Label10", 15, false, false, true},
-        {3, "Label3", 15, true, false, false},     {3, "OKBtn", 16, true, false, false},
-        {1, "nameField", 15, false, false, false}, {3, "ListBox1", 15, false, false, false},
+        {3, "Label3", 15, true, false, false},     {3, "chooseButton", 16, true, false, false},
+        {1, "nameField", 15, false, false, false}, {3, "entriesList", 15, false, false, false},
     };
     for (const TStyle& row : styles) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
@@ -292,7 +293,8 @@ TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
     EXPECT_TRUE(
         dialogs.CompatibilityDialog.findChild<QLabel*>(QStringLiteral("Label8"))->wordWrap());
     EXPECT_TRUE(dialogs.ListChooserDialog.findChild<QLabel*>(QStringLiteral("Label4"))->wordWrap());
-    EXPECT_TRUE(dialogs.SavePromptDialog.findChild<QLabel*>(QStringLiteral("Label1"))->wordWrap());
+    EXPECT_TRUE(
+        dialogs.SavePromptDialog.findChild<QLabel*>(QStringLiteral("questionLabel"))->wordWrap());
 }
 
 TEST_F(DialogLayouts, OnlyTheConfirmButtonIsTheDefault) {
@@ -300,8 +302,8 @@ TEST_F(DialogLayouts, OnlyTheConfirmButtonIsTheDefault) {
         int Dialog;
         const char* Name;
     };
-    for (const TDefault& row :
-         std::vector<TDefault>{{1, "OKBtn"}, {2, "Button1"}, {3, "OKBtn"}, {4, "OKBtn"}}) {
+    for (const TDefault& row : std::vector<TDefault>{
+             {1, "startButton"}, {2, "startButton"}, {3, "chooseButton"}, {4, "yesButton"}}) {
         SCOPED_TRACE(row.Name);
         for (const QPushButton* button : Dialog(row.Dialog).findChildren<QPushButton*>()) {
             EXPECT_EQ(button->isDefault(), button->objectName() == QLatin1String(row.Name))
@@ -314,7 +316,7 @@ TEST_F(DialogLayouts, ChooserRowsAreSixteenPixelsHigh) {
     list.ReplaceEntries(
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("01.01.1990\xe3, 08\xf7. B")});
     dialogs.ListChooserDialog.show();
-    const auto* rows = dialogs.ListChooserDialog.ListBox1;
+    const auto* rows = dialogs.ListChooserDialog.entriesList;
     EXPECT_EQ(rows->visualItemRect(rows->item(0)).height(), 16);
     EXPECT_EQ(rows->visualItemRect(rows->item(1)).top(),
               rows->visualItemRect(rows->item(0)).top() + 16);
@@ -342,7 +344,7 @@ std::vector<int> InkColumns(const QImage& image, int top, int bottom, int left, 
 TEST_F(DialogLayouts, ChooserRowsShowTheDateUnderItsHeadingAndTheNameUnderItsOwn) {
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. Anna")});
     dialogs.ListChooserDialog.show();
-    const QAbstractItemView* rows = dialogs.ListChooserDialog.ListBox1;
+    const QAbstractItemView* rows = dialogs.ListChooserDialog.entriesList;
     const QRect row = rows->visualRect(rows->model()->index(0, 0));
     const QPoint rowTop = rows->viewport()->mapTo(&dialogs.ListChooserDialog, row.topLeft());
     const QImage picture = dialogs.ListChooserDialog.grab().toImage();
@@ -403,15 +405,17 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
         std::string Names; // back to the first one at the end
     };
     const std::vector<TOrder> orders{
-        {1, "OKBtn CancelBtn nameField targetYearField birthDayField birthMonthField "
-            "birthYearField birthHourField Button1 "
-            "Button2 OKBtn"},
-        {2, "Button1 Button2 nameField targetYearField birthDayField birthMonthField "
-            "birthYearField birthHourField Button3 "
+        {1, "startButton cancelButton nameField targetYearField birthDayField birthMonthField "
+            "birthYearField birthHourField fromListButton "
+            "intoListButton startButton"},
+        {2, "startButton cancelButton nameField targetYearField birthDayField birthMonthField "
+            "birthYearField birthHourField firstFromListButton "
             "secondNameField secondBirthDayField secondBirthMonthField secondBirthYearField "
-            "secondBirthHourField Button4 Button5 Button6 Button1"},
-        {3, "OKBtn CancelBtn ListBox1 Button1 Button2 Button3 Button4 OKBtn"},
-        {4, "OKBtn CancelBtn OKBtn"},
+            "secondBirthHourField secondFromListButton firstIntoListButton secondIntoListButton "
+            "startButton"},
+        {3, "chooseButton cancelButton entriesList sortByNameButton sortByBirthdayButton "
+            "sortByAgeButton deleteButton chooseButton"},
+        {4, "yesButton noButton yesButton"},
     };
     for (const TOrder& row : orders) {
         SCOPED_TRACE(row.Dialog);

@@ -48,7 +48,7 @@ protected:
         Answer([row](QDialog& dialog) {
             auto& chooser = static_cast<TListChooserDialog&>(dialog);
             chooser.SetItemIndex(row);
-            chooser.OKBtn->click();
+            chooser.chooseButton->click();
         });
     }
 
@@ -202,7 +202,7 @@ TEST_F(InputDialogs, NameFieldsHoldTheLongestNameTheListReaderTakes) {
     // A name of that length comes from the list into the field whole.
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. ") + QByteArray(32767, 'z')});
     ChooseRow(0);
-    dialogs.BiorhythmDialog.Button1->click();
+    dialogs.BiorhythmDialog.fromListButton->click();
     EXPECT_EQ(dialogs.BiorhythmDialog.nameField->text(), QString(32767, QLatin1Char('z')));
 }
 
@@ -212,7 +212,7 @@ TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
     // list file cannot hold.
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. a b\x98")});
     ChooseRow(0);
-    dialogs.BiorhythmDialog.Button1->click();
+    dialogs.BiorhythmDialog.fromListButton->click();
     TNameEdit* name = dialogs.BiorhythmDialog.nameField;
     const QString taken = QStringLiteral("a b\u0098");
     ASSERT_EQ(name->text(), taken);
@@ -234,7 +234,7 @@ TEST_F(InputDialogs, ConfirmCopiesTheNamesAndCancelReportsTheCancel) {
     state.InputState = TInputState::isValid;
     state.ChartMode = TChartMode::cmBiorhythm;
     dialogs.BiorhythmDialog.nameField->setText(QStringLiteral("Клён"));
-    dialogs.BiorhythmDialog.CancelBtn->click();
+    dialogs.BiorhythmDialog.cancelButton->click();
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.BioName, QString());
@@ -242,7 +242,7 @@ TEST_F(InputDialogs, ConfirmCopiesTheNamesAndCancelReportsTheCancel) {
 
     state.InputState = TInputState::isValid;
     state.ChartMode = TChartMode::cmBiorhythm;
-    dialogs.BiorhythmDialog.OKBtn->click();
+    dialogs.BiorhythmDialog.startButton->click();
     EXPECT_EQ(state.InputState, TInputState::isValid);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
@@ -251,13 +251,13 @@ TEST_F(InputDialogs, ConfirmCopiesTheNamesAndCancelReportsTheCancel) {
     dialogs.CompatibilityDialog.nameField->setText(QStringLiteral("Ива"));
     dialogs.CompatibilityDialog.secondNameField->setText(QStringLiteral("Ясень"));
     state.InputState = TInputState::isValid;
-    dialogs.CompatibilityDialog.Button2->click();
+    dialogs.CompatibilityDialog.cancelButton->click();
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
     EXPECT_EQ(state.Name1, QString());
     EXPECT_EQ(state.Name2, QString());
     state.InputState = TInputState::isValid;
     state.ChartMode = TChartMode::cmCompatibility;
-    dialogs.CompatibilityDialog.Button1->click();
+    dialogs.CompatibilityDialog.startButton->click();
     EXPECT_EQ(state.InputState, TInputState::isValid);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.Name1, QStringLiteral("Ива"));
@@ -517,7 +517,7 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
         list.ReplaceEntries({QByteArray("01.01.2001\xe3, 01\xf7. other"), row.Entry});
         ASSERT_EQ(TextsOf(dialog.Person()), firstTexts);
         ChooseRow(1);
-        dialog.Button1->click();
+        dialog.fromListButton->click();
         EXPECT_EQ(TextsOf(dialog.Person()), row.Expected);
         EXPECT_EQ(toolkit.ModalCount, 1);
         toolkit.ModalCount = 0;
@@ -529,9 +529,9 @@ TEST_F(InputDialogs, EachListButtonOfTheSecondDialogFillsOnlyItsOwnPerson) {
         {QByteArray("05.03.1980\xe3, 10\xf7. A"), QByteArray("28.02.1990\xe3, 08\xf7. B")});
     TCompatibilityDialog& dialog = dialogs.CompatibilityDialog;
     ChooseRow(0);
-    dialog.Button3->click();
+    dialog.firstFromListButton->click();
     ChooseRow(1);
-    dialog.Button4->click();
+    dialog.secondFromListButton->click();
     EXPECT_EQ(TextsOf(dialog.Person1()), (TGroupTexts{"A", "05", "03", "1980", "10"}));
     EXPECT_EQ(TextsOf(dialog.Person2()), (TGroupTexts{"B", "28", "02", "1990", "08"}));
 }
@@ -543,25 +543,25 @@ TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
         {"cancelled with a row selected",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
-             chooser.CancelBtn->click();
+             chooser.cancelButton->click();
          }},
         {"confirmed without a row",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(-1);
-             chooser.OKBtn->click();
+             chooser.chooseButton->click();
          }},
         {"the list entered with a row, then the row unselected",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
-             chooser.ListBox1Enter();
+             chooser.EntriesListEnter();
              chooser.SetItemIndex(-1);
-             chooser.OKBtn->click();
+             chooser.chooseButton->click();
          }},
     };
     for (const auto& [name, answer] : answers) {
         SCOPED_TRACE(name);
         Answer([&answer](QDialog& dialog) { answer(static_cast<TListChooserDialog&>(dialog)); });
-        dialogs.BiorhythmDialog.Button1->click();
+        dialogs.BiorhythmDialog.fromListButton->click();
         EXPECT_EQ(TextsOf(dialogs.BiorhythmDialog.Person()), firstTexts);
     }
     // The flag set by entering the list with a row selected is an answer of its own, even when
@@ -569,10 +569,10 @@ TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
     Answer([](QDialog& dialog) {
         auto& chooser = static_cast<TListChooserDialog&>(dialog);
         chooser.SetItemIndex(0);
-        chooser.ListBox1Enter();
+        chooser.EntriesListEnter();
         chooser.close();
     });
-    dialogs.BiorhythmDialog.Button1->click();
+    dialogs.BiorhythmDialog.fromListButton->click();
     EXPECT_EQ(TextsOf(dialogs.BiorhythmDialog.Person()),
               (TGroupTexts{"A", "05", "03", "1980", "10"}));
 }
@@ -581,12 +581,12 @@ TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
     TBiorhythmDialog& dialog = dialogs.BiorhythmDialog;
     dialog.birthDayField->SetMaskedText(QStringLiteral(" 7"));
     dialog.birthMonthField->SetMaskedText(QStringLiteral("11"));
-    dialog.Button2->click();
-    dialog.Button2->click();
+    dialog.intoListButton->click();
+    dialog.intoListButton->click();
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.List().DisplayText(0), QStringLiteral("07.11.2000г, 12ч. имя человека"));
     EXPECT_EQ(list.List().DisplayText(1), list.List().DisplayText(0));
-    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->count(), 2);
+    EXPECT_EQ(dialogs.ListChooserDialog.entriesList->count(), 2);
     EXPECT_TRUE(list.Modified());
 
     TCompatibilityDialog& second = dialogs.CompatibilityDialog;
@@ -595,10 +595,10 @@ TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
     second.birthYearField->SetMaskedText(QStringLiteral(" 980"));
     second.birthHourField->SetMaskedText(QStringLiteral("  "));
     second.nameField->setText(QStringLiteral("Сосна"));
-    second.Button5->click();
+    second.firstIntoListButton->click();
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.List().At(2), QByteArray("05.03.0980\xe3, 00\xf7. \xd1\xee\xf1\xed\xe0"));
-    EXPECT_EQ(dialogs.ListChooserDialog.ListBox1->item(2)->text(), list.List().DisplayText(2));
+    EXPECT_EQ(dialogs.ListChooserDialog.entriesList->item(2)->text(), list.List().DisplayText(2));
     EXPECT_TRUE(toolkit.Messages.empty());
 }
 
@@ -619,22 +619,22 @@ TEST_F(InputDialogs, AddingRefusesWhatPuskWouldRefuse) {
     TBiorhythmDialog& first = dialogs.BiorhythmDialog;
     TCompatibilityDialog& second = dialogs.CompatibilityDialog;
     const TCase cases[] = {
-        {"the fields as they start", first.Button2, first.birthDayField, first.birthMonthField,
-         first.birthHourField, "00", "00", "12",
+        {"the fields as they start", first.intoListButton, first.birthDayField,
+         first.birthMonthField, first.birthHourField, "00", "00", "12",
          QStringLiteral("неверно задано число даты рождения")},
-        {"30 February", first.Button2, first.birthDayField, first.birthMonthField,
+        {"30 February", first.intoListButton, first.birthDayField, first.birthMonthField,
          first.birthHourField, "30", "02", "12",
          QStringLiteral(
              "неверно задано число даты рождения -\rв феврале не бывает столько дней...")},
-        {"month 13", first.Button2, first.birthDayField, first.birthMonthField,
+        {"month 13", first.intoListButton, first.birthDayField, first.birthMonthField,
          first.birthHourField, "01", "13", "12", QStringLiteral("неверно задан месяц рождения")},
-        {"hour 25", first.Button2, first.birthDayField, first.birthMonthField, first.birthHourField,
-         "01", "01", "25", QStringLiteral("неверно задано время рождения")},
-        {"the second person's day", second.Button6, second.secondBirthDayField,
+        {"hour 25", first.intoListButton, first.birthDayField, first.birthMonthField,
+         first.birthHourField, "01", "01", "25", QStringLiteral("неверно задано время рождения")},
+        {"the second person's day", second.secondIntoListButton, second.secondBirthDayField,
          second.secondBirthMonthField, second.secondBirthHourField, "00", "05", "12",
          QStringLiteral("неверно задано число\rдаты рождения 2-го человека")},
-        {"the first person's month", second.Button5, second.birthDayField, second.birthMonthField,
-         second.birthHourField, "05", "00", "12",
+        {"the first person's month", second.firstIntoListButton, second.birthDayField,
+         second.birthMonthField, second.birthHourField, "05", "00", "12",
          QStringLiteral("неверно задан месяц\rдаты рождения 1-го человека")},
     };
     for (const TCase& c : cases) {

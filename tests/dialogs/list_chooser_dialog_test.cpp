@@ -36,15 +36,15 @@ protected:
         list.ReplaceEntries(std::move(bytes));
     }
 
-    // The rows as ListBox1 shows them; they must always be the list's entries.
+    // The rows as entriesList shows them; they must always be the list's entries.
     QStringList Rows() {
         QStringList rows;
-        for (int i = 0; i < dialog.ListBox1->count(); ++i)
-            rows << dialog.ListBox1->item(i)->text();
+        for (int i = 0; i < dialog.entriesList->count(); ++i)
+            rows << dialog.entriesList->item(i)->text();
         QStringList entries;
         for (int i = 0; i < list.Count(); ++i)
             entries << list.List().DisplayText(i);
-        EXPECT_EQ(rows, entries) << "ListBox1 and the list differ";
+        EXPECT_EQ(rows, entries) << "entriesList and the list differ";
         return rows;
     }
 
@@ -81,25 +81,25 @@ TEST_F(ListChooser, TheThreeSortsGiveTheirOrders) {
     };
     const std::vector<TCase> cases{
         {"by name, letter case ignored, equal names by date",
-         &TListChooserDialog::Button1Click,
+         &TListChooserDialog::SortByNameButtonClick,
          {"05.03.1980г, 10ч. берег", "01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка"},
          {"01.01.1990г, 08ч. Арка", "12.12.1975г, 23ч. арка", "05.03.1980г, 10ч. берег"}},
         {"by name, an entry without a name first, \"ё\" as \"е\", Cyrillic before Latin",
-         &TListChooserDialog::Button1Click,
+         &TListChooserDialog::SortByNameButtonClick,
          {"01.01.1990г, 08ч. Zeta", "02.02.1992г, 02ч. ёж", "03.03.1993г, 03ч.",
           "04.04.1994г, 04ч. Ель", "05.05.1995г, 05ч. жук"},
          {"03.03.1993г, 03ч.", "02.02.1992г, 02ч. ёж", "04.04.1994г, 04ч. Ель",
           "05.05.1995г, 05ч. жук", "01.01.1990г, 08ч. Zeta"}},
         {"by birthday, month before day",
-         &TListChooserDialog::Button2Click,
+         &TListChooserDialog::SortByBirthdayButtonClick,
          {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
          {"28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А"}},
         {"by age, the oldest first",
-         &TListChooserDialog::Button3Click,
+         &TListChooserDialog::SortByAgeButtonClick,
          {"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "05.03.1975г, 23ч. В"},
          {"05.03.1975г, 23ч. В", "05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б"}},
         {"by age, equal moments by name, the hour counts",
-         &TListChooserDialog::Button3Click,
+         &TListChooserDialog::SortByAgeButtonClick,
          {"01.01.2000г, 12ч. Я", "01.01.2000г, 11ч. Юг", "01.01.2000г, 12ч. А"},
          {"01.01.2000г, 11ч. Юг", "01.01.2000г, 12ч. А", "01.01.2000г, 12ч. Я"}},
     };
@@ -132,8 +132,9 @@ TEST_F(ListChooser, EverySortRestoresEveryEntryByteForByte) {
     std::sort(expected.begin(), expected.end());
     list.ReplaceEntries(entries);
     for (void (TListChooserDialog::*command)() :
-         {&TListChooserDialog::Button1Click, &TListChooserDialog::Button2Click,
-          &TListChooserDialog::Button3Click, &TListChooserDialog::Button1Click}) {
+         {&TListChooserDialog::SortByNameButtonClick,
+          &TListChooserDialog::SortByBirthdayButtonClick, &TListChooserDialog::SortByAgeButtonClick,
+          &TListChooserDialog::SortByNameButtonClick}) {
         (dialog.*command)();
         std::vector<QByteArray> now = list.Entries();
         std::sort(now.begin(), now.end());
@@ -143,11 +144,11 @@ TEST_F(ListChooser, EverySortRestoresEveryEntryByteForByte) {
 }
 
 TEST_F(ListChooser, SortingAnEmptyListDoesNothing) {
-    dialog.Button1Click();
-    dialog.Button2Click();
-    dialog.Button3Click();
+    dialog.SortByNameButtonClick();
+    dialog.SortByBirthdayButtonClick();
+    dialog.SortByAgeButtonClick();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(dialog.ListBox1->count(), 0);
+    EXPECT_EQ(dialog.entriesList->count(), 0);
     EXPECT_EQ(dialog.ItemIndex(), -1);
 }
 
@@ -164,12 +165,12 @@ TEST_F(ListChooser, ASortKeepsTheSelectedAndTheFirstVisibleRowIndexes) {
     dialog.SetItemIndex(120);
     dialog.SetTopIndex(110);
     ASSERT_EQ(dialog.TopIndex(), 110);
-    const QString before = dialog.ListBox1->item(120)->text();
-    dialog.Button3Click(); // by age: the order turns round
+    const QString before = dialog.entriesList->item(120)->text();
+    dialog.SortByAgeButtonClick(); // by age: the order turns round
     EXPECT_EQ(dialog.ItemIndex(), 120);
     EXPECT_EQ(dialog.TopIndex(), 110);
-    EXPECT_NE(dialog.ListBox1->item(120)->text(), before);
-    EXPECT_EQ(dialog.ListBox1->item(0)->text(), QStringLiteral("01.01.2000г, 00ч. Имя 199"));
+    EXPECT_NE(dialog.entriesList->item(120)->text(), before);
+    EXPECT_EQ(dialog.entriesList->item(0)->text(), QStringLiteral("01.01.2000г, 00ч. Имя 199"));
     dialog.hide();
 }
 
@@ -182,7 +183,7 @@ TEST_F(ListChooser, SelectionAndScrollPositionCarryOverBetweenOpenings) {
     dialog.show();
     dialog.SetItemIndex(57);
     dialog.SetTopIndex(50);
-    dialog.CancelBtn->click();
+    dialog.cancelButton->click();
     EXPECT_FALSE(dialog.isVisible());
     dialog.show();
     EXPECT_EQ(dialog.ItemIndex(), 57);
@@ -190,10 +191,10 @@ TEST_F(ListChooser, SelectionAndScrollPositionCarryOverBetweenOpenings) {
     dialog.hide();
 
     // An entry added in sorted mode before the selected one moves the selection with its entry.
-    dialog.Button1Click();
+    dialog.SortByNameButtonClick();
     list.Add(Entry("01.01.2000г, 00ч. 000а"));
     EXPECT_EQ(dialog.ItemIndex(), 58);
-    EXPECT_EQ(dialog.ListBox1->item(58)->text(), QStringLiteral("01.01.2000г, 00ч. 057"));
+    EXPECT_EQ(dialog.entriesList->item(58)->text(), QStringLiteral("01.01.2000г, 00ч. 057"));
     EXPECT_EQ(Rows().at(1), QStringLiteral("01.01.2000г, 00ч. 000а"));
 
     // Loading another list starts without a selection at the top.
@@ -218,12 +219,12 @@ TEST_F(ListChooser, DeleteRemovesTheSelectedRowAndMarksTheList) {
     ASSERT_FALSE(list.Modified());
 
     dialog.SetItemIndex(-1);
-    dialog.Button4Click();
+    dialog.DeleteButtonClick();
     EXPECT_EQ(list.Count(), 2);
     EXPECT_FALSE(list.Modified());
 
     dialog.SetItemIndex(0);
-    dialog.Button4Click();
+    dialog.DeleteButtonClick();
     EXPECT_EQ(Rows(), QStringList{"28.02.1990г, 08ч. Б"});
     EXPECT_TRUE(list.Modified());
     EXPECT_EQ(dialog.ItemIndex(), -1);
@@ -233,7 +234,7 @@ TEST_F(ListChooser, DeleteRemovesTheSelectedRowAndMarksTheList) {
     ASSERT_TRUE(list.Save(folder.filePath(QStringLiteral("a.brm"))).Ok());
     ASSERT_FALSE(list.Modified());
     dialog.SetItemIndex(0);
-    dialog.Button4Click();
+    dialog.DeleteButtonClick();
     EXPECT_EQ(Rows(), QStringList());
     EXPECT_TRUE(list.Modified());
 }
@@ -253,35 +254,35 @@ TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
         {"choose with a row",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(1);
-             chooser.OKBtn->click();
+             chooser.chooseButton->click();
          },
          1, QDialog::Accepted},
         {"choose without a row",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(-1);
-             chooser.OKBtn->click();
+             chooser.chooseButton->click();
          },
          -1, QDialog::Accepted},
         {"the list entered with a row, closed by the close box",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
-             chooser.ListBox1Enter();
+             chooser.EntriesListEnter();
              chooser.close();
          },
          0, QDialog::Rejected},
         {"the list entered with a row, then the row unselected and chosen",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(0);
-             chooser.ListBox1Enter();
+             chooser.EntriesListEnter();
              chooser.SetItemIndex(-1);
-             chooser.OKBtn->click();
+             chooser.chooseButton->click();
          },
          -1, QDialog::Accepted},
         {"cancel after entering the list with a row",
          [](TListChooserDialog& chooser) {
              chooser.SetItemIndex(1);
-             chooser.ListBox1Enter();
-             chooser.CancelBtn->click();
+             chooser.EntriesListEnter();
+             chooser.cancelButton->click();
          },
          -1, QDialog::Rejected},
         // The choice of the opening before does not count in this one.
@@ -297,7 +298,7 @@ TEST_F(ListChooser, ChoosingNeedsASelectedRowAndCancelTakesTheChoiceBack) {
         // Each case follows an opening that ended with a choice.
         ASSERT_EQ(ChooseBy([](TListChooserDialog& chooser) {
                       chooser.SetItemIndex(0);
-                      chooser.OKBtn->click();
+                      chooser.chooseButton->click();
                   }),
                   0);
         EXPECT_EQ(ChooseBy(row.Act), row.Answer);
@@ -316,7 +317,7 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
         EXPECT_EQ(dialog.ItemIndex(), -1);
         chooser.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&chooser));
-        chooser.OKBtn->setFocus(Qt::TabFocusReason);
+        chooser.chooseButton->setFocus(Qt::TabFocusReason);
     };
 
     // A click on a row of the list without a selection enters the list before the row is
@@ -324,7 +325,7 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
     EXPECT_EQ(ChooseBy([&](TListChooserDialog& chooser) {
                   activate(chooser);
                   chooser.SetItemIndex(-1);
-                  TListBox* listBox = chooser.ListBox1;
+                  TListBox* listBox = chooser.entriesList;
                   const QRect second = listBox->visualItemRect(listBox->item(1));
                   QTest::mouseClick(listBox->viewport(), Qt::LeftButton, Qt::NoModifier,
                                     second.center());
@@ -338,9 +339,9 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
     EXPECT_EQ(ChooseBy([&](TListChooserDialog& chooser) {
                   activate(chooser);
                   chooser.SetItemIndex(1);
-                  QTest::keyClick(chooser.OKBtn, Qt::Key_Tab);     // to CancelBtn
-                  QTest::keyClick(chooser.CancelBtn, Qt::Key_Tab); // into the list
-                  EXPECT_TRUE(chooser.ListBox1->hasFocus());
+                  QTest::keyClick(chooser.chooseButton, Qt::Key_Tab); // to cancelButton
+                  QTest::keyClick(chooser.cancelButton, Qt::Key_Tab); // into the list
+                  EXPECT_TRUE(chooser.entriesList->hasFocus());
                   chooser.close();
               }),
               1);
@@ -350,7 +351,7 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
     EXPECT_EQ(ChooseBy([&](TListChooserDialog& chooser) {
                   activate(chooser);
                   chooser.SetItemIndex(-1);
-                  chooser.ListBox1->setFocus(Qt::TabFocusReason);
+                  chooser.entriesList->setFocus(Qt::TabFocusReason);
                   chooser.SetItemIndex(0);
                   chooser.close();
               }),

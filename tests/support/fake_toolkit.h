@@ -176,7 +176,4 @@ private:
     }
 };
 
-// The name the strict toolkit was first known by.
-using TGuardedToolkit = TFakeToolkit;
-
 } // namespace kvarelon
