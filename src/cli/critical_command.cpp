@@ -1,6 +1,7 @@
 #include "cli/critical_command.h"
 
 #include "cli/cli_values.h"
+#include "cli/critical_list.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
 #include "list/family_moments.h"
@@ -121,91 +122,6 @@ QString CsvField(const QString& text) {
     return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
-// A message of the checks on one line: their carriage returns become spaces.
-QString OneLine(const QString& message) {
-    return QString(message).replace(QLatin1Char('\r'), QLatin1Char(' '));
-}
-
-// The people of the list's lines, in their order; a line the birth checks do not take, or
-// one that repeats a person already read, is reported by its number and left out.
-std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
-                                     const std::function<void(qsizetype, const QString&)>& report) {
-    std::vector<TFamilyMember> family;
-    std::map<QString, qsizetype> firstLineOf; // person key -> the line that gave the person
-    for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
-        const QByteArray& line = contents.Lines[i];
-        const qsizetype number = contents.LineNumbers[i];
-        QString check;
-        std::optional<TFamilyMember> member = FamilyMemberFromEntry(line, &check);
-        if (!member) {
-            report(number,
-                   QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
-            continue;
-        }
-        const auto [first, added] =
-            firstLineOf.emplace(CalendarPersonKey(member->Birth, member->Name), number);
-        if (!added) {
-            report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
-                               .arg(DecodeCp1251(line), QString::number(first->second)));
-            continue;
-        }
-        family.push_back(std::move(*member));
-    }
-    return family;
-}
-
-// The people of a list file with their captions. Every line the list or the birth checks do
-// not take is reported on err in one line that names the file and the line, and left out; so
-// is a line that repeats a person already read (the same birth data and name would give the
-// same events with the same UIDs).
-std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, QTextStream& err) {
-    const QString file = QDir::toNativeSeparators(path);
-    const TListReadResult read = ReadListFile(path);
-    if (!read.Status.Ok()) {
-        err << Prefix
-            << QStringLiteral("список «%1» не прочитан: %2").arg(file, read.Status.Reason())
-            << '\n';
-        return std::nullopt;
-    }
-    const TListFileContents& contents = read.Contents;
-    // The problems in the order of the file's lines, one line each.
-    std::vector<std::pair<qsizetype, QString>> problems;
-    const auto report = [&](qsizetype number, const QString& text) {
-        problems.emplace_back(
-            number, QStringLiteral("%1, строка %2").arg(file, QString::number(number)) + text);
-    };
-    for (const TDroppedLine& dropped : contents.DroppedLines) {
-        report(dropped.Number,
-               dropped.Empty ? QStringLiteral(" пропущена: она пустая")
-                             : QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, "
-                                              "ЧЧч. имя» (день, месяц и час - по две цифры, год - "
-                                              "четыре, перед именем - пробел)"));
-    }
-    std::vector<TFamilyMember> family = MembersOf(contents, report);
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& problem : problems)
-        err << Prefix << problem.second << '\n';
-    const qsizetype unnamed = contents.DroppedCount - qsizetype(contents.DroppedLines.size());
-    if (unnamed > 0) {
-        err << Prefix
-            << QStringLiteral("%1: пропущены еще строки не в формате списка, всего %2")
-                   .arg(file, QString::number(unnamed))
-            << '\n';
-    }
-    if (family.empty()) {
-        // An empty listing or calendar would pass for a year without critical days, and would
-        // replace a good calendar file with nothing.
-        err << Prefix
-            << QStringLiteral("в списке %1 нет ни одного человека для расчета: ничего не "
-                              "выведено, календарь не записан")
-                   .arg(file)
-            << '\n';
-        return std::nullopt;
-    }
-    return family;
-}
-
 void WriteFamilyCsv(QTextStream& out, const std::vector<TCriticalMoment>& moments,
                     const std::vector<QString>& captions) {
     out << "person,rhythm,crossing,month,day_pos,date,time\n";
@@ -252,115 +168,166 @@ bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& 
     return false;
 }
 
-} // namespace
+// The options of "critical", in the order the help lists them.
+struct TCriticalOptions {
+    TPersonOptions Person;
+    QCommandLineOption Name;
+    QCommandLineOption List;
+    QCommandLineOption Year;
+    QCommandLineOption Csv;
+    QCommandLineOption Ics;
+    QCommandLineOption Remind;
+    QCommandLineOption Help;
 
-int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                       std::uint16_t currentYear) {
-    const TPersonOptions person = PersonOptions(QString());
-    const QCommandLineOption yearOption(QStringLiteral("year"),
-                                        QStringLiteral("Год расчета (по умолчанию текущий)."),
-                                        QStringLiteral("YYYY"));
-    const QCommandLineOption csvOption(QStringLiteral("csv"),
-                                       QStringLiteral("Вывести CSV вместо таблицы."));
-    const QCommandLineOption listOption(
-        QStringLiteral("list"), QStringLiteral("Список дат рождения: все люди вместо --birth."),
-        QStringLiteral("FILE.brm"));
-    const QCommandLineOption icsOption(QStringLiteral("ics"),
-                                       QStringLiteral("Записать моменты в календарь iCalendar."),
-                                       QStringLiteral("FILE"));
-    const QCommandLineOption remindOption(
-        QStringLiteral("remind"),
-        QStringLiteral("Напоминание в календаре за HOURS часов до момента (от 1 до %1).")
-            .arg(MaxReminderHours),
-        QStringLiteral("HOURS"));
-    const QCommandLineOption nameOption(QStringLiteral("name"),
-                                        QStringLiteral("Имя человека для календаря, как в списке."),
-                                        QStringLiteral("NAME"));
-    const QCommandLineOption helpOption = HelpOption();
-    const QList<QCommandLineOption> options{person.Birth, person.Hour,  nameOption,
-                                            listOption,   yearOption,   csvOption,
-                                            icsOption,    remindOption, helpOption};
+    QList<QCommandLineOption> All() const {
+        return {Person.Birth, Person.Hour, Name, List, Year, Csv, Ics, Remind, Help};
+    }
+};
 
-    QCommandLineParser parser;
-    const QStringList parserArguments =
-        QStringList{arguments.value(0) + QStringLiteral(" critical")} + arguments.mid(2);
-    if (const std::optional<int> answered = ParseCommandOptions(
-            parser, options, parserArguments, QStringLiteral("kvarelon critical"),
-            [&] { return CriticalHelp(options); }, out, err))
-        return *answered;
+TCriticalOptions CriticalOptions() {
+    return {
+        PersonOptions(QString()),
+        QCommandLineOption(QStringLiteral("name"),
+                           QStringLiteral("Имя человека для календаря, как в списке."),
+                           QStringLiteral("NAME")),
+        QCommandLineOption(QStringLiteral("list"),
+                           QStringLiteral("Список дат рождения: все люди вместо --birth."),
+                           QStringLiteral("FILE.brm")),
+        QCommandLineOption(QStringLiteral("year"),
+                           QStringLiteral("Год расчета (по умолчанию текущий)."),
+                           QStringLiteral("YYYY")),
+        QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Вывести CSV вместо таблицы.")),
+        QCommandLineOption(QStringLiteral("ics"),
+                           QStringLiteral("Записать моменты в календарь iCalendar."),
+                           QStringLiteral("FILE")),
+        QCommandLineOption(
+            QStringLiteral("remind"),
+            QStringLiteral("Напоминание в календаре за HOURS часов до момента (от 1 до %1).")
+                .arg(MaxReminderHours),
+            QStringLiteral("HOURS")),
+        HelpOption(),
+    };
+}
 
-    const bool family = parser.isSet(listOption);
-    TBirthData birth;
-    std::uint16_t year = currentYear;
+// What "critical" was asked for, once the options are read and checked.
+struct TCriticalRequest {
+    bool Family = false; // the people of a list file instead of one person
+    TBirthData Birth;
+    std::uint16_t Year = 0;
+    std::uint16_t ReminderHours = 0;
+};
+
+// The reminder of --remind, which only a calendar file can hold; an error text when it is wrong.
+std::optional<QString> ReadReminder(const QCommandLineParser& parser,
+                                    const TCriticalOptions& options, std::uint16_t& hours) {
+    if (!parser.isSet(options.Remind))
+        return std::nullopt;
+    const std::optional<std::uint16_t> read = ParseSmallNumber(parser.value(options.Remind));
+    if (!parser.isSet(options.Ics))
+        return QStringLiteral("--remind задает напоминание в календаре: нужен и --ics FILE");
+    if (!read || *read < 1 || *read > MaxReminderHours)
+        return QStringLiteral("неверное напоминание «%1» в --remind: нужно число часов от 1 "
+                              "до %2")
+            .arg(parser.value(options.Remind), QString::number(MaxReminderHours));
+    hours = *read;
+    return std::nullopt;
+}
+
+// Reads and checks the options into request; the error text when one is wrong.
+std::optional<QString> ReadCriticalRequest(const QCommandLineParser& parser,
+                                           const TCriticalOptions& options,
+                                           TCriticalRequest& request) {
+    request.Family = parser.isSet(options.List);
     std::optional<QString> error;
-    std::uint16_t reminderHours = 0;
-    if (family &&
-        (parser.isSet(person.Birth) || parser.isSet(person.Hour) || parser.isSet(nameOption)))
+    if (request.Family && (parser.isSet(options.Person.Birth) ||
+                           parser.isSet(options.Person.Hour) || parser.isSet(options.Name)))
         error = QStringLiteral(
             "--list не сочетается с --birth, --hour и --name: люди берутся из списка");
-    else if (!family)
-        error = ReadBirthOptions(parser, person.Birth, person.Hour, birth);
+    else if (!request.Family)
+        error = ReadBirthOptions(parser, options.Person.Birth, options.Person.Hour, request.Birth);
     if (!error)
-        error = ReadYearOption(parser, yearOption, year);
-    if (!error && !family) {
+        error = ReadYearOption(parser, options.Year, request.Year);
+    if (!error && !request.Family) {
+        const TBirthData& birth = request.Birth;
         const QString check = CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
         if (!check.isEmpty())
             error = MessageLines(check);
     }
-    if (!error && parser.isSet(remindOption)) {
-        const std::optional<std::uint16_t> hours = ParseSmallNumber(parser.value(remindOption));
-        if (!parser.isSet(icsOption))
-            error = QStringLiteral("--remind задает напоминание в календаре: нужен и --ics FILE");
-        else if (!hours || *hours < 1 || *hours > MaxReminderHours)
-            error = QStringLiteral("неверное напоминание «%1» в --remind: нужно число часов от 1 "
-                                   "до %2")
-                        .arg(parser.value(remindOption), QString::number(MaxReminderHours));
-        else
-            reminderHours = *hours;
-    }
-    if (!error && parser.isSet(icsOption))
-        error = CheckCalendarYear(year);
-    if (error) {
+    if (!error)
+        error = ReadReminder(parser, options, request.ReminderHours);
+    if (!error && parser.isSet(options.Ics))
+        error = CheckCalendarYear(request.Year);
+    return error;
+}
+
+QString CalendarTitle(std::uint16_t year) {
+    return QStringLiteral("Кварелон: критические дни %1").arg(year);
+}
+
+// The moments of everyone in the list file, as a table or CSV and into a calendar file.
+int WriteListMoments(const QCommandLineParser& parser, const TCriticalOptions& options,
+                     const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
+    const QString path = parser.value(options.List);
+    const std::optional<std::vector<TFamilyMember>> members = ReadFamily(path, Prefix, err);
+    if (!members)
+        return StatusBadInput;
+    const TFamilyMoments found = FamilyMoments(*members, request.Year);
+    const std::vector<TCriticalMoment>& moments = found.Moments;
+    std::vector<QString> captions;
+    captions.reserve(moments.size());
+    for (const std::size_t member : found.Members)
+        captions.push_back((*members)[member].Caption);
+    if (parser.isSet(options.Csv))
+        WriteFamilyCsv(out, moments, captions);
+    else
+        WriteFamilyTable(out, path, request.Year, moments, captions);
+    if (parser.isSet(options.Ics) &&
+        !WriteCalendarFile(parser.value(options.Ics), moments, CalendarTitle(request.Year),
+                           request.ReminderHours, err))
+        return StatusNotWritten;
+    return StatusOk;
+}
+
+// The chart's own flags of one person, as a table or CSV, and the moments into a calendar file.
+int WritePersonMoments(const QCommandLineParser& parser, const TCriticalOptions& options,
+                       const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
+    // February is left set for the target year.
+    TMonthDays monthDays;
+    const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, request.Birth, request.Year);
+    if (parser.isSet(options.Csv))
+        WriteCsv(out, monthDays, request.Year, flags);
+    else
+        WriteTable(out, monthDays, request.Year, request.Birth, flags);
+    if (parser.isSet(options.Ics) &&
+        !WriteCalendarFile(parser.value(options.Ics),
+                           CriticalMoments(request.Birth, parser.value(options.Name), request.Year),
+                           CalendarTitle(request.Year), request.ReminderHours, err))
+        return StatusNotWritten;
+    return StatusOk;
+}
+
+} // namespace
+
+int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                       std::uint16_t currentYear) {
+    const TCriticalOptions options = CriticalOptions();
+    const QList<QCommandLineOption> all = options.All();
+    QCommandLineParser parser;
+    const QStringList parserArguments =
+        QStringList{arguments.value(0) + QStringLiteral(" critical")} + arguments.mid(2);
+    if (const std::optional<int> answered = ParseCommandOptions(
+            parser, all, parserArguments, QStringLiteral("kvarelon critical"),
+            [&] { return CriticalHelp(all); }, out, err))
+        return *answered;
+
+    TCriticalRequest request;
+    request.Year = currentYear;
+    if (const std::optional<QString> error = ReadCriticalRequest(parser, options, request)) {
         err << Prefix << *error << '\n';
         return StatusBadInput;
     }
-
-    if (family) {
-        const QString path = parser.value(listOption);
-        const std::optional<std::vector<TFamilyMember>> members = ReadFamily(path, err);
-        if (!members)
-            return StatusBadInput;
-        const TFamilyMoments found = FamilyMoments(*members, year);
-        const std::vector<TCriticalMoment>& moments = found.Moments;
-        std::vector<QString> captions;
-        captions.reserve(moments.size());
-        for (const std::size_t member : found.Members)
-            captions.push_back((*members)[member].Caption);
-        if (parser.isSet(csvOption))
-            WriteFamilyCsv(out, moments, captions);
-        else
-            WriteFamilyTable(out, path, year, moments, captions);
-        if (parser.isSet(icsOption) &&
-            !WriteCalendarFile(parser.value(icsOption), moments,
-                               QStringLiteral("Кварелон: критические дни %1").arg(year),
-                               reminderHours, err))
-            return StatusNotWritten;
-        return StatusOk;
-    }
-
-    // The chart's own flags; February is left set for the target year.
-    TMonthDays monthDays;
-    const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, birth, year);
-    if (parser.isSet(csvOption))
-        WriteCsv(out, monthDays, year, flags);
-    else
-        WriteTable(out, monthDays, year, birth, flags);
-    if (parser.isSet(icsOption) &&
-        !WriteCalendarFile(
-            parser.value(icsOption), CriticalMoments(birth, parser.value(nameOption), year),
-            QStringLiteral("Кварелон: критические дни %1").arg(year), reminderHours, err))
-        return StatusNotWritten;
-    return StatusOk;
+    return request.Family ? WriteListMoments(parser, options, request, out, err)
+                          : WritePersonMoments(parser, options, request, out, err);
 }
 
 } // namespace kvarelon

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace kvarelon {
 
@@ -86,6 +87,22 @@ std::optional<QString> ReadCellOption(const QCommandLineParser& parser,
     return std::nullopt;
 }
 
+// The palettes' command-line words: "normal или dark" for the separator " или " before the last
+// word (", " before the others), "normal|dark" for "|".
+QString PaletteWords(QStringView last, const QString& others = QStringLiteral(", "),
+                     const QString& afterDefault = QString()) {
+    QString words;
+    const std::span<const TPaletteEntry> palettes = Palettes();
+    for (std::size_t i = 0; i < palettes.size(); ++i) {
+        if (i > 0)
+            words += i + 1 == palettes.size() ? last.toString() : others;
+        words += palettes[i].Name;
+        if (i == 0)
+            words += afterDefault;
+    }
+    return words;
+}
+
 std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
                                          const QCommandLineOption& option,
                                          TRenderRequest& request) {
@@ -98,7 +115,7 @@ std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
             return std::nullopt;
         }
     }
-    return QStringLiteral("неизвестная палитра «%1»: нужно normal или dark").arg(value);
+    return QStringLiteral("неизвестная палитра «%1»: нужно %2").arg(value, PaletteWords(u" или "));
 }
 
 std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
@@ -115,23 +132,27 @@ std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
     return std::nullopt;
 }
 
-const QString Usage = QStringLiteral(
-    "Использование: kvarelon render bio --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
-    "                       [--year YYYY] [--cell WxH] [--palette normal|dark] --output FILE\n"
-    "       kvarelon render compat --birth1 DD.MM.YYYY [--hour1 H] [--name1 NAME]\n"
-    "                       --birth2 DD.MM.YYYY [--hour2 H] [--name2 NAME] [--year YYYY]\n"
-    "                       [--cell WxH] [--palette normal|dark] --output FILE\n");
+QString Usage() {
+    return QStringLiteral(
+               "Использование: kvarelon render bio --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
+               "                       [--year YYYY] [--cell WxH] [--palette %1] --output FILE\n"
+               "       kvarelon render compat --birth1 DD.MM.YYYY [--hour1 H] [--name1 NAME]\n"
+               "                       --birth2 DD.MM.YYYY [--hour2 H] [--name2 NAME] [--year "
+               "YYYY]\n"
+               "                       [--cell WxH] [--palette %1] --output FILE\n")
+        .arg(PaletteWords(u"|", QStringLiteral("|")));
+}
 
 QString RenderHelp(const QList<QCommandLineOption>& options) {
     QString text =
-        Usage + QStringLiteral("\n"
-                               "Рисует график биоритмов одного человека (bio) или график "
-                               "совместимости\n"
-                               "двух людей (compat) на год в файл картинки, без окна и без "
-                               "дисплея.\n"
-                               "Картинка такая же, какую записывает меню \"Вывод\" окна с "
-                               "выбранным размером\n"
-                               "клетки: для 20x30 это 784 x 450 точек.\n");
+        Usage() + QStringLiteral("\n"
+                                 "Рисует график биоритмов одного человека (bio) или график "
+                                 "совместимости\n"
+                                 "двух людей (compat) на год в файл картинки, без окна и без "
+                                 "дисплея.\n"
+                                 "Картинка такая же, какую записывает меню \"Вывод\" окна с "
+                                 "выбранным размером\n"
+                                 "клетки: для 20x30 это 784 x 450 точек.\n");
     if (!options.isEmpty())
         text += QStringLiteral("\nПараметры:\n") + OptionsHelp(options);
     text += QStringLiteral("\n"
@@ -216,6 +237,75 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     return StatusOk;
 }
 
+// The options of "render" for one kind of chart, in the order the help lists them.
+struct TRenderOptions {
+    TPersonOptions First;
+    TPersonOptions Second;
+    QCommandLineOption Year;
+    QCommandLineOption Cell;
+    QCommandLineOption Palette;
+    QCommandLineOption Output;
+    QCommandLineOption Help;
+
+    QList<QCommandLineOption> All(bool bio) const {
+        QList<QCommandLineOption> options{First.Birth, First.Hour, First.Name};
+        if (!bio)
+            options << Second.Birth << Second.Hour << Second.Name;
+        options << Year << Cell << Palette << Output << Help;
+        return options;
+    }
+};
+
+TRenderOptions RenderOptions(bool bio) {
+    return {
+        PersonOptions(bio ? QString() : QStringLiteral("1")),
+        PersonOptions(QStringLiteral("2")),
+        QCommandLineOption(QStringLiteral("year"),
+                           QStringLiteral("Год графика (по умолчанию текущий)."),
+                           QStringLiteral("YYYY")),
+        QCommandLineOption(
+            QStringLiteral("cell"),
+            QStringLiteral("Размер клетки в точках, ШИРИНАxВЫСОТА (по умолчанию 20x30)."),
+            QStringLiteral("WxH")),
+        QCommandLineOption(QStringLiteral("palette"),
+                           QStringLiteral("Палитра: %1.")
+                               .arg(PaletteWords(u" или ", QStringLiteral(", "),
+                                                 QStringLiteral(" (по умолчанию)"))),
+                           PaletteWords(u"|", QStringLiteral("|"))),
+        QCommandLineOption(QStringLiteral("output"),
+                           QStringLiteral("Файл картинки (обязательно); формат по расширению."),
+                           QStringLiteral("FILE")),
+        HelpOption(),
+    };
+}
+
+// Reads and checks the options into request; the error text when one is wrong.
+std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
+                                         const TRenderOptions& options, TRenderRequest& request) {
+    const bool bio = request.Kind == TChartKind::Biorhythm;
+    std::optional<QString> error = ReadPerson(parser, options.First, request.First);
+    if (!error && !bio)
+        error = ReadPerson(parser, options.Second, request.Second);
+    if (!error)
+        error = ReadYearOption(parser, options.Year, request.Year);
+    if (!error)
+        error = ReadCellOption(parser, options.Cell, request);
+    if (!error)
+        error = ReadPaletteOption(parser, options.Palette, request);
+    if (!error)
+        error = ReadOutputOption(parser, options.Output, request);
+    if (!error) {
+        const TBirthData& one = request.First.Birth;
+        const TBirthData& two = request.Second.Birth;
+        const QString check = bio ? CheckBiorhythmBirth(one.Day, one.Month, one.Hour)
+                                  : CheckCompatibilityBirths(one.Day, one.Month, one.Hour, two.Day,
+                                                             two.Month, two.Hour);
+        if (!check.isEmpty())
+            error = MessageLines(check);
+    }
+    return error;
+}
+
 // The command once a GUI application is there.
 int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                   std::uint16_t currentYear) {
@@ -241,57 +331,18 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     const bool bio = request.Kind == TChartKind::Biorhythm;
     request.Year = currentYear;
 
-    const TPersonOptions first = PersonOptions(bio ? QString() : QStringLiteral("1"));
-    const TPersonOptions second = PersonOptions(QStringLiteral("2"));
-    const QCommandLineOption yearOption(QStringLiteral("year"),
-                                        QStringLiteral("Год графика (по умолчанию текущий)."),
-                                        QStringLiteral("YYYY"));
-    const QCommandLineOption cellOption(
-        QStringLiteral("cell"),
-        QStringLiteral("Размер клетки в точках, ШИРИНАxВЫСОТА (по умолчанию 20x30)."),
-        QStringLiteral("WxH"));
-    const QCommandLineOption paletteOption(
-        QStringLiteral("palette"), QStringLiteral("Палитра: normal (по умолчанию) или dark."),
-        QStringLiteral("normal|dark"));
-    const QCommandLineOption outputOption(
-        QStringLiteral("output"),
-        QStringLiteral("Файл картинки (обязательно); формат по расширению."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption helpOption = HelpOption();
-    QList<QCommandLineOption> options{first.Birth, first.Hour, first.Name};
-    if (!bio)
-        options << second.Birth << second.Hour << second.Name;
-    options << yearOption << cellOption << paletteOption << outputOption << helpOption;
+    const TRenderOptions options = RenderOptions(bio);
+    const QList<QCommandLineOption> all = options.All(bio);
 
     QCommandLineParser parser;
     const QStringList parserArguments =
         QStringList{arguments.value(0) + QStringLiteral(" render ") + kind} + arguments.mid(3);
     if (const std::optional<int> answered = ParseCommandOptions(
-            parser, options, parserArguments, QStringLiteral("kvarelon render"),
-            [&] { return RenderHelp(options); }, out, err))
+            parser, all, parserArguments, QStringLiteral("kvarelon render"),
+            [&] { return RenderHelp(all); }, out, err))
         return *answered;
 
-    std::optional<QString> error = ReadPerson(parser, first, request.First);
-    if (!error && !bio)
-        error = ReadPerson(parser, second, request.Second);
-    if (!error)
-        error = ReadYearOption(parser, yearOption, request.Year);
-    if (!error)
-        error = ReadCellOption(parser, cellOption, request);
-    if (!error)
-        error = ReadPaletteOption(parser, paletteOption, request);
-    if (!error)
-        error = ReadOutputOption(parser, outputOption, request);
-    if (!error) {
-        const TBirthData& one = request.First.Birth;
-        const TBirthData& two = request.Second.Birth;
-        const QString check = bio ? CheckBiorhythmBirth(one.Day, one.Month, one.Hour)
-                                  : CheckCompatibilityBirths(one.Day, one.Month, one.Hour, two.Day,
-                                                             two.Month, two.Hour);
-        if (!check.isEmpty())
-            error = MessageLines(check);
-    }
-    if (error) {
+    if (const std::optional<QString> error = ReadRenderRequest(parser, options, request)) {
         err << Prefix << *error << '\n';
         return StatusBadInput;
     }
