@@ -1,9 +1,9 @@
 #include "cli/critical_list.h"
 
 #include "list/birth_entry.h"
-#include "rhythm/critical_events.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
+#include "rhythm/critical_events.h"
 
 #include <QDir>
 
