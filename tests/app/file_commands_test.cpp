@@ -2,6 +2,7 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
+#include "support/app_window.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
@@ -36,45 +37,7 @@ QByteArray Bytes(const char* utf8) {
     return EncodeCp1251(QString::fromUtf8(utf8));
 }
 
-// The main window with its dialogs and list, as start-up makes them.
-struct TApp {
-    TApp() {
-        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
-                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
-    }
-
-    void Trigger(const char* item) {
-        window.findChild<QAction*>(QString::fromLatin1(item))->trigger();
-    }
-
-    // "доб.в список" with this day and name (in June 2000) in the biorhythm dialog, then "Отмена";
-    // afterwards the save items follow the list's modified mark as after every request.
-    void AddThroughTheDialog(const char* day, const char* name) {
-        toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
-            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
-            dialog.birthDayField->SetMaskedText(QString::fromLatin1(day));
-            dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
-            dialog.nameField->setText(QString::fromUtf8(name));
-            dialog.intoListButton->click();
-            dialog.cancelButton->click();
-        });
-        window.BiorhythmButtonClick();
-    }
-
-    // The next save-changes prompt answers "ДА" (true) or "Нет".
-    void AnswerPrompt(bool save) {
-        toolkit.ModalAnswers.push_back([save](QDialog& shown) {
-            auto& prompt = static_cast<TSavePromptDialog&>(shown);
-            (save ? prompt.yesButton : prompt.noButton)->click();
-        });
-    }
-
-    TFakeToolkit toolkit;
-    TChartState state;
-    TfmBior window{state, toolkit};
-    TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
-};
+using TApp = TAppWindow;
 
 class FileCommands : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
+#include "support/app_window.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
@@ -29,42 +30,7 @@ QByteArray Bytes(const char* utf8) {
 }
 
 // One copy of the program: the main window with its dialogs and list.
-struct TCopy {
-    TCopy() {
-        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
-                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
-    }
-
-    ~TCopy() { EXPECT_TRUE(toolkit.QuestionAnswers.empty()) << "questions never asked"; }
-
-    void Open(const QString& path) {
-        toolkit.FileAnswers.push_back(path);
-        window.OpenFileClick();
-    }
-
-    // "доб.в список" with this day and name (in June 2000, at 12 o'clock), then "Отмена".
-    void Add(const char* day, const char* name) {
-        toolkit.ModalAnswers.push_back([day, name](QDialog& shown) {
-            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
-            dialog.birthDayField->SetMaskedText(QString::fromLatin1(day));
-            dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
-            dialog.nameField->setText(QString::fromUtf8(name));
-            dialog.intoListButton->click();
-            dialog.cancelButton->click();
-        });
-        window.BiorhythmButtonClick();
-    }
-
-    bool Enabled(const char* item) const {
-        return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
-    }
-
-    TFakeToolkit toolkit;
-    TChartState state;
-    TfmBior window{state, toolkit};
-    TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
-};
+using TCopy = TAppWindow;
 
 const char* const Start = "05.03.1980г, 10ч. Клён\r\n";
 const char* const WithA = "05.03.1980г, 10ч. Клён\r\n07.06.2000г, 12ч. Ива\r\n";
@@ -85,8 +51,8 @@ protected:
         // Both copies open the list and each adds a person; A saves first.
         a.Open(path);
         b.Open(path);
-        a.Add("07", "Ива");
-        b.Add("09", "Бук");
+        a.AddThroughTheDialog("07", "Ива");
+        b.AddThroughTheDialog("09", "Бук");
         a.window.SaveFileClick();
         ASSERT_EQ(Read(), Bytes(WithA));
     }
@@ -195,7 +161,7 @@ TEST_F(ListConflicts, ARemovedFileIsOnlyWrittenAgainWhenTheUserSaysSo) {
 
 TEST_F(ListConflicts, AfterItsOwnSaveACopyNeitherAsksNorIsAsked) {
     // A saves again over its own save: nothing to ask.
-    a.Add("11", "Ель");
+    a.AddThroughTheDialog("11", "Ель");
     a.window.SaveFileClick();
     EXPECT_TRUE(a.toolkit.Questions.empty());
     EXPECT_EQ(
@@ -252,7 +218,7 @@ TEST_F(ListWatch, SaysOnceForEachChangeMadeOutsideAndNothingForItsOwnSave) {
     auto* watcher = copy.window.findChild<QFileSystemWatcher*>();
     ASSERT_NE(watcher, nullptr);
     QSignalSpy folderSeen(watcher, &QFileSystemWatcher::directoryChanged);
-    copy.Add("07", "Ива");
+    copy.AddThroughTheDialog("07", "Ива");
     copy.window.SaveFileClick();
     // A file made beside the list afterwards: once the watcher has seen it, it has seen the
     // save before it too.

@@ -6,6 +6,7 @@
 #include "list/birth_list_document.h"
 #include "list/recovery_copy.h"
 #include "platform/cp1251.h"
+#include "support/app_window.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
@@ -47,11 +48,7 @@ struct TSessionStandIn : TSessionEnd {
 
 class Recovery : public ::testing::Test {
 protected:
-    Recovery() {
-        window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
-                             dialogs.ListChooserDialog, dialogs.SavePromptDialog);
-        window.AttachRecovery(copy);
-    }
+    Recovery() { window.AttachRecovery(copy); }
 
     QString Folder() const { return folder.filePath(QStringLiteral("state")); }
     QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
@@ -69,34 +66,12 @@ protected:
     QStringList CopyFiles() const {
         return QDir(Folder()).entryList({QStringLiteral("*.brm")}, QDir::Files);
     }
-    void Trigger(const char* item) {
-        window.findChild<QAction*>(QString::fromLatin1(item))->trigger();
-    }
-    bool Enabled(const char* item) const {
-        return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
-    }
-    void Open(const QString& path) {
-        toolkit.FileAnswers.push_back(path);
-        Trigger("OpenFile");
-    }
-    // "доб.в список" in the biorhythm dialog with day 09 and the name "Ива", then "Отмена".
-    void AddIva() {
-        toolkit.ModalAnswers.push_back([](QDialog& shown) {
-            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
-            dialog.birthDayField->SetMaskedText(QStringLiteral("09"));
-            dialog.birthMonthField->SetMaskedText(QStringLiteral("06"));
-            dialog.nameField->setText(QStringLiteral("Ива"));
-            dialog.intoListButton->click();
-            dialog.cancelButton->click();
-        });
-        window.BiorhythmButtonClick();
-    }
-    void AnswerPrompt(bool save) {
-        toolkit.ModalAnswers.push_back([save](QDialog& shown) {
-            auto& prompt = static_cast<TSavePromptDialog&>(shown);
-            (save ? prompt.yesButton : prompt.noButton)->click();
-        });
-    }
+    void Trigger(const char* item) { app.Trigger(item); }
+    bool Enabled(const char* item) const { return app.Enabled(item); }
+    void Open(const QString& path) { app.Open(path); }
+    // "доб.в список" with day 09 and the name "Ива".
+    void AddIva() { app.AddThroughTheDialog("09", "Ива"); }
+    void AnswerPrompt(bool save) { app.AnswerPrompt(save); }
     // A copy of list (empty: without a file) holding bytes, as an earlier run left it.
     QString LeaveCopy(const QString& list, const QByteArray& bytes) const {
         TRecoveryCopy earlier(Folder());
@@ -112,11 +87,10 @@ protected:
     }
 
     QTemporaryDir folder;
-    TFakeToolkit toolkit;
-    TChartState state;
-    TfmBior window{state, toolkit};
-    TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TAppWindow app;
+    TFakeToolkit& toolkit = app.toolkit;
+    TfmBior& window = app.window;
+    TBirthListDocument& list = app.list;
     TRecoveryCopy copy{Folder()};
 };
 
