@@ -93,7 +93,10 @@ def menu_bar_height(d, main):
 
 
 def check_theme(d):
-    main = start(d, QT_QPA_PLATFORMTHEME="gtk3")
+    # GTK, which the theme starts, would also start its own accessibility bridge; without a
+    # session bus that bridge gives up and leaks what it had set up. The program's own
+    # accessibility goes through Qt, which the screen reader journey tries.
+    main = start(d, QT_QPA_PLATFORMTHEME="gtk3", NO_AT_BRIDGE="1")
     x, y, w, h = d.geometry(main)
 
     d.step("the menu bar is as high as the theme's font needs, the backdrop right below it")
