@@ -1,5 +1,5 @@
 # Package sets shared by ./run and ./test.
-BUILD_PACKAGES=(cmake g++ make ccache pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
+BUILD_PACKAGES=(cmake g++ make ccache mold pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
                 libicu-dev
                 # The X protocol's event types: a main window destroyed from outside.
                 libxcb1-dev)
