@@ -8,7 +8,7 @@ namespace kvarelon {
 
 namespace {
 
-const QString Prefix = QStringLiteral("kvarelon compat: ");
+const QString CompatPrefix = QStringLiteral("kvarelon compat: ");
 
 QString CompatHelp(const QList<QCommandLineOption>& options) {
     return QStringLiteral(
@@ -164,7 +164,7 @@ int RunCompatCommand(const QStringList& arguments, QTextStream& out, QTextStream
             error = MessageLines(check);
     }
     if (error) {
-        err << Prefix << *error << '\n';
+        err << CompatPrefix << *error << '\n';
         return StatusBadInput;
     }
 

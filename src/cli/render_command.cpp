@@ -29,7 +29,7 @@ namespace {
 // Largest cell side accepted, in pixels; 200 x 200 cells make a picture of 8014 x 3183.
 constexpr int LargestCell = 200;
 
-const QString Prefix = QStringLiteral("kvarelon render: ");
+const QString RenderPrefix = QStringLiteral("kvarelon render: ");
 
 enum class TChartKind { Biorhythm, Compatibility };
 
@@ -223,7 +223,7 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     const TFailure failure =
         file.Ok() ? WriteWholeFile(request.OutputPath, file.Bytes) : file.Failure;
     if (!failure.Ok()) {
-        err << Prefix
+        err << RenderPrefix
             << (format.Page ? QStringLiteral("PDF не сохранен в файл %1: %2\n")
                             : QStringLiteral("картинка не сохранена в файл %1: %2\n"))
                    .arg(request.OutputPath, failure.Reason());
@@ -320,7 +320,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     } else if (kind == QLatin1String("compat")) {
         request.Kind = TChartKind::Compatibility;
     } else {
-        err << Prefix
+        err << RenderPrefix
             << (kind.isEmpty()
                     ? QStringLiteral("не задан вид графика: bio или compat")
                     : QStringLiteral("неизвестный вид графика «%1»: нужно bio или compat")
@@ -343,7 +343,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
         return *answered;
 
     if (const std::optional<QString> error = ReadRenderRequest(parser, options, request)) {
-        err << Prefix << *error << '\n';
+        err << RenderPrefix << *error << '\n';
         return StatusBadInput;
     }
     return RenderToFile(request, out, err);
@@ -363,7 +363,8 @@ int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        err << Prefix << QStringLiteral("нужно графическое приложение Qt, а создано консольное\n");
+        err << RenderPrefix
+            << QStringLiteral("нужно графическое приложение Qt, а создано консольное\n");
         return StatusNotWritten;
     }
     RegisterFontSubstitutes();

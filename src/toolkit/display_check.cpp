@@ -13,7 +13,7 @@ namespace {
 
 constexpr int NoDisplayStatus = 2;
 
-QtMessageHandler previousHandler = nullptr;
+QtMessageHandler handlerBeforeDisplayCheck = nullptr;
 
 void PrintLine(const QString& line) {
     std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
@@ -47,8 +47,8 @@ void CatchDisplayFailure(QtMsgType type, const QMessageLogContext& context,
         (message.contains(QLatin1String("could not connect to display")) ||
          message.startsWith(QLatin1String("Could not load the Qt platform plugin"))))
         return;
-    if (previousHandler != nullptr)
-        previousHandler(type, context, message);
+    if (handlerBeforeDisplayCheck != nullptr)
+        handlerBeforeDisplayCheck(type, context, message);
 }
 
 // The platform Qt is asked for: the -platform option, else QT_QPA_PLATFORM; empty for Qt's
@@ -98,7 +98,7 @@ std::optional<int> CheckDisplay(int argc, char** argv) {
     }
     QtMessageHandler previous = qInstallMessageHandler(CatchDisplayFailure);
     if (previous != CatchDisplayFailure)
-        previousHandler = previous;
+        handlerBeforeDisplayCheck = previous;
     return std::nullopt;
 }
 

@@ -9,15 +9,15 @@ namespace kvarelon {
 
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
+QtMessageHandler handlerBeforeRussianUi = nullptr;
 
 void SkipRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context,
                           const QString& message) {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")) &&
         message.contains(QLatin1String("XDG_RUNTIME_DIR")))
         return;
-    if (previousHandler)
-        previousHandler(type, context, message);
+    if (handlerBeforeRussianUi)
+        handlerBeforeRussianUi(type, context, message);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ void QuietRuntimeDirNotice() {
     QtMessageHandler previous = qInstallMessageHandler(SkipRuntimeDirNotice);
     // Installing twice must not make the filter its own predecessor.
     if (previous != SkipRuntimeDirNotice)
-        previousHandler = previous;
+        handlerBeforeRussianUi = previous;
 }
 
 } // namespace kvarelon
