@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,39 @@ namespace {
 // A program that has not mapped a window by then is taken as broken.
 constexpr auto MapTimeout = std::chrono::seconds(30);
 
+// The process groups started and not stopped yet: Xvfb, openbox and the program timed. They
+// are killed when the measuring ends early, by a failure or a signal, so that no screen is
+// left running; the signal handler reads them, hence plain atomics.
+constexpr int MaxGroups = 8;
+std::atomic<pid_t> groups[MaxGroups];
+
+void KillGroups() {
+    for (std::atomic<pid_t>& group : groups)
+        if (const pid_t pid = group.exchange(0); pid > 0)
+            kill(-pid, SIGKILL);
+}
+
+void OnSignal(int number) {
+    KillGroups();
+    _exit(128 + number);
+}
+
+void Remember(pid_t pid) {
+    for (std::atomic<pid_t>& group : groups) {
+        pid_t none = 0;
+        if (group.compare_exchange_strong(none, pid))
+            return;
+    }
+    Fail("too many programs running at once");
+}
+
+void Forget(pid_t pid) {
+    for (std::atomic<pid_t>& group : groups) {
+        pid_t same = pid;
+        group.compare_exchange_strong(same, 0);
+    }
+}
+
 bool Inherited(const std::string& entry) {
     static const char* const dropped[] = {
         "DISPLAY=", "WAYLAND_DISPLAY=",          "XAUTHORITY=",      "HOME=",
@@ -42,6 +77,7 @@ bool Inherited(const std::string& entry) {
 
 void Fail(const std::string& message) {
     std::fprintf(stderr, "time_to_window: %s\n", message.c_str());
+    KillGroups();
     std::exit(1);
 }
 
@@ -83,6 +119,7 @@ pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::st
     posix_spawnattr_destroy(&attributes);
     if (started != 0)
         Fail("cannot start " + arguments.front() + ": " + std::strerror(started));
+    Remember(pid);
     return pid;
 }
 
@@ -99,6 +136,7 @@ void Stop(pid_t pid) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(-pid, SIGKILL); // whatever the group left behind
+    Forget(pid);
 }
 
 THome::THome(const fs::path& base) {
@@ -126,6 +164,8 @@ std::vector<std::string> THome::Env(int display) const {
 }
 
 TScreen::TScreen(const fs::path& base) : Home(base) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(number, OnSignal);
     int fds[2];
     if (pipe(fds) != 0)
         Fail("cannot make a pipe");
