@@ -167,7 +167,7 @@ TScreen::TScreen(const fs::path& base) : Home(base) {
     for (const int number : {SIGINT, SIGTERM, SIGHUP})
         std::signal(number, OnSignal);
     int fds[2];
-    if (pipe(fds) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0) // Xvfb gets the writing end as its descriptor 3 only
         Fail("cannot make a pipe");
     // -displayfd: Xvfb picks a free display and writes its number once it takes clients.
     Server = Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
