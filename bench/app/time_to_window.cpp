@@ -61,7 +61,7 @@ double RunOnce(TScreen& screen, const TProgram& program, const fs::path& base,
                const fs::path& shots) {
     const THome home(base);
     std::vector<std::string> env = home.Env(screen.DisplayNumber());
-    env.emplace_back("QT_QPA_PLATFORM=xcb"); // for the Qt programs; GTK's read it not
+    env.emplace_back("QT_QPA_PLATFORM=xcb"); // for the Qt programs; the GTK ones ignore it
     std::function<void()> mapped;
     if (!shots.empty())
         mapped = [&] {
