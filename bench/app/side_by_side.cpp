@@ -2,7 +2,10 @@
 // run: medians of CPU time and their ratio. bench/run builds and starts it:
 //   side_by_side --source <repository> --program <kvarelon> --empty-window <empty_window>
 //                --locales <folder holding ru_RU.UTF-8> [--pairs N] [--only SUBJECT]
+//                [--rows FILE]
 // SUBJECT is one of charts, start-up, lists, jpeg: only its rows are measured.
+// FILE holds rows measured by another program (time_to_window, which needs a screen of its
+// own), one a line with its five fields split by tabs; they close the table.
 
 #include "side_by_side.h"
 
@@ -16,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace kvarelon {
 namespace {
@@ -40,6 +45,27 @@ int PinToOneCore() {
 }
 
 int pinnedCore = -1;
+std::size_t measuredElsewhere = 0; // rows added from --rows, the last in the table
+
+// Adds the rows another program measured; false when the file cannot be read or a line is not
+// a row of five fields.
+bool AddRowsFrom(const std::string& file) {
+    std::ifstream in(file);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream fieldsIn(line);
+        for (std::string field; std::getline(fieldsIn, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() != 5)
+            return false;
+        rows.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+        ++measuredElsewhere;
+    }
+    return true;
+}
 
 void PrintTable() {
     std::printf("\n| measure | program | baseline | ratio | goal |\n|---|---|---|---|---|\n");
@@ -52,6 +78,10 @@ void PrintTable() {
     if (pinnedCore >= 0)
         std::printf("everything measured ran on core %d, the programs started included\n",
                     pinnedCore);
+    if (measuredElsewhere > 0)
+        std::printf("the last %zu row(s) were measured by another program, as their measure says "
+                    "(not CPU time, not pinned)\n",
+                    measuredElsewhere);
 }
 
 } // namespace
@@ -64,6 +94,7 @@ int main(int argc, char** argv) {
     std::string emptyWindow;
     std::string locales;
     std::string only;
+    std::string measuredRows;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--source")
@@ -76,12 +107,14 @@ int main(int argc, char** argv) {
             locales = argv[i + 1];
         else if (option == "--only")
             only = argv[i + 1];
+        else if (option == "--rows")
+            measuredRows = argv[i + 1];
         else if (option == "--pairs")
             pairs = std::max(1, std::atoi(argv[i + 1]));
     }
     if (source.isEmpty() || program.empty() || emptyWindow.empty() || locales.empty()) {
         std::fprintf(stderr, "usage: side_by_side --source DIR --program FILE --empty-window FILE "
-                             "--locales DIR [--pairs N] [--only SUBJECT]\n");
+                             "--locales DIR [--pairs N] [--only SUBJECT] [--rows FILE]\n");
         return 2;
     }
     pinnedCore = PinToOneCore();
@@ -97,6 +130,11 @@ int main(int argc, char** argv) {
     if (wanted("jpeg")) {
         QTemporaryDir dir;
         MeasureJpeg(dir.path().toStdString());
+    }
+    if (!measuredRows.empty() && !AddRowsFrom(measuredRows)) {
+        std::fprintf(stderr, "side_by_side: %s holds no rows of five fields\n",
+                     measuredRows.c_str());
+        return 2;
     }
 
     PrintTable();
