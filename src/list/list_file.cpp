@@ -4,6 +4,7 @@
 #include "list/birth_list.h"
 #include "platform/file_errors.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -122,8 +123,44 @@ QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
     return bytes;
 }
 
-TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
-    return WriteWholeFile(path, ListFileBytes(entries));
+TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries,
+                       QCryptographicHash* digest) {
+    return WriteWholeFile(path, [&entries, digest](QIODevice& file) {
+        // The lines go out through one block of a fixed size, so that a long list is neither
+        // copied whole into memory first nor written a line at a time.
+        constexpr qsizetype BlockSize = qsizetype{1} << 18;
+        QByteArray block(BlockSize, Qt::Uninitialized);
+        char* const start = block.data();
+        char* end = start;
+        const auto writeOut = [&] {
+            const qsizetype size = end - start;
+            if (digest != nullptr)
+                digest->addData(QByteArrayView(start, size));
+            end = start;
+            return file.write(start, size) == size;
+        };
+        for (const QByteArray& entry : entries) {
+            const qsizetype size = entry.size() + 2;
+            if (size > BlockSize - (end - start)) {
+                if (!writeOut())
+                    return false;
+                if (size > BlockSize) {
+                    // A line longer than the block goes out on its own.
+                    const QByteArray line = entry + "\r\n";
+                    if (digest != nullptr)
+                        digest->addData(line);
+                    if (file.write(line) != line.size())
+                        return false;
+                    continue;
+                }
+            }
+            std::memcpy(end, entry.constData(), static_cast<std::size_t>(entry.size()));
+            end += entry.size();
+            *end++ = '\r';
+            *end++ = '\n';
+        }
+        return writeOut();
+    });
 }
 
 TFailure CreateEmptyListFile(const QString& path) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class QCryptographicHash;
+
 namespace kvarelon {
 
 // The largest list file that is read: far above any real list (a million entries with long
@@ -58,7 +60,9 @@ QByteArray ListFileBytes(const std::vector<QByteArray>& entries);
 
 // Writes every entry followed by CR LF (an empty list gives 0 bytes). The file is replaced
 // only once all its bytes have been written; on a failure the previous file stays as it was.
-TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries);
+// A digest, when given, takes every byte written, in order.
+TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries,
+                       QCryptographicHash* digest = nullptr);
 
 // Creates an empty list file where no file exists yet; an existing file is left untouched.
 TFailure CreateEmptyListFile(const QString& path);
