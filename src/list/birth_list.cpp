@@ -4,7 +4,9 @@
 #include "platform/cp1251.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <new>
 #include <numeric>
 
 namespace kvarelon {
@@ -15,6 +17,34 @@ std::size_t TotalSize(const std::vector<QByteArray>& texts) {
     for (const QByteArray& text : texts)
         size += static_cast<std::size_t>(text.size());
     return size;
+}
+
+// A QByteArray is only a pointer to its shared bytes and may be moved by copying its own bytes,
+// as Qt's containers move it. Inserting and deleting in the middle of a long list then moves
+// the entries behind with one memmove instead of moving them one by one.
+static_assert(QTypeInfo<QByteArray>::isRelocatable);
+
+void InsertAt(std::vector<QByteArray>& entries, std::size_t position, const QByteArray& entry) {
+    Q_ASSERT(position <= entries.size());
+    QByteArray copy = entry;
+    entries.emplace_back();
+    QByteArray* const at = entries.data() + position;
+    // The empty entry at the end holds nothing, so its bytes may simply be overwritten.
+    std::memmove(static_cast<void*>(at + 1), static_cast<const void*>(at),
+                 (entries.size() - 1 - position) * sizeof(QByteArray));
+    new (at) QByteArray(std::move(copy));
+}
+
+void EraseAt(std::vector<QByteArray>& entries, std::size_t position) {
+    Q_ASSERT(position < entries.size());
+    QByteArray* const at = entries.data() + position;
+    at->~QByteArray();
+    std::memmove(static_cast<void*>(at), static_cast<const void*>(at + 1),
+                 (entries.size() - 1 - position) * sizeof(QByteArray));
+    // The last place now holds a second copy of the bytes of the entry before it: made empty
+    // without being destroyed, it goes.
+    new (&entries.back()) QByteArray();
+    entries.pop_back();
 }
 
 } // namespace
@@ -134,7 +164,7 @@ int TBirthList::Add(const QByteArray& entry) {
         return Count() - 1;
     }
     const std::size_t position = impl_->InsertPosition(entry);
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position), entry);
+    InsertAt(entries, position, entry);
     return static_cast<int>(position);
 }
 
@@ -154,7 +184,7 @@ void TBirthList::Replace(int index, const QByteArray& entry) {
 
 void TBirthList::Delete(int index) {
     Q_ASSERT(index >= 0 && index < Count());
-    impl_->Entries.erase(impl_->Entries.begin() + index);
+    EraseAt(impl_->Entries, static_cast<std::size_t>(index));
 }
 
 void TBirthList::Clear() {

@@ -207,5 +207,49 @@ TEST(BirthList, AfterASortNewEntriesGoByTheWholeText) {
               W({"05.03.1980г, 10ч. А", "12.01.2000г, 00ч. В", "28.02.1990г, 08ч. Б"}));
 }
 
+// Entries deleted and added at the ends and in the middle of a long sorted list: every other
+// entry keeps its place and its bytes, and the texts the list shares with the caller's copies
+// stay whole.
+TEST(BirthList, DeletingAndInsertingAnywhereKeepsEveryOtherEntry) {
+    // Names that differ only in a number of four digits rank as their bytes do.
+    std::vector<QByteArray> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back(W("05.03.1980г, 10ч. Имя ") + QByteArray::number(1000 + 2 * i));
+    const std::vector<QByteArray> callers = entries;
+    TBirthList list;
+    list.SetSorted(true);
+    list.AddMany(entries);
+    std::vector<QByteArray> expected = entries;
+    ASSERT_EQ(Entries(list), expected);
+
+    for (const int index : {0, 1998, 1000, 1, 500}) {
+        list.Delete(index);
+        expected.erase(expected.begin() + index);
+    }
+    EXPECT_EQ(Entries(list), expected);
+    // Left: 1002, 1006 to 2002, 2006 to 3000, 3004 to 4996. Each new name goes behind every
+    // name of a lower number.
+    const std::vector<std::pair<const char*, int>> added{
+        {"0999", 0}, {"1001", 1}, {"3001", 1000}, {"1003", 3}, {"9999", 1999}, {"4995", 1998}};
+    for (const auto& [number, index] : added) {
+        const QByteArray entry = W("05.03.1980г, 10ч. Имя ") + number;
+        EXPECT_EQ(list.InsertionIndex(entry), index) << number;
+        EXPECT_EQ(list.Add(entry), index) << number;
+        expected.insert(expected.begin() + index, entry);
+    }
+    EXPECT_EQ(Entries(list), expected);
+    EXPECT_EQ(list.At(0), W("05.03.1980г, 10ч. Имя 0999"));
+    EXPECT_EQ(list.At(list.Count() - 1), W("05.03.1980г, 10ч. Имя 9999"));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(callers[i], W("05.03.1980г, 10ч. Имя ") + QByteArray::number(1000 + 2 * i));
+
+    // Down to nothing, from the middle, then the ends.
+    while (list.Count() > 0)
+        list.Delete(list.Count() / 2);
+    EXPECT_TRUE(Entries(list).empty());
+    list.Add(W("а"));
+    EXPECT_EQ(Entries(list), W({"а"}));
+}
+
 } // namespace
 } // namespace kvarelon
