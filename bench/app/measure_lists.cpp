@@ -184,7 +184,7 @@ void MeasureLists(const std::string& locales) {
         const std::string copy = dir.filePath(QStringLiteral("copy.brm")).toStdString();
         Pair(
             "save 1 000 000 entries, vs cp + sync of the same bytes", "≤ 1.5",
-            [&] { return CpuOf([&] { WriteListFile(target, saved.Entries()); }); },
+            [&] { return CpuOf([&] { WriteListFileOf(target, saved); }); },
             [&] {
                 return ChildCpu({"cp", listPath.toStdString(), copy}, {}) +
                        ChildCpu({"sync", copy}, {});

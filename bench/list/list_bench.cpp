@@ -74,7 +74,7 @@ void BM_SaveList(benchmark::State& state) {
     kvarelon::TBirthList list;
     list.AddMany(kvarelon::RandomEntries(LineCount, 1251));
     for (auto _ : state) {
-        if (!kvarelon::WriteListFile(path, list.Entries()).Ok())
+        if (!kvarelon::WriteListFileOf(path, list).Ok())
             state.SkipWithError("cannot write the list file");
     }
     state.SetItemsProcessed(state.iterations() * LineCount);

@@ -79,13 +79,13 @@ TListLoadResult TBirthListDocument::Revert() {
 TFailure TBirthListDocument::Save(const QString& path) {
     // The stamp's hash is taken from the bytes as they are written, in the same pass.
     QCryptographicHash digest(QCryptographicHash::Sha256);
-    const TFailure written = WriteListFile(path, list_.Entries(), &digest);
+    const TFailure written = WriteListFileOf(path, list_, &digest);
     if (written.Ok()) {
         std::optional<TListFileStamp> stamp = StatOf(path);
         if (stamp) {
             qint64 size = 0;
-            for (const QByteArray& entry : list_.Entries())
-                size += entry.size() + 2;
+            for (int i = 0; i < list_.Count(); ++i)
+                size += list_.View(i).size() + 2;
             stamp->Size = size;
             stamp->Sha256 = digest.result();
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 
 namespace kvarelon {
 namespace {
@@ -249,6 +250,54 @@ TEST(BirthList, DeletingAndInsertingAnywhereKeepsEveryOtherEntry) {
     EXPECT_TRUE(Entries(list).empty());
     list.Add(W("а"));
     EXPECT_EQ(Entries(list), W({"а"}));
+}
+
+// Replacing and deleting leave the old bytes behind until the list lays its bytes out anew:
+// through many rounds of that, in and out of sorted mode, every entry reads as it should.
+TEST(BirthList, ManyReplacementsAndDeletionsKeepEveryEntry) {
+    std::vector<QByteArray> expected = GeneratedEntries(5000, 4);
+    TBirthList list;
+    list.AddMany(expected);
+    std::mt19937 random(5);
+    for (int round = 0; round < 6; ++round) {
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (random() % 3 != 0)
+                continue;
+            // Longer and shorter texts than before.
+            expected[i] = W("Замена ") + QByteArray::number(round) +
+                          QByteArray(static_cast<int>(random() % 40), 'x');
+            list.Replace(static_cast<int>(i), expected[i]);
+        }
+        for (int k = 0; k < 300; ++k) {
+            const auto index = static_cast<std::size_t>(random() % expected.size());
+            list.Delete(static_cast<int>(index));
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        ASSERT_EQ(Entries(list), expected) << "round " << round;
+    }
+    list.SetSorted(true);
+    std::vector<QByteArray> kept = Entries(list);
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+    // Emptied one by one, the list takes new entries as a fresh one does.
+    while (list.Count() > 0)
+        list.Delete(0);
+    AddAll(list, W({"б", "а"}));
+    EXPECT_EQ(Entries(list), W({"а", "б"}));
+}
+
+TEST(BirthList, AnEntryLongerThanTheListHoldsIsRefusedAndChangesNothing) {
+    TBirthList list;
+    AddAll(list, W({"а", "б"}));
+    const QByteArray longest(TBirthList::MaxEntrySize, 'x');
+    EXPECT_THROW(list.Add(longest + 'x'), std::length_error);
+    EXPECT_THROW(list.Replace(0, longest + 'x'), std::length_error);
+    EXPECT_EQ(Entries(list), W({"а", "б"}));
+    list.Replace(1, longest);
+    EXPECT_EQ(list.View(1).size(), TBirthList::MaxEntrySize);
+    EXPECT_TRUE(list.At(1) == longest);
+    EXPECT_EQ(list.At(0), W("а"));
 }
 
 } // namespace

@@ -168,6 +168,16 @@ TEST_F(ListFileTest, ALongListIsWrittenWholeWithItsDigest) {
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
     EXPECT_EQ(digest.result(), QCryptographicHash::hash(expected, QCryptographicHash::Sha256));
+
+    // The same entries held by a list.
+    TBirthList list;
+    list.AddMany(entries);
+    const QString fromList = PathOf("from_list.brm");
+    QCryptographicHash listDigest(QCryptographicHash::Sha256);
+    ASSERT_TRUE(WriteListFileOf(fromList, list, &listDigest).Ok());
+    EXPECT_TRUE(ReadBytes(fromList) == expected);
+    EXPECT_EQ(listDigest.result(), QCryptographicHash::hash(expected, QCryptographicHash::Sha256));
+    EXPECT_TRUE(ListFileBytesOf(list) == expected);
 }
 
 TEST_F(ListFileTest, AFileReadAndWrittenBackIsByteForByteTheSame) {
