@@ -2,9 +2,14 @@
 
 #include "list_text.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 
@@ -298,6 +303,61 @@ TEST(BirthList, AnEntryLongerThanTheListHoldsIsRefusedAndChangesNothing) {
     EXPECT_EQ(list.View(1).size(), TBirthList::MaxEntrySize);
     EXPECT_TRUE(list.At(1) == longest);
     EXPECT_EQ(list.At(0), W("а"));
+}
+
+// The text an entry sorts by under each command, cut by hand from the fixed positions: the
+// name then the date prefix; month and day then the entry; year, month, day and hour then the
+// entry.
+QByteArray HandSortText(TSortKey key, const QByteArray& e) {
+    switch (key) {
+    case TSortKey::ByName:
+        return e.mid(18) + e.left(18);
+    case TSortKey::ByBirthday:
+        return e.mid(3, 2) + e.mid(0, 2) + e;
+    case TSortKey::ByAge:
+        return e.mid(6, 4) + e.mid(3, 2) + e.mid(0, 2) + e.mid(13, 2) + e;
+    }
+    return e;
+}
+
+// Every order of the list against Qt's collator for Russian with case ignored, on the decoded
+// texts, equal ones by their bytes.
+TEST(BirthList, OrdersAsQtsRussianCollatorDoes) {
+    std::vector<QByteArray> entries = GeneratedEntries(3000, 6);
+    // Texts that differ only in letter case rank alike and go by their bytes.
+    for (std::size_t i = 0; i < 200; ++i) {
+        for (const char* name : {"анна", "АННА", "Анна"})
+            entries.push_back(entries[i].left(18) + W(name));
+    }
+    QCollator reference{QLocale(QLocale::Russian, QLocale::Russia)};
+    reference.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto expectedOrder = [&](const std::vector<QByteArray>& texts) {
+        std::vector<std::size_t> order(texts.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::vector<QCollatorSortKey> keys;
+        for (const QByteArray& text : texts)
+            keys.push_back(reference.sortKey(DecodeCp1251(text)));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int byKey = keys[a].compare(keys[b]);
+            return byKey < 0 || (byKey == 0 && texts[a] < texts[b]);
+        });
+        std::vector<QByteArray> expected;
+        for (const std::size_t index : order)
+            expected.push_back(entries[index]);
+        return expected;
+    };
+
+    TBirthList list;
+    list.AddMany(entries);
+    list.SetSorted(true);
+    EXPECT_TRUE(Entries(list) == expectedOrder(entries)) << "whole texts";
+    for (const TSortKey key : {TSortKey::ByName, TSortKey::ByBirthday, TSortKey::ByAge}) {
+        std::vector<QByteArray> sortTexts;
+        for (const QByteArray& entry : entries)
+            sortTexts.push_back(HandSortText(key, entry));
+        list.SortBy(key);
+        EXPECT_TRUE(Entries(list) == expectedOrder(sortTexts)) << "key " << int(key);
+    }
 }
 
 } // namespace
