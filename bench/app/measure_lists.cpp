@@ -11,7 +11,11 @@
 #include "platform/cp1251.h"
 #include "platform/file_errors.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -22,11 +26,55 @@
 namespace kvarelon {
 namespace {
 
-constexpr int LineCount = 100000;
+constexpr int LineCount = 1000000;
 
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// CPU time from a hidden chooser over a loaded list to the chooser on the screen, scrolled to
+// its end and painted with its last row in view. The chooser is hidden and scrolled back to
+// the top again outside the time.
+double ShowChooserAtEnd(TListChooserDialog& chooser) {
+    TListBox& rows = *chooser.entriesList;
+    TPaintCounter counter;
+    rows.viewport()->installEventFilter(&counter);
+    const auto lastRowInView = [&] {
+        const QRect last = rows.visualItemRect(rows.item(rows.count() - 1));
+        return last.isValid() && rows.viewport()->rect().contains(last);
+    };
+    QElapsedTimer guard;
+    guard.start();
+    const double cpu = CpuOf([&] {
+        chooser.show();
+        rows.scrollToBottom();
+        while (counter.Paints == 0 || !lastRowInView()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (guard.elapsed() > 20000) {
+                std::fprintf(stderr, "the chooser was not painted at its end\n");
+                std::exit(2);
+            }
+        }
+    });
+    rows.viewport()->removeEventFilter(&counter);
+    chooser.hide();
+    chooser.SetTopIndex(0);
+    QApplication::processEvents();
+    return cpu;
 }
 
 } // namespace
@@ -53,7 +101,7 @@ void MeasureLists(const std::string& locales) {
     const std::vector<std::string> sortEnv{"LC_ALL=ru_RU.UTF-8", "LOCPATH=" + locales};
 
     Pair(
-        "load a 100 000-line list and sort it by name, vs sort(1) of the names", "≤ 1.0",
+        "load a 1 000 000-line list and sort it by name, vs sort(1) of the names", "≤ 1.0",
         [&] {
             // The list is made and let go outside the time, as in the chooser row below.
             TBirthList list;
@@ -80,6 +128,19 @@ void MeasureLists(const std::string& locales) {
         },
         [&] { return ChildCpu(sortCommand, sortEnv); }, "sort");
 
+    {
+        // As in the program: the chooser exists, hidden, when a file is loaded into the list.
+        TBirthListDocument shownList;
+        TListChooserDialog shown(shownList);
+        shownList.ReplaceEntries(ReadListFile(listPath).Contents.Lines);
+        std::vector<double> times;
+        for (int i = 0; i <= pairs; ++i)
+            times.push_back(ShowChooserAtEnd(shown));
+        times.erase(times.begin());
+        rows.push_back({"the chooser shown and scrolled to the end after the list is loaded",
+                        Time(Median(times)), "—", "—", "≤ 50 ms"});
+    }
+
     TBirthListDocument list;
     TListChooserDialog chooser(list);
     chooser.show();
@@ -92,7 +153,7 @@ void MeasureLists(const std::string& locales) {
         for (const QByteArray& entry : added)
             times.push_back(CpuOf([&] { list.Add(entry); }));
         times.erase(times.begin());
-        rows.push_back({"\"доб.в список\" into a sorted list of 100 000 (chooser)",
+        rows.push_back({"\"доб.в список\" into a sorted list of 1 000 000 (chooser)",
                         Time(Median(times)), "—", "—", "≤ 1 ms"});
     }
 
@@ -107,10 +168,10 @@ void MeasureLists(const std::string& locales) {
         const std::size_t full = HeapInUse();
         const double perEntry =
             (static_cast<double>(full) - static_cast<double>(empty)) / LineCount;
-        rows.push_back({"heap of the list and chooser holding 100 000 entries, above none",
+        rows.push_back({"heap of the list and chooser holding 1 000 000 entries, above none",
                         Format("%.0f B/entry", perEntry),
                         Format("(%.1f MB in all)", (static_cast<double>(full) - empty) / 1e6), "—",
-                        "≤ 120 B/entry"});
+                        "≤ 100 B/entry"});
         delete held;
         (void)before;
     }
@@ -122,8 +183,8 @@ void MeasureLists(const std::string& locales) {
         const QString target = dir.filePath(QStringLiteral("saved.brm"));
         const std::string copy = dir.filePath(QStringLiteral("copy.brm")).toStdString();
         Pair(
-            "save 100 000 entries, vs cp + sync of the same bytes", "≤ 1.5",
-            [&] { return CpuOf([&] { WriteListFile(target, saved.Entries()); }); },
+            "save 1 000 000 entries, vs cp + sync of the same bytes", "≤ 1.5",
+            [&] { return CpuOf([&] { WriteListFileOf(target, saved); }); },
             [&] {
                 return ChildCpu({"cp", listPath.toStdString(), copy}, {}) +
                        ChildCpu({"sync", copy}, {});

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int LineCount = 100000;
+constexpr int LineCount = 1000000;
 
-// Opening a list file of 100 000 lines while the list is in sorted mode: read, check every
+// Opening a list file of 1 000 000 lines while the list is in sorted mode: read, check every
 // line, collate and sort.
 void BM_LoadSortedList(benchmark::State& state) {
     QTemporaryDir dir;
@@ -33,7 +33,7 @@ void BM_LoadSortedList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSortedList)->Unit(benchmark::kMillisecond);
 
-// One of the chooser's sort commands on 100 000 entries: key, re-sort, restore.
+// One of the chooser's sort commands on 1 000 000 entries: key, re-sort, restore.
 void BM_SortBy(benchmark::State& state) {
     const auto key = static_cast<kvarelon::TSortKey>(state.range(0));
     kvarelon::TBirthList list;
@@ -49,5 +49,36 @@ BENCHMARK(BM_SortBy)
     ->Arg(static_cast<int>(kvarelon::TSortKey::ByBirthday))
     ->Arg(static_cast<int>(kvarelon::TSortKey::ByAge))
     ->Unit(benchmark::kMillisecond);
+
+// "доб.в список" into a sorted list of 1 000 000: find the place and insert. Each new entry is
+// taken out again outside the time, so that the list keeps its size.
+void BM_AddToSortedList(benchmark::State& state) {
+    kvarelon::TBirthList list;
+    list.AddMany(kvarelon::RandomEntries(LineCount, 1251));
+    list.SortBy(kvarelon::TSortKey::ByName);
+    const std::vector<QByteArray> added = kvarelon::RandomEntries(1000, 7);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const int row = list.Add(added[next++ % added.size()]);
+        state.PauseTiming();
+        list.Delete(row);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddToSortedList)->Unit(benchmark::kMicrosecond);
+
+// Saving a list of 1 000 000 entries to a file.
+void BM_SaveList(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.brm");
+    kvarelon::TBirthList list;
+    list.AddMany(kvarelon::RandomEntries(LineCount, 1251));
+    for (auto _ : state) {
+        if (!kvarelon::WriteListFileOf(path, list).Ok())
+            state.SkipWithError("cannot write the list file");
+    }
+    state.SetItemsProcessed(state.iterations() * LineCount);
+}
+BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,7 +27,7 @@ void TfmBior::NoteListState() {
     if (recovery_ == nullptr)
         return;
     if (list_.Modified())
-        recovery_->ListChanged(list_.FileName(), ListFileBytes(list_.Entries()));
+        recovery_->ListChanged(list_.FileName(), list_.FileBytes());
     else
         recovery_->ListSavedOrDiscarded();
 }

@@ -1,5 +1,7 @@
 #include "list/birth_entry.h"
 
+#include <algorithm>
+
 namespace kvarelon {
 namespace {
 
@@ -33,14 +35,16 @@ QByteArray Cut(const QByteArray& text, qsizetype first, qsizetype length) {
     return text.mid(first - 1, length);
 }
 
-// A key field of exactly its width. The fields of entries that the reader accepts or that
-// MakeBirthEntry builds always reach that far; for a shorter text the missing bytes are
-// spaces, so that every key has its full width and the entry comes back exactly.
-QByteArray KeyField(const QByteArray& entry, qsizetype first, qsizetype width) {
-    QByteArray field = Cut(entry, first, width);
-    if (field.size() < width)
-        field.append(QByteArray(width - field.size(), ' '));
-    return field;
+// Appends a key field of exactly its width, bytes first to first + width - 1 (from 1) of the
+// entry. The fields of entries that the reader accepts or that MakeBirthEntry builds always
+// reach that far; for a shorter text the missing bytes are spaces, so that every key has its
+// full width and the entry comes back exactly.
+void AppendKeyField(QByteArrayView entry, qsizetype first, qsizetype width, QByteArray& out) {
+    const qsizetype present = std::clamp<qsizetype>(entry.size() - (first - 1), 0, width);
+    if (present > 0)
+        out.append(entry.sliced(first - 1, present));
+    if (present < width)
+        out.append(width - present, ' ');
 }
 
 constexpr qsizetype BirthdayKeyLength = 4; // MMDD
@@ -97,31 +101,31 @@ TEntryFields CutEntryFields(const QByteArray& entry) {
     return fields;
 }
 
-void AppendSortText(TSortKey key, const QByteArray& entry, QByteArray& out) {
+void AppendSortText(TSortKey key, QByteArrayView entry, QByteArray& out) {
     switch (key) {
     case TSortKey::ByName:
         // The date prefix moves behind the name; a text without a name stays as it is.
         if (entry.size() <= DatePrefixLength) {
-            out += entry;
+            out.append(entry);
             return;
         }
-        out.append(entry.constData() + DatePrefixLength, entry.size() - DatePrefixLength);
-        out.append(entry.constData(), DatePrefixLength);
+        out.append(entry.sliced(DatePrefixLength));
+        out.append(entry.first(DatePrefixLength));
         return;
     case TSortKey::ByBirthday:
-        out += KeyField(entry, 4, 2);
-        out += KeyField(entry, 1, 2);
-        out += entry;
+        AppendKeyField(entry, 4, 2, out);
+        AppendKeyField(entry, 1, 2, out);
+        out.append(entry);
         return;
     case TSortKey::ByAge:
-        out += KeyField(entry, 7, 4);
-        out += KeyField(entry, 4, 2);
-        out += KeyField(entry, 1, 2);
-        out += KeyField(entry, 14, 2);
-        out += entry;
+        AppendKeyField(entry, 7, 4, out);
+        AppendKeyField(entry, 4, 2, out);
+        AppendKeyField(entry, 1, 2, out);
+        AppendKeyField(entry, 14, 2, out);
+        out.append(entry);
         return;
     }
-    out += entry;
+    out.append(entry);
 }
 
 QByteArray SortText(TSortKey key, const QByteArray& entry) {

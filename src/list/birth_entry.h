@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <array>
 #include <cstdint>
@@ -64,7 +65,7 @@ enum class TSortKey : std::uint8_t {
 // The text an entry has while the list is sorted by key.
 QByteArray SortText(TSortKey key, const QByteArray& entry);
 // The same text, appended to out.
-void AppendSortText(TSortKey key, const QByteArray& entry, QByteArray& out);
+void AppendSortText(TSortKey key, QByteArrayView entry, QByteArray& out);
 // The entry back from its sort text: RestoredText(key, SortText(key, e)) == e for every e.
 QByteArray RestoredText(TSortKey key, const QByteArray& sortText);
 

@@ -3,6 +3,7 @@
 #include "list/birth_entry.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -11,7 +12,9 @@
 namespace kvarelon {
 
 // The birth-date list: entry texts kept as the Windows-1251 bytes they were read or built
-// from, so that a file read and written back comes out byte for byte the same.
+// from, so that a file read and written back comes out byte for byte the same. The bytes of all
+// entries lie in one block, each entry a place and a length in it, so that a list of a million
+// people takes little more memory than its file.
 // Entry layout: "DD.MM.YYYYг, HHч. name" (the first 18 characters are the date prefix).
 //
 // In sorted mode adding inserts an entry at its place in the list's order (case-insensitive,
@@ -29,12 +32,18 @@ public:
     TBirthList(const TBirthList&) = delete;
     TBirthList& operator=(const TBirthList&) = delete;
 
+    // The longest entry the list holds, in bytes: far beyond a line of a list file or a name
+    // the name field takes. A longer one is refused with std::length_error.
+    static constexpr qsizetype MaxEntrySize = (qsizetype{1} << 24) - 1;
+
     int Count() const;
-    const QByteArray& At(int index) const;
+    // The bytes of the entry, valid until the list next changes.
+    QByteArrayView View(int index) const;
+    QByteArray At(int index) const;
     // The entry as the user reads it.
     QString DisplayText(int index) const;
-    // All entries, index 0 first: the order a save writes.
-    const std::vector<QByteArray>& Entries() const;
+    // A copy of all entries, index 0 first: the order a save writes.
+    std::vector<QByteArray> Entries() const;
 
     // The index at which Add would put the entry: the end of the list, or in sorted mode its
     // place in the order, found by binary search.

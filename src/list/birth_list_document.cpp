@@ -77,13 +77,17 @@ TListLoadResult TBirthListDocument::Revert() {
 }
 
 TFailure TBirthListDocument::Save(const QString& path) {
-    const TFailure written = WriteListFile(path, list_.Entries());
+    // The stamp's hash is taken from the bytes as they are written, in the same pass.
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const TFailure written = WriteListFileOf(path, list_, &digest);
     if (written.Ok()) {
-        const QByteArray bytes = ListFileBytes(list_.Entries());
         std::optional<TListFileStamp> stamp = StatOf(path);
         if (stamp) {
-            stamp->Size = bytes.size();
-            stamp->Sha256 = Sha256(bytes);
+            qint64 size = 0;
+            for (int i = 0; i < list_.Count(); ++i)
+                size += list_.View(i).size() + 2;
+            stamp->Size = size;
+            stamp->Sha256 = digest.result();
         }
         stamp_ = std::move(stamp);
         SetFileName(path);

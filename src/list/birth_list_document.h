@@ -45,7 +45,10 @@ public:
     ~TBirthListDocument() override;
 
     const TBirthList& List() const { return list_; }
-    const std::vector<QByteArray>& Entries() const { return list_.Entries(); }
+    // A copy of all entries, index 0 first.
+    std::vector<QByteArray> Entries() const { return list_.Entries(); }
+    // The bytes a save would write.
+    QByteArray FileBytes() const { return ListFileBytesOf(list_); }
     int Count() const { return list_.Count(); }
 
     // The list file's path; empty when the list belongs to no file.

@@ -4,6 +4,7 @@
 #include "list/birth_list.h"
 #include "platform/file_errors.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -109,21 +110,85 @@ TListReadResult ReadListFile(const QString& path) {
     return ReadListDevice(file);
 }
 
-QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
+namespace {
+
+// The bytes of count lines, each lineAt(i) followed by CR LF.
+template <typename TLineAt> QByteArray LinesBytes(std::size_t count, const TLineAt& lineAt) {
     QByteArray bytes;
     qsizetype size = 0;
-    for (const QByteArray& entry : entries)
-        size += entry.size() + 2;
+    for (std::size_t i = 0; i < count; ++i)
+        size += lineAt(i).size() + 2;
     bytes.reserve(size);
-    for (const QByteArray& entry : entries) {
-        bytes += entry;
-        bytes += "\r\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes.append(lineAt(i));
+        bytes.append("\r\n", 2);
     }
     return bytes;
 }
 
-TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries) {
-    return WriteWholeFile(path, ListFileBytes(entries));
+// Writes count lines, each lineAt(i) followed by CR LF, through one block of a fixed size, so
+// that a long list is neither copied whole into memory first nor written a line at a time.
+template <typename TLineAt>
+bool WriteLines(QIODevice& file, std::size_t count, const TLineAt& lineAt,
+                QCryptographicHash* digest) {
+    constexpr qsizetype BlockSize = qsizetype{1} << 18;
+    QByteArray block(BlockSize, Qt::Uninitialized);
+    char* const start = block.data();
+    char* end = start;
+    const auto writeOut = [&](QByteArrayView bytes) {
+        if (digest != nullptr)
+            digest->addData(bytes);
+        return file.write(bytes.data(), bytes.size()) == bytes.size();
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const QByteArrayView line = lineAt(i);
+        const qsizetype size = line.size() + 2;
+        if (size > BlockSize - (end - start)) {
+            if (!writeOut(QByteArrayView(start, end - start)))
+                return false;
+            end = start;
+            if (size > BlockSize) {
+                // A line longer than the block goes out on its own.
+                if (!writeOut(line) || !writeOut("\r\n"))
+                    return false;
+                continue;
+            }
+        }
+        std::memcpy(end, line.data(), static_cast<std::size_t>(line.size()));
+        end += line.size();
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    return writeOut(QByteArrayView(start, end - start));
+}
+
+} // namespace
+
+QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
+    return LinesBytes(entries.size(),
+                      [&entries](std::size_t i) { return QByteArrayView(entries[i]); });
+}
+
+QByteArray ListFileBytesOf(const TBirthList& list) {
+    return LinesBytes(static_cast<std::size_t>(list.Count()),
+                      [&list](std::size_t i) { return list.View(static_cast<int>(i)); });
+}
+
+TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries,
+                       QCryptographicHash* digest) {
+    return WriteWholeFile(path, [&entries, digest](QIODevice& file) {
+        return WriteLines(
+            file, entries.size(), [&entries](std::size_t i) { return QByteArrayView(entries[i]); },
+            digest);
+    });
+}
+
+TFailure WriteListFileOf(const QString& path, const TBirthList& list, QCryptographicHash* digest) {
+    return WriteWholeFile(path, [&list, digest](QIODevice& file) {
+        return WriteLines(
+            file, static_cast<std::size_t>(list.Count()),
+            [&list](std::size_t i) { return list.View(static_cast<int>(i)); }, digest);
+    });
 }
 
 TFailure CreateEmptyListFile(const QString& path) {

@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+class QCryptographicHash;
+
 namespace kvarelon {
+
+class TBirthList;
 
 // The largest list file that is read: far above any real list (a million entries with long
 // names take some 60 MB), so that a wrong choice such as a disk image is refused with a
@@ -55,10 +59,16 @@ TListReadResult ReadListDevice(QIODevice& device);
 
 // The bytes of a list file: every entry followed by CR LF.
 QByteArray ListFileBytes(const std::vector<QByteArray>& entries);
+QByteArray ListFileBytesOf(const TBirthList& list);
 
 // Writes every entry followed by CR LF (an empty list gives 0 bytes). The file is replaced
 // only once all its bytes have been written; on a failure the previous file stays as it was.
-TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries);
+// A digest, when given, takes every byte written, in order.
+TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries,
+                       QCryptographicHash* digest = nullptr);
+// The same with the entries of a list, index 0 first.
+TFailure WriteListFileOf(const QString& path, const TBirthList& list,
+                         QCryptographicHash* digest = nullptr);
 
 // Creates an empty list file where no file exists yet; an existing file is left untouched.
 TFailure CreateEmptyListFile(const QString& path);

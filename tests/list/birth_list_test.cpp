@@ -2,10 +2,16 @@
 
 #include "list_text.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
+#include <stdexcept>
 
 namespace kvarelon {
 namespace {
@@ -205,6 +211,153 @@ TEST(BirthList, AfterASortNewEntriesGoByTheWholeText) {
     list.AddMany(W({"28.02.1990г, 08ч. Б", "05.03.1980г, 10ч. А", "12.01.2000г, 00ч. В"}));
     EXPECT_EQ(Entries(list),
               W({"05.03.1980г, 10ч. А", "12.01.2000г, 00ч. В", "28.02.1990г, 08ч. Б"}));
+}
+
+// Entries deleted and added at the ends and in the middle of a long sorted list: every other
+// entry keeps its place and its bytes, and the texts the list shares with the caller's copies
+// stay whole.
+TEST(BirthList, DeletingAndInsertingAnywhereKeepsEveryOtherEntry) {
+    // Names that differ only in a number of four digits rank as their bytes do.
+    std::vector<QByteArray> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back(W("05.03.1980г, 10ч. Имя ") + QByteArray::number(1000 + 2 * i));
+    const std::vector<QByteArray> callers = entries;
+    TBirthList list;
+    list.SetSorted(true);
+    list.AddMany(entries);
+    std::vector<QByteArray> expected = entries;
+    ASSERT_EQ(Entries(list), expected);
+
+    for (const int index : {0, 1998, 1000, 1, 500}) {
+        list.Delete(index);
+        expected.erase(expected.begin() + index);
+    }
+    EXPECT_EQ(Entries(list), expected);
+    // Left: 1002, 1006 to 2002, 2006 to 3000, 3004 to 4996. Each new name goes behind every
+    // name of a lower number.
+    const std::vector<std::pair<const char*, int>> added{
+        {"0999", 0}, {"1001", 1}, {"3001", 1000}, {"1003", 3}, {"9999", 1999}, {"4995", 1998}};
+    for (const auto& [number, index] : added) {
+        const QByteArray entry = W("05.03.1980г, 10ч. Имя ") + number;
+        EXPECT_EQ(list.InsertionIndex(entry), index) << number;
+        EXPECT_EQ(list.Add(entry), index) << number;
+        expected.insert(expected.begin() + index, entry);
+    }
+    EXPECT_EQ(Entries(list), expected);
+    EXPECT_EQ(list.At(0), W("05.03.1980г, 10ч. Имя 0999"));
+    EXPECT_EQ(list.At(list.Count() - 1), W("05.03.1980г, 10ч. Имя 9999"));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(callers[i], W("05.03.1980г, 10ч. Имя ") + QByteArray::number(1000 + 2 * i));
+
+    // Down to nothing, from the middle, then the ends.
+    while (list.Count() > 0)
+        list.Delete(list.Count() / 2);
+    EXPECT_TRUE(Entries(list).empty());
+    list.Add(W("а"));
+    EXPECT_EQ(Entries(list), W({"а"}));
+}
+
+// Replacing and deleting leave the old bytes behind until the list lays its bytes out anew:
+// through many rounds of that, in and out of sorted mode, every entry reads as it should.
+TEST(BirthList, ManyReplacementsAndDeletionsKeepEveryEntry) {
+    std::vector<QByteArray> expected = GeneratedEntries(5000, 4);
+    TBirthList list;
+    list.AddMany(expected);
+    std::mt19937 random(5);
+    for (int round = 0; round < 6; ++round) {
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (random() % 3 != 0)
+                continue;
+            // Longer and shorter texts than before.
+            expected[i] = W("Замена ") + QByteArray::number(round) +
+                          QByteArray(static_cast<int>(random() % 40), 'x');
+            list.Replace(static_cast<int>(i), expected[i]);
+        }
+        for (int k = 0; k < 300; ++k) {
+            const auto index = static_cast<std::size_t>(random() % expected.size());
+            list.Delete(static_cast<int>(index));
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        ASSERT_EQ(Entries(list), expected) << "round " << round;
+    }
+    list.SetSorted(true);
+    std::vector<QByteArray> kept = Entries(list);
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+    // Emptied one by one, the list takes new entries as a fresh one does.
+    while (list.Count() > 0)
+        list.Delete(0);
+    AddAll(list, W({"б", "а"}));
+    EXPECT_EQ(Entries(list), W({"а", "б"}));
+}
+
+TEST(BirthList, AnEntryLongerThanTheListHoldsIsRefusedAndChangesNothing) {
+    TBirthList list;
+    AddAll(list, W({"а", "б"}));
+    const QByteArray longest(TBirthList::MaxEntrySize, 'x');
+    EXPECT_THROW(list.Add(longest + 'x'), std::length_error);
+    EXPECT_THROW(list.Replace(0, longest + 'x'), std::length_error);
+    EXPECT_EQ(Entries(list), W({"а", "б"}));
+    list.Replace(1, longest);
+    EXPECT_EQ(list.View(1).size(), TBirthList::MaxEntrySize);
+    EXPECT_TRUE(list.At(1) == longest);
+    EXPECT_EQ(list.At(0), W("а"));
+}
+
+// The text an entry sorts by under each command, cut by hand from the fixed positions: the
+// name then the date prefix; month and day then the entry; year, month, day and hour then the
+// entry.
+QByteArray HandSortText(TSortKey key, const QByteArray& e) {
+    switch (key) {
+    case TSortKey::ByName:
+        return e.mid(18) + e.left(18);
+    case TSortKey::ByBirthday:
+        return e.mid(3, 2) + e.mid(0, 2) + e;
+    case TSortKey::ByAge:
+        return e.mid(6, 4) + e.mid(3, 2) + e.mid(0, 2) + e.mid(13, 2) + e;
+    }
+    return e;
+}
+
+// Every order of the list against Qt's collator for Russian with case ignored, on the decoded
+// texts, equal ones by their bytes.
+TEST(BirthList, OrdersAsQtsRussianCollatorDoes) {
+    std::vector<QByteArray> entries = GeneratedEntries(3000, 6);
+    // Texts that differ only in letter case rank alike and go by their bytes.
+    for (std::size_t i = 0; i < 200; ++i) {
+        for (const char* name : {"анна", "АННА", "Анна"})
+            entries.push_back(entries[i].left(18) + W(name));
+    }
+    QCollator reference{QLocale(QLocale::Russian, QLocale::Russia)};
+    reference.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto expectedOrder = [&](const std::vector<QByteArray>& texts) {
+        std::vector<std::size_t> order(texts.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::vector<QCollatorSortKey> keys;
+        for (const QByteArray& text : texts)
+            keys.push_back(reference.sortKey(DecodeCp1251(text)));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int byKey = keys[a].compare(keys[b]);
+            return byKey < 0 || (byKey == 0 && texts[a] < texts[b]);
+        });
+        std::vector<QByteArray> expected;
+        for (const std::size_t index : order)
+            expected.push_back(entries[index]);
+        return expected;
+    };
+
+    TBirthList list;
+    list.AddMany(entries);
+    list.SetSorted(true);
+    EXPECT_TRUE(Entries(list) == expectedOrder(entries)) << "whole texts";
+    for (const TSortKey key : {TSortKey::ByName, TSortKey::ByBirthday, TSortKey::ByAge}) {
+        std::vector<QByteArray> sortTexts;
+        for (const QByteArray& entry : entries)
+            sortTexts.push_back(HandSortText(key, entry));
+        list.SortBy(key);
+        EXPECT_TRUE(Entries(list) == expectedOrder(sortTexts)) << "key " << int(key);
+    }
 }
 
 } // namespace

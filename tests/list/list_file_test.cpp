@@ -4,6 +4,7 @@
 #include "list_text.h"
 #include "support/full_disk.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -139,6 +140,44 @@ TEST_F(ListFileTest, WritesEachEntryFollowedByCrLf) {
     ASSERT_TRUE(WriteListFile(path, {}).Ok());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ReadBytes(path), QByteArray());
+}
+
+// Many megabytes go out whole and in order, lines of a quarter of a megabyte and more among
+// them; the digest takes the very bytes of the file.
+TEST_F(ListFileTest, ALongListIsWrittenWholeWithItsDigest) {
+    std::vector<QByteArray> entries;
+    QByteArray expected;
+    const auto add = [&](const QByteArray& entry) {
+        entries.push_back(entry);
+        expected += entry;
+        expected += "\r\n";
+    };
+    for (int i = 0; i < 100000; ++i)
+        add(Klyon + QByteArray(i % 40, static_cast<char>('a' + i % 26)));
+    for (const int length : {262141, 262142, 262143, 262144, 262145, 1000000}) {
+        add(Klyon + QByteArray(length - Klyon.size(), '\xE0'));
+        add(Sosna);
+    }
+    for (int i = 0; i < 70000; ++i)
+        add(i % 2 == 0 ? Klyon : Sosna);
+
+    const QString path = PathOf("long.brm");
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    ASSERT_TRUE(WriteListFile(path, entries, &digest).Ok());
+    const QByteArray written = ReadBytes(path);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+    EXPECT_EQ(digest.result(), QCryptographicHash::hash(expected, QCryptographicHash::Sha256));
+
+    // The same entries held by a list.
+    TBirthList list;
+    list.AddMany(entries);
+    const QString fromList = PathOf("from_list.brm");
+    QCryptographicHash listDigest(QCryptographicHash::Sha256);
+    ASSERT_TRUE(WriteListFileOf(fromList, list, &listDigest).Ok());
+    EXPECT_TRUE(ReadBytes(fromList) == expected);
+    EXPECT_EQ(listDigest.result(), QCryptographicHash::hash(expected, QCryptographicHash::Sha256));
+    EXPECT_TRUE(ListFileBytesOf(list) == expected);
 }
 
 TEST_F(ListFileTest, AFileReadAndWrittenBackIsByteForByteTheSame) {
