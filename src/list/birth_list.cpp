@@ -12,13 +12,6 @@
 namespace kvarelon {
 namespace {
 
-// Where the bytes of one entry lie in the list's block.
-struct TSpan {
-    std::uint64_t Start : 40;
-    std::uint64_t Size : 24;
-};
-static_assert(sizeof(TSpan) == 8);
-
 // The block may hold as many bytes of replaced and deleted entries as of live ones, and this
 // many in any case, before it is laid out anew.
 constexpr std::size_t DeadBytesAllowed = std::size_t{1} << 16;
@@ -26,6 +19,13 @@ constexpr std::size_t DeadBytesAllowed = std::size_t{1} << 16;
 } // namespace
 
 struct TBirthList::TImpl {
+    // Where the bytes of one entry lie in the block.
+    struct TSpan {
+        std::uint64_t Start : 40;
+        std::uint64_t Size : 24;
+    };
+    static_assert(sizeof(TSpan) == 8);
+
     // The bytes of every entry one after another, also of entries since replaced or deleted
     // until the block is laid out anew.
     std::vector<char> Bytes;
@@ -208,7 +208,7 @@ int TBirthList::InsertionIndex(const QByteArray& entry) const {
 int TBirthList::Add(const QByteArray& entry) {
     auto& spans = impl_->Spans;
     const std::size_t position = impl_->Sorted ? impl_->InsertPosition(entry) : spans.size();
-    const TSpan span = impl_->Store(entry);
+    const TImpl::TSpan span = impl_->Store(entry);
     spans.insert(spans.begin() + static_cast<std::ptrdiff_t>(position), span);
     return static_cast<int>(position);
 }
@@ -223,8 +223,8 @@ void TBirthList::AddMany(std::vector<QByteArray> entries) {
 
 void TBirthList::Replace(int index, const QByteArray& entry) {
     Q_ASSERT(index >= 0 && index < Count());
-    TSpan& span = impl_->Spans[static_cast<std::size_t>(index)];
-    const TSpan old = span;
+    TImpl::TSpan& span = impl_->Spans[static_cast<std::size_t>(index)];
+    const TImpl::TSpan old = span;
     span = impl_->Store(entry);
     impl_->Forget(old);
 }
@@ -232,7 +232,7 @@ void TBirthList::Replace(int index, const QByteArray& entry) {
 void TBirthList::Delete(int index) {
     Q_ASSERT(index >= 0 && index < Count());
     auto& spans = impl_->Spans;
-    const TSpan old = spans[static_cast<std::size_t>(index)];
+    const TImpl::TSpan old = spans[static_cast<std::size_t>(index)];
     spans.erase(spans.begin() + index);
     if (spans.empty())
         Clear();
