@@ -55,59 +55,66 @@ void MakeUid(QString& uid, const TPersonUid& person, const QString& rhythm, cons
     uid.append(QLatin1String("@kvarelon"));
 }
 
-// Turns moments into events. What depends on the person only (the name's hash above all) is
-// worked out once a person, what depends on the rhythm and crossing once a calendar.
+QByteArray CalendarText(const QString& text) {
+    QByteArray bytes;
+    AppendCalendarText(bytes, text);
+    return bytes;
+}
+
+// Turns moments into events. The texts are kept as the file's escaped UTF-8: what depends on
+// the person only (the name's hash above all) is worked out once a person, what depends on the
+// rhythm and crossing once a calendar, and an event only points at them.
 class TEventMaker {
 public:
-    explicit TEventMaker(std::uint16_t reminderHours) : reminderHours_(reminderHours) {
+    explicit TEventMaker(std::uint16_t reminderHours) {
         for (std::uint8_t rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
             for (std::uint8_t crossing = WholePeriodPoint; crossing <= HalfPeriodPoint;
                  ++crossing) {
                 TKind& kind = kinds_[Kind(rhythm, crossing)];
-                kind.Summary = RhythmSummary(rhythm, crossing);
-                kind.NamedSummary = kind.Summary.at(0).toLower() + kind.Summary.mid(1);
-                kind.Description = DescriptionStart(rhythm, crossing);
-                kind.Uid = UidRhythm(rhythm, crossing);
+                const QString summary = RhythmSummary(rhythm, crossing);
+                kind.Summary = CalendarText(summary);
+                kind.NamedSummary = CalendarText(summary.at(0).toLower() + summary.mid(1));
+                kind.Description = CalendarText(DescriptionStart(rhythm, crossing));
+                kind.Uid = UidRhythm(rhythm, crossing).toUtf8();
             }
         }
-        event_.Category = QStringLiteral("Биоритмы");
-        alarmStart_ = QStringLiteral("Через ") + QString::number(reminderHours) +
-                      QStringLiteral(" ч. критический момент: ");
+        category_ = CalendarText(QStringLiteral("Биоритмы"));
+        alarmStart_ = CalendarText(QStringLiteral("Через ") + QString::number(reminderHours) +
+                                   QStringLiteral(" ч. критический момент: "));
     }
 
-    const TCalendarEvent& Event(const TCriticalMoment& moment) {
+    // The event of a moment; it points into the maker and into its own memory, which the next
+    // call reuses.
+    const TCalendarEventBytes& Event(const TCriticalMoment& moment) {
         const TPerson& person = Person(moment);
         const TKind& kind = kinds_[Kind(moment.Rhythm, moment.Crossing)];
         const TDateTime& at = moment.Moment;
-        // The texts are rewritten in place, in the memory of the event before.
-        MakeUid(event_.Uid, person.Uid, kind.Uid, at);
         event_.Start = {at.Year, at.Month, at.Day, at.Minutes};
-        event_.Summary.resize(0);
-        if (moment.Name.isEmpty())
-            event_.Summary.append(kind.Summary);
-        else
-            event_.Summary.append(moment.Name)
-                .append(QLatin1String(": "))
-                .append(kind.NamedSummary);
-        event_.Description.resize(0);
-        event_.Description.append(kind.Description).append(person.Birth);
-        if (reminderHours_ > 0) {
-            event_.AlarmDescription.resize(0);
-            event_.AlarmDescription.append(alarmStart_).append(event_.Summary);
-        }
+        start_ = CalendarTimeChars(event_.Start);
+        // The UID has the start to the minute.
+        event_.Uid = {person.UidBirth, kind.Uid, QByteArrayView(start_.data(), 13), person.UidEnd};
+        const QByteArrayView summary = person.NamePrefix.isEmpty()
+                                           ? QByteArrayView(kind.Summary)
+                                           : QByteArrayView(kind.NamedSummary);
+        event_.Summary = {person.NamePrefix, summary};
+        event_.Description = {kind.Description, person.Birth};
+        event_.Category = {category_};
+        event_.AlarmDescription = {alarmStart_, person.NamePrefix, summary};
         return event_;
     }
 
 private:
     struct TKind {
-        QString Summary;
-        QString NamedSummary; // after "name: "
-        QString Description;
-        QString Uid; // between the birth and the moment
+        QByteArray Summary;
+        QByteArray NamedSummary; // after "name: "
+        QByteArray Description;
+        QByteArray Uid; // between the birth and the moment
     };
     struct TPerson {
-        TPersonUid Uid;
-        QString Birth; // "15.03.1980 в 10 ч."
+        QByteArray UidBirth;   // "19800315T10"
+        QByteArray UidEnd;     // "-" and the name's hash when there is a name, "@kvarelon"
+        QByteArray NamePrefix; // "name: ", empty without a name
+        QByteArray Birth;      // "15.03.1980 в 10 ч."
     };
 
     static std::size_t Kind(std::uint8_t rhythm, std::uint8_t crossing) {
@@ -127,27 +134,38 @@ private:
         }
     };
 
+    static TPerson MakePerson(const TBirthData& birth, const QString& name) {
+        const TPersonUid uid = PersonUid(birth, name);
+        const TDateTime born{birth.Year, birth.Month, birth.Day, 0};
+        TPerson person;
+        person.UidBirth = uid.Birth.toUtf8();
+        if (!uid.NameHash.isEmpty())
+            person.UidEnd = '-' + uid.NameHash.toUtf8();
+        person.UidEnd += "@kvarelon";
+        if (!name.isEmpty())
+            person.NamePrefix = CalendarText(name) + ": ";
+        person.Birth = CalendarText(RussianDate(born) + QStringLiteral(" в ") +
+                                    QString::number(birth.Hour) + QStringLiteral(" ч."));
+        return person;
+    }
+
     const TPerson& Person(const TCriticalMoment& moment) {
         const TBirthData& birth = moment.Birth;
         const TPersonKey key{moment.Name.constData(),
                              std::uint64_t{birth.Year} << 48 | std::uint64_t{birth.Month} << 32 |
                                  std::uint64_t{birth.Day} << 16 | birth.Hour};
         auto found = people_.find(key);
-        if (found == people_.end()) {
-            const TDateTime born{birth.Year, birth.Month, birth.Day, 0};
-            TPerson person{PersonUid(birth, moment.Name),
-                           RussianDate(born) + QStringLiteral(" в ") + QString::number(birth.Hour) +
-                               QStringLiteral(" ч.")};
-            found = people_.emplace(key, std::move(person)).first;
-        }
+        if (found == people_.end())
+            found = people_.emplace(key, MakePerson(birth, moment.Name)).first;
         return found->second;
     }
 
-    std::uint16_t reminderHours_;
-    QString alarmStart_; // the alarm's text before the summary
+    QByteArray category_;
+    QByteArray alarmStart_; // the alarm's text before the summary
     std::array<TKind, RhythmCount * 2> kinds_;
     std::unordered_map<TPersonKey, TPerson, TPersonHash> people_;
-    TCalendarEvent event_;
+    std::array<char, 15> start_{};
+    TCalendarEventBytes event_;
 };
 
 } // namespace
