@@ -41,6 +41,12 @@ void AppendFolded(std::size_t& lineOctets, const char* bytes, std::size_t size, 
     lineOctets += size;
 }
 
+// Room enough for size octets of a line once folded: a fold adds three octets after at least
+// 71 octets of a continuation line, and may come first after a single one.
+std::size_t FoldedSize(std::size_t size) {
+    return size + size / 16 + 8;
+}
+
 // The bytes that a TEXT value may not hold as they are. None of them is a byte of a longer
 // UTF-8 sequence, so the bytes can be escaped one by one.
 constexpr std::array<bool, 256> SpecialBytes = [] {
@@ -50,11 +56,19 @@ constexpr std::array<bool, 256> SpecialBytes = [] {
     return special;
 }();
 
-void PutDigits(char* out, int value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// "00" to "99", two characters a number.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
+    return pairs;
+}();
+
+// Two digits of value, 0 to 99.
+void PutTwoDigits(char* out, int value) {
+    std::memcpy(out, &DigitPairs[std::size_t(2 * value)], 2);
 }
 
 } // namespace
@@ -72,13 +86,14 @@ std::array<char, 15> CalendarTimeChars(const TCalendarTime& time) {
         minutes -= 24 * 60;
     }
     std::array<char, 15> text{};
-    PutDigits(&text[0], year, 4);
-    PutDigits(&text[4], month, 2);
-    PutDigits(&text[6], day, 2);
+    PutTwoDigits(&text[0], year / 100 % 100);
+    PutTwoDigits(&text[2], year % 100);
+    PutTwoDigits(&text[4], month);
+    PutTwoDigits(&text[6], day);
     text[8] = 'T';
-    PutDigits(&text[9], minutes / 60, 2);
-    PutDigits(&text[11], minutes % 60, 2);
-    PutDigits(&text[13], 0, 2);
+    PutTwoDigits(&text[9], minutes / 60);
+    PutTwoDigits(&text[11], minutes % 60);
+    PutTwoDigits(&text[13], 0);
     return text;
 }
 
@@ -105,10 +120,7 @@ void AppendCalendarText(QByteArray& out, const QString& text) {
 }
 
 TCalendarWriter::TCalendarWriter(QIODevice& device, const TCalendarHeader& header)
-    : device_(device), buffer_(BlockBytes + 8192),
-      stamp_(header.Stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1()) {
-    if (header.ReminderHours > 0)
-        trigger_ = "-PT" + QByteArray::number(header.ReminderHours) + 'H';
+    : device_(device), buffer_(BlockBytes + 8192) {
     Line("BEGIN", "VCALENDAR");
     Line("VERSION", "2.0");
     Line("PRODID", "-//Kvarelon//Kvarelon critical days//RU");
@@ -117,42 +129,46 @@ TCalendarWriter::TCalendarWriter(QIODevice& device, const TCalendarHeader& heade
     QByteArray title;
     AppendCalendarText(title, header.Title);
     Line("X-WR-CALNAME", title);
+
+    // Every line between the values is short and fixed: each event's lines are written as a
+    // few runs of fixed bytes with the values between them.
+    const QByteArray stamp =
+        header.Stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+    const QByteArray afterCategory = "\r\nTRANSP:TRANSPARENT\r\n";
+    const QByteArray eventEnd = "END:VEVENT\r\n";
+    QList<QByteArray> joints{
+        "BEGIN:VEVENT\r\nUID:", "\r\nDTSTAMP:" + stamp + "\r\nDTSTART:",
+        "\r\nDURATION:PT0S\r\nSUMMARY:", "\r\nDESCRIPTION:", "\r\nCATEGORIES:"};
+    if (header.ReminderHours > 0) {
+        joints << afterCategory + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:"
+               << "\r\nTRIGGER:-PT" + QByteArray::number(header.ReminderHours) +
+                      "H\r\nEND:VALARM\r\n" + eventEnd;
+    } else {
+        joints << afterCategory + eventEnd;
+    }
+    for (const QByteArray& bytes : joints)
+        joints_.push_back({bytes, std::size_t(bytes.size() - (bytes.lastIndexOf('\n') + 1))});
+}
+
+void TCalendarWriter::Reserve(std::size_t size) {
+    if (buffer_.size() - used_ < size)
+        buffer_.resize(std::max(buffer_.size() * 2, used_ + size));
 }
 
 void TCalendarWriter::Put(const char* bytes, std::size_t size) {
-    if (buffer_.size() - used_ < size)
-        buffer_.resize(std::max(buffer_.size() * 2, used_ + size));
     std::memcpy(buffer_.data() + used_, bytes, size);
     used_ += size;
 }
 
-void TCalendarWriter::BeginLine(const char* name) {
-    const std::size_t size = std::strlen(name);
-    Put(name, size);
-    Put(":", 1);
-    lineOctets_ = size + 1;
-}
-
-void TCalendarWriter::Append(QByteArrayView bytes) {
-    AppendFolded(lineOctets_, bytes.data(), std::size_t(bytes.size()),
-                 [this](const char* piece, std::size_t size) { Put(piece, size); });
-}
-
-void TCalendarWriter::EndLine() {
-    Put("\r\n", 2);
-}
-
 void TCalendarWriter::Line(const char* name, QByteArrayView value) {
-    BeginLine(name);
-    Append(value);
-    EndLine();
-}
-
-void TCalendarWriter::PiecesLine(const char* name, const TCalendarPieces& pieces) {
-    BeginLine(name);
-    for (const QByteArrayView piece : pieces)
-        Append(piece);
-    EndLine();
+    const std::size_t nameSize = std::strlen(name);
+    Reserve(FoldedSize(nameSize + 1 + std::size_t(value.size())) + 2);
+    Put(name, nameSize);
+    Put(":", 1);
+    std::size_t octets = nameSize + 1;
+    AppendFolded(octets, value.data(), std::size_t(value.size()),
+                 [this](const char* bytes, std::size_t count) { Put(bytes, count); });
+    Put("\r\n", 2);
 }
 
 bool TCalendarWriter::Add(const TCalendarEvent& event) {
@@ -172,29 +188,45 @@ bool TCalendarWriter::Add(const TCalendarEvent& event) {
 bool TCalendarWriter::Add(const TCalendarEventBytes& event) {
     if (!ok_)
         return false;
-    static constexpr char Begin[] = "BEGIN:VEVENT\r\n";
-    Put(Begin, sizeof Begin - 1);
-    PiecesLine("UID", event.Uid);
-    Line("DTSTAMP", stamp_);
     const std::array<char, 15> start = CalendarTimeChars(event.Start);
-    Line("DTSTART", QByteArrayView(start.data(), qsizetype(start.size())));
-    static constexpr char Duration[] = "DURATION:PT0S\r\n";
-    Put(Duration, sizeof Duration - 1);
-    PiecesLine("SUMMARY", event.Summary);
-    PiecesLine("DESCRIPTION", event.Description);
-    PiecesLine("CATEGORIES", event.Category);
-    static constexpr char Transparent[] = "TRANSP:TRANSPARENT\r\n";
-    Put(Transparent, sizeof Transparent - 1);
-    if (!trigger_.isEmpty()) {
-        static constexpr char Alarm[] = "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
-        Put(Alarm, sizeof Alarm - 1);
-        PiecesLine("DESCRIPTION", event.AlarmDescription);
-        Line("TRIGGER", trigger_);
-        static constexpr char AlarmEnd[] = "END:VALARM\r\n";
-        Put(AlarmEnd, sizeof AlarmEnd - 1);
+    const TCalendarPieces startPieces{QByteArrayView(start.data(), qsizetype(start.size()))};
+    // In the order of the joints; the alarm's description only when there is an alarm.
+    const std::array<const TCalendarPieces*, 6> values{&event.Uid,      &startPieces,
+                                                       &event.Summary,  &event.Description,
+                                                       &event.Category, &event.AlarmDescription};
+    const std::size_t valueCount = joints_.size() - 1;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < valueCount; ++i) {
+        size += std::size_t(joints_[i].Bytes.size());
+        for (const QByteArrayView piece : *values[i])
+            size += FoldedSize(std::size_t(piece.size()));
     }
-    static constexpr char End[] = "END:VEVENT\r\n";
-    Put(End, sizeof End - 1);
+    Reserve(size + std::size_t(joints_.back().Bytes.size()));
+    // The bytes go straight into the room made: a short piece is copied as it is, and only a
+    // line about to pass 75 octets takes the folding path.
+    char* out = buffer_.data() + used_;
+    std::size_t octets = 0;
+    const auto put = [&out](const char* bytes, std::size_t count) {
+        std::memcpy(out, bytes, count);
+        out += count;
+    };
+    for (std::size_t i = 0; i <= valueCount; ++i) {
+        const TJoint& joint = joints_[i];
+        put(joint.Bytes.constData(), std::size_t(joint.Bytes.size()));
+        octets = joint.LineOctets;
+        if (i == valueCount)
+            break;
+        for (const QByteArrayView piece : *values[i]) {
+            const auto count = std::size_t(piece.size());
+            if (octets + count <= FoldOctets) {
+                put(piece.data(), count);
+                octets += count;
+            } else {
+                AppendFolded(octets, piece.data(), count, put);
+            }
+        }
+    }
+    used_ = std::size_t(out - buffer_.data());
     return used_ < BlockBytes || Flush();
 }
 

@@ -76,21 +76,25 @@ public:
     bool Finish();
 
 private:
+    // The fixed text from the end of one value of an event to the start of the next, and the
+    // octets that the next value's line holds before the value.
+    struct TJoint {
+        QByteArray Bytes;
+        std::size_t LineOctets = 0;
+    };
+
     void Line(const char* name, QByteArrayView value);
-    void PiecesLine(const char* name, const TCalendarPieces& pieces);
-    void BeginLine(const char* name);
-    // Adds to the line being written and folds it once it passes 75 octets.
-    void Append(QByteArrayView bytes);
-    void EndLine();
+    // Makes room for size more bytes; Put does not check.
+    void Reserve(std::size_t size);
     void Put(const char* bytes, std::size_t size);
     bool Flush();
 
     QIODevice& device_;
     std::vector<char> buffer_;
-    std::size_t used_ = 0;       // bytes of buffer_ waiting for the device
-    std::size_t lineOctets_ = 0; // octets on the physical line being written, its space included
-    QByteArray stamp_;
-    QByteArray trigger_;
+    std::size_t used_ = 0; // bytes of buffer_ waiting for the device
+    // Before an event's UID, then after its UID, start, summary, description, category and,
+    // with an alarm, the alarm's description.
+    std::vector<TJoint> joints_;
     bool ok_ = true;
 };
 
