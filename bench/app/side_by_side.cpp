@@ -2,7 +2,7 @@
 // run: medians of CPU time and their ratio. bench/run builds and starts it:
 //   side_by_side --source <repository> --program <kvarelon> --empty-window <empty_window>
 //                --locales <folder holding ru_RU.UTF-8> [--pairs N] [--only SUBJECT]
-// SUBJECT is one of charts, start-up, lists, jpeg: only its rows are measured.
+// SUBJECT is one of charts, start-up, lists, jpeg, calendar: only its rows are measured.
 
 #include "side_by_side.h"
 
@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
         MeasureStartUp(program, emptyWindow);
     if (wanted("lists"))
         MeasureLists(locales);
+    if (wanted("calendar"))
+        MeasureCalendar(program);
     if (wanted("jpeg")) {
         QTemporaryDir dir;
         MeasureJpeg(dir.path().toStdString());
