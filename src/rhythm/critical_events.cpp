@@ -198,21 +198,42 @@ QString CalendarUid(const TCriticalMoment& moment) {
     return uid;
 }
 
-bool WriteCriticalEvents(QIODevice& device, const std::vector<TCriticalMoment>& moments,
+bool WriteCriticalEvents(QIODevice& device, const TCriticalMomentSource& moments,
                          const TCalendarHeader& header) {
     TCalendarWriter writer(device, header);
     TEventMaker maker(header.ReminderHours);
-    for (const TCriticalMoment& moment : moments) {
-        if (!writer.Add(maker.Event(moment)))
+    while (const TCriticalMoment* moment = moments()) {
+        if (!writer.Add(maker.Event(*moment)))
             return false;
     }
     return writer.Finish();
 }
 
-TFailure WriteCriticalCalendar(const QString& path, const std::vector<TCriticalMoment>& moments,
+namespace {
+
+// The moments of a vector, in its order.
+TCriticalMomentSource EachOf(const std::vector<TCriticalMoment>& moments) {
+    return [&moments, next = std::size_t{0}]() mutable -> const TCriticalMoment* {
+        return next < moments.size() ? &moments[next++] : nullptr;
+    };
+}
+
+} // namespace
+
+bool WriteCriticalEvents(QIODevice& device, const std::vector<TCriticalMoment>& moments,
+                         const TCalendarHeader& header) {
+    return WriteCriticalEvents(device, EachOf(moments), header);
+}
+
+TFailure WriteCriticalCalendar(const QString& path, const TCriticalMomentSource& moments,
                                const TCalendarHeader& header) {
     return WriteWholeFile(
         path, [&](QIODevice& file) { return WriteCriticalEvents(file, moments, header); });
+}
+
+TFailure WriteCriticalCalendar(const QString& path, const std::vector<TCriticalMoment>& moments,
+                               const TCalendarHeader& header) {
+    return WriteCriticalCalendar(path, EachOf(moments), header);
 }
 
 } // namespace kvarelon
