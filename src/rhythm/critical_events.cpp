@@ -92,14 +92,15 @@ public:
         event_.Start = {at.Year, at.Month, at.Day, at.Minutes};
         start_ = CalendarTimeChars(event_.Start);
         // The UID has the start to the minute.
-        event_.Uid = {person.UidBirth, kind.Uid, QByteArrayView(start_.data(), 13), person.UidEnd};
-        const QByteArrayView summary = person.NamePrefix.isEmpty()
-                                           ? QByteArrayView(kind.Summary)
-                                           : QByteArrayView(kind.NamedSummary);
-        event_.Summary = {person.NamePrefix, summary};
-        event_.Description = {kind.Description, person.Birth};
+        event_.Uid = {person.Text(UidBirth), kind.Uid, QByteArrayView(start_.data(), 13),
+                      person.Text(UidEnd)};
+        const QByteArrayView namePrefix = person.Text(NamePrefix);
+        const QByteArrayView summary =
+            namePrefix.isEmpty() ? QByteArrayView(kind.Summary) : QByteArrayView(kind.NamedSummary);
+        event_.Summary = {namePrefix, summary};
+        event_.Description = {kind.Description, person.Text(Birth)};
         event_.Category = {category_};
-        event_.AlarmDescription = {alarmStart_, person.NamePrefix, summary};
+        event_.AlarmDescription = {alarmStart_, namePrefix, summary};
         return event_;
     }
 
@@ -110,11 +111,22 @@ private:
         QByteArray Description;
         QByteArray Uid; // between the birth and the moment
     };
+    // A person's texts, kept in one block since a large list holds many people.
+    enum TPersonText : std::size_t {
+        UidBirth,   // "19800315T10"
+        UidEnd,     // "-" and the name's hash when there is a name, then "@kvarelon"
+        NamePrefix, // "name: ", empty without a name
+        Birth,      // "15.03.1980 в 10 ч."
+        PersonTextCount
+    };
     struct TPerson {
-        QByteArray UidBirth;   // "19800315T10"
-        QByteArray UidEnd;     // "-" and the name's hash when there is a name, "@kvarelon"
-        QByteArray NamePrefix; // "name: ", empty without a name
-        QByteArray Birth;      // "15.03.1980 в 10 ч."
+        QByteArray Texts;
+        std::array<std::uint32_t, PersonTextCount> Ends{}; // where each text ends in Texts
+
+        QByteArrayView Text(TPersonText text) const {
+            const std::uint32_t begin = text == UidBirth ? 0 : Ends[text - 1];
+            return QByteArrayView(Texts).sliced(begin, Ends[text] - begin);
+        }
     };
 
     static std::size_t Kind(std::uint8_t rhythm, std::uint8_t crossing) {
@@ -138,14 +150,22 @@ private:
         const TPersonUid uid = PersonUid(birth, name);
         const TDateTime born{birth.Year, birth.Month, birth.Day, 0};
         TPerson person;
-        person.UidBirth = uid.Birth.toUtf8();
+        const auto end = [&person](TPersonText text) {
+            person.Ends[text] = static_cast<std::uint32_t>(person.Texts.size());
+        };
+        person.Texts = uid.Birth.toUtf8();
+        end(UidBirth);
         if (!uid.NameHash.isEmpty())
-            person.UidEnd = '-' + uid.NameHash.toUtf8();
-        person.UidEnd += "@kvarelon";
+            person.Texts += '-' + uid.NameHash.toUtf8();
+        person.Texts += "@kvarelon";
+        end(UidEnd);
         if (!name.isEmpty())
-            person.NamePrefix = CalendarText(name) + ": ";
-        person.Birth = CalendarText(RussianDate(born) + QStringLiteral(" в ") +
-                                    QString::number(birth.Hour) + QStringLiteral(" ч."));
+            person.Texts += CalendarText(name) + ": ";
+        end(NamePrefix);
+        person.Texts += CalendarText(RussianDate(born) + QStringLiteral(" в ") +
+                                     QString::number(birth.Hour) + QStringLiteral(" ч."));
+        end(Birth);
+        person.Texts.squeeze();
         return person;
     }
 
