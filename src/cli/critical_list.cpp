@@ -27,7 +27,10 @@ QString OneLine(const QString& message) {
 std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
                                      const std::function<void(qsizetype, const QString&)>& report) {
     std::vector<TFamilyMember> family;
-    std::map<QString, qsizetype> firstLineOf; // person key -> the line that gave the person
+    // (birth, name) -> the line that gave the person. The same birth data and name are what
+    // give the same UIDs; the name shares its text with the member, so a large list costs no
+    // second copy of its names.
+    std::map<std::pair<std::uint64_t, QString>, qsizetype> firstLineOf;
     for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
         const QByteArray& line = contents.Lines[i];
         const qsizetype number = contents.LineNumbers[i];
@@ -38,8 +41,11 @@ std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
                    QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
             continue;
         }
-        const auto [first, added] =
-            firstLineOf.emplace(CalendarPersonKey(member->Birth, member->Name), number);
+        const TBirthData& birth = member->Birth;
+        const std::uint64_t born = std::uint64_t{birth.Year} << 48 |
+                                   std::uint64_t{birth.Month} << 32 |
+                                   std::uint64_t{birth.Day} << 16 | birth.Hour;
+        const auto [first, added] = firstLineOf.emplace(std::pair(born, member->Name), number);
         if (!added) {
             report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
                                .arg(DecodeCp1251(line), QString::number(first->second)));
