@@ -11,15 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
-extern char** environ;
 
 namespace kvarelon {
 namespace {
@@ -58,26 +52,22 @@ std::vector<std::string> CriticalRun(const std::string& program, const std::stri
 }
 
 // The peak resident memory of a program run to its end, in megabytes; its stdout goes to
-// /dev/null. Exits on a failure.
-double PeakMegabytes(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (started != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s did not run to its end\n", argv[0]);
+// /dev/null. GNU time starts it: a process started straight from here would count this
+// process's own peak too (Linux keeps the peak of the memory a process had before its exec,
+// and a spawned child has this process's). Exits on a failure.
+double PeakMegabytes(const std::vector<std::string>& arguments, const std::string& report) {
+    std::vector<std::string> timed{"/usr/bin/time", "--format=%M", "--output=" + report};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    ChildCpu(timed, {});
+    QFile file(QString::fromStdString(report));
+    bool read = file.open(QIODevice::ReadOnly);
+    const double kilobytes = read ? file.readAll().trimmed().toDouble(&read) : 0.0;
+    if (!read || kilobytes <= 0) {
+        std::fprintf(stderr, "GNU time did not report the peak memory of %s\n",
+                     arguments.front().c_str());
         std::exit(2);
     }
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes
+    return kilobytes / 1024.0;
 }
 
 } // namespace
@@ -94,11 +84,13 @@ void MeasureCalendar(const std::string& program) {
         [&] { return ChildCpu(CriticalRun(program, large, std::string()), {}); }, "CSV");
 
     // The calendar is written as it is made: its size must not show in the memory.
+    const std::string report = folder.filePath(QStringLiteral("peak.txt")).toStdString();
     std::vector<double> largePeaks;
     std::vector<double> smallPeaks;
-    for (int i = 0; i < pairs; ++i) {
-        largePeaks.push_back(PeakMegabytes(CriticalRun(program, large, calendar)));
-        smallPeaks.push_back(PeakMegabytes(CriticalRun(program, small, calendar)));
+    // The peaks hardly move from run to run: a few pairs tell them.
+    for (int i = 0; i < std::min(pairs, 5); ++i) {
+        largePeaks.push_back(PeakMegabytes(CriticalRun(program, large, calendar), report));
+        smallPeaks.push_back(PeakMegabytes(CriticalRun(program, small, calendar), report));
     }
     const double largePeak = Median(largePeaks);
     const double smallPeak = Median(smallPeaks);
