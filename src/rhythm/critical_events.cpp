@@ -4,7 +4,7 @@
 
 #include <array>
 #include <functional>
-#include <unordered_map>
+#include <vector>
 
 namespace kvarelon {
 
@@ -140,11 +140,12 @@ private:
         std::uint64_t Birth;
         bool operator==(const TPersonKey&) const = default;
     };
-    struct TPersonHash {
-        std::size_t operator()(const TPersonKey& key) const {
-            return std::hash<const void*>()(key.Name) ^ std::hash<std::uint64_t>()(key.Birth);
-        }
-    };
+    // A slot of the people's table for a key: its bits mixed by two multiplications.
+    static std::size_t SlotOf(const TPersonKey& key, std::size_t mask) {
+        const std::uint64_t bits =
+            reinterpret_cast<std::uintptr_t>(key.Name) ^ key.Birth * 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>((bits * 0xBF58476D1CE4E5B9u) >> 32) & mask;
+    }
 
     static TPerson MakePerson(const TBirthData& birth, const QString& name) {
         const TPersonUid uid = PersonUid(birth, name);
@@ -169,21 +170,47 @@ private:
         return person;
     }
 
+    // Every event looks its person up: an open table of numbers into flat arrays is kept
+    // small and close together, where a node a person would be a cache miss an event.
     const TPerson& Person(const TCriticalMoment& moment) {
         const TBirthData& birth = moment.Birth;
         const TPersonKey key{moment.Name.constData(),
                              std::uint64_t{birth.Year} << 48 | std::uint64_t{birth.Month} << 32 |
                                  std::uint64_t{birth.Day} << 16 | birth.Hour};
-        auto found = people_.find(key);
-        if (found == people_.end())
-            found = people_.emplace(key, MakePerson(birth, moment.Name)).first;
-        return found->second;
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = SlotOf(key, mask);
+        for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+            if (keys_[slots_[slot] - 1] == key)
+                return people_[slots_[slot] - 1];
+        }
+        keys_.push_back(key);
+        people_.push_back(MakePerson(birth, moment.Name));
+        slots_[slot] = static_cast<std::uint32_t>(people_.size());
+        // At most half the slots in use keeps the runs of taken slots short.
+        if (people_.size() * 2 > slots_.size())
+            Grow();
+        return people_.back();
+    }
+
+    void Grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            std::size_t slot = SlotOf(keys_[i], mask);
+            while (slots_[slot] != 0)
+                slot = (slot + 1) & mask;
+            slots_[slot] = static_cast<std::uint32_t>(i + 1);
+        }
     }
 
     QByteArray category_;
     QByteArray alarmStart_; // the alarm's text before the summary
     std::array<TKind, RhythmCount * 2> kinds_;
-    std::unordered_map<TPersonKey, TPerson, TPersonHash> people_;
+    // The people met so far, in that order, and the table that finds them: a slot holds a
+    // person's number plus one, 0 when it is free; the size is a power of two.
+    std::vector<TPersonKey> keys_;
+    std::vector<TPerson> people_;
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(256, 0);
     std::array<char, 15> start_{};
     TCalendarEventBytes event_;
 };
