@@ -120,6 +120,11 @@ QByteArray SummaryLineOf(const QByteArray& calendar) {
 TEST(CalendarWriter, FoldsAValueOfPiecesAsOneLine) {
     const QByteArray klen = QString::fromUtf8("Клён: ").toUtf8(); // 10 octets
     const QByteArray zhe = QString::fromUtf8("ж").toUtf8();       // 2 octets
+    // After 8 + 67 octets, 100 000 more: 1 351 continuation lines of 74 and one of 26.
+    QByteArray longLine = "SUMMARY:" + QByteArray(67, 'a');
+    for (int line = 0; line < 1351; ++line)
+        longLine += "\r\n " + QByteArray(74, 'c');
+    longLine += "\r\n " + QByteArray(26, 'c') + "\r\n";
     const struct {
         const char* name;
         std::vector<QByteArray> pieces;
@@ -144,6 +149,9 @@ TEST(CalendarWriter, FoldsAValueOfPiecesAsOneLine) {
          {QByteArray(67, 'a'), QByteArray(151, 'c')},
          "SUMMARY:" + QByteArray(67, 'a') + "\r\n " + QByteArray(74, 'c') + "\r\n " +
              QByteArray(74, 'c') + "\r\n " + QByteArray(3, 'c') + "\r\n"},
+        {"a value far longer than the writer's buffer",
+         {QByteArray(67, 'a'), QByteArray(100000, 'c')},
+         longLine},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
