@@ -3,7 +3,6 @@
 #include "list/birth_entry.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
-#include "rhythm/critical_events.h"
 
 #include <QDir>
 
