@@ -32,8 +32,9 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
 if ! command -v npm >/dev/null 2>&1; then
     TEST_PACKAGES+=(npm)
 fi
-# bench/run: Google Benchmark, the locale sources for sort(1) in ru_RU.UTF-8, cjpeg.
-BENCH_PACKAGES=(libbenchmark-dev locales libjpeg-turbo-progs
+# bench/run: Google Benchmark, the locale sources for sort(1) in ru_RU.UTF-8, cjpeg, and GNU
+# time for a program's own peak memory.
+BENCH_PACKAGES=(libbenchmark-dev locales libjpeg-turbo-progs time
                 # The calculators the start-up is measured against, and the screen they show on
                 # (Xvfb with openbox; xwd for a look at what was timed).
                 galculator kcalc gnome-calculator xvfb openbox x11-apps)

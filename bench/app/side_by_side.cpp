@@ -3,7 +3,7 @@
 //   side_by_side --source <repository> --program <kvarelon> --empty-window <empty_window>
 //                --locales <folder holding ru_RU.UTF-8> [--pairs N] [--only SUBJECT]
 //                [--rows FILE]
-// SUBJECT is one of charts, start-up, lists, jpeg: only its rows are measured.
+// SUBJECT is one of charts, start-up, lists, jpeg, calendar: only its rows are measured.
 // FILE holds rows measured by another program (time_to_window, which needs a screen of its
 // own), one a line with its five fields split by tabs; they close the table.
 
@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
         MeasureStartUp(program, emptyWindow);
     if (wanted("lists"))
         MeasureLists(locales);
+    if (wanted("calendar"))
+        MeasureCalendar(program);
     if (wanted("jpeg")) {
         QTemporaryDir dir;
         MeasureJpeg(dir.path().toStdString());

@@ -46,5 +46,7 @@ bool MeasureCharts(const std::string& source);
 void MeasureJpeg(const std::string& folder);
 void MeasureStartUp(const std::string& program, const std::string& emptyWindow);
 void MeasureLists(const std::string& locales);
+// Critical moments of a large list into a calendar file, against CSV; program is kvarelon.
+void MeasureCalendar(const std::string& program);
 
 } // namespace kvarelon

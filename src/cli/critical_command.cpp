@@ -122,23 +122,27 @@ QString CsvField(const QString& text) {
     return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
-void WriteFamilyCsv(QTextStream& out, const std::vector<TCriticalMoment>& moments,
-                    const std::vector<QString>& captions) {
+// One line of a list run's listing, for a moment of the member at that index.
+using TListingLine = std::function<void(const TCriticalMoment&, std::size_t member)>;
+
+// Writes the CSV header; returns the writer of its lines.
+TListingLine FamilyCsv(QTextStream& out, const std::vector<TFamilyMember>& members) {
     out << "person,rhythm,crossing,month,day_pos,date,time\n";
-    for (std::size_t i = 0; i < moments.size(); ++i) {
-        const TCriticalMoment& moment = moments[i];
-        out << CsvField(captions[i]) << ',' << RhythmKey(moment.Rhythm) << ','
+    return [&out, &members](const TCriticalMoment& moment, std::size_t member) {
+        out << CsvField(members[member].Caption) << ',' << RhythmKey(moment.Rhythm) << ','
             << int{moment.Crossing} << ',' << int{moment.Month} << ',' << SixDecimals(moment.DayPos)
             << ',' << IsoDate(moment.Moment) << ',' << ClockTime(moment.Moment) << '\n';
-    }
+    };
 }
 
-void WriteFamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
-                      const std::vector<TCriticalMoment>& moments,
-                      const std::vector<QString>& captions) {
+// Writes the table's head; returns the writer of its rows.
+TListingLine FamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
+                         const std::vector<TFamilyMember>& members) {
+    // Every person has moments in every year (each period is far shorter than a year), so
+    // the widest caption is the widest of the members'.
     qsizetype width = QStringLiteral("человек").size();
-    for (const QString& caption : captions)
-        width = std::max(width, caption.size());
+    for (const TFamilyMember& member : members)
+        width = std::max(width, member.Caption.size());
     out << QStringLiteral("Критические дни %1 года; список %2.\n")
                .arg(year)
                .arg(QDir::toNativeSeparators(path));
@@ -146,19 +150,16 @@ void WriteFamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
     out << QStringLiteral("человек").leftJustified(width + 2)
         << QStringLiteral("ритм").leftJustified(18) << QStringLiteral("переход").leftJustified(10)
         << QStringLiteral("дата").leftJustified(12) << QStringLiteral("время") << '\n';
-    for (std::size_t i = 0; i < moments.size(); ++i) {
-        const TCriticalMoment& moment = moments[i];
-        out << captions[i].leftJustified(width + 2) << RhythmName(moment.Rhythm).leftJustified(18)
+    return [&out, &members, width](const TCriticalMoment& moment, std::size_t member) {
+        out << members[member].Caption.leftJustified(width + 2)
+            << RhythmName(moment.Rhythm).leftJustified(18)
             << CrossingText(moment.Crossing).leftJustified(10)
             << RussianDate(moment.Moment).leftJustified(12) << ClockTime(moment.Moment) << '\n';
-    }
+    };
 }
 
-// Writes the calendar file; false (with the message on err) when it could not be written.
-bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& moments,
-                       const QString& title, std::uint16_t reminderHours, QTextStream& err) {
-    const TFailure failure = WriteCriticalCalendar(
-        path, moments, {title, QDateTime::currentDateTimeUtc(), reminderHours});
+// False, with the message on err, when the calendar file was not written.
+bool ReportCalendar(const QString& path, const TFailure& failure, QTextStream& err) {
     if (failure.Ok())
         return true;
     err << Prefix
@@ -166,6 +167,11 @@ bool WriteCalendarFile(const QString& path, const std::vector<TCriticalMoment>& 
                .arg(QDir::toNativeSeparators(path), failure.Reason())
         << '\n';
     return false;
+}
+
+TCalendarHeader CalendarHeader(std::uint16_t year, std::uint16_t reminderHours) {
+    return {QStringLiteral("Кварелон: критические дни %1").arg(year),
+            QDateTime::currentDateTimeUtc(), reminderHours};
 }
 
 // The options of "critical", in the order the help lists them.
@@ -260,30 +266,35 @@ std::optional<QString> ReadCriticalRequest(const QCommandLineParser& parser,
     return error;
 }
 
-QString CalendarTitle(std::uint16_t year) {
-    return QStringLiteral("Кварелон: критические дни %1").arg(year);
-}
-
-// The moments of everyone in the list file, as a table or CSV and into a calendar file.
+// The moments of everyone in the list file, as a table or CSV and into a calendar file. The
+// moments are made one by one and each goes to the listing and to the calendar in turn, so a
+// year of them is never held.
 int WriteListMoments(const QCommandLineParser& parser, const TCriticalOptions& options,
                      const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
     const QString path = parser.value(options.List);
     const std::optional<std::vector<TFamilyMember>> members = ReadFamily(path, Prefix, err);
     if (!members)
         return StatusBadInput;
-    const TFamilyMoments found = FamilyMoments(*members, request.Year);
-    const std::vector<TCriticalMoment>& moments = found.Moments;
-    std::vector<QString> captions;
-    captions.reserve(moments.size());
-    for (const std::size_t member : found.Members)
-        captions.push_back((*members)[member].Caption);
-    if (parser.isSet(options.Csv))
-        WriteFamilyCsv(out, moments, captions);
-    else
-        WriteFamilyTable(out, path, request.Year, moments, captions);
-    if (parser.isSet(options.Ics) &&
-        !WriteCalendarFile(parser.value(options.Ics), moments, CalendarTitle(request.Year),
-                           request.ReminderHours, err))
+    const TListingLine listing = parser.isSet(options.Csv)
+                                     ? FamilyCsv(out, *members)
+                                     : FamilyTable(out, path, request.Year, *members);
+    TFamilyMomentStream moments(*members, request.Year);
+    const auto next = [&]() -> const TCriticalMoment* {
+        std::size_t member = 0;
+        const TCriticalMoment* moment = moments.Next(&member);
+        if (moment)
+            listing(*moment, member);
+        return moment;
+    };
+    TFailure calendar;
+    if (parser.isSet(options.Ics))
+        calendar = WriteCriticalCalendar(parser.value(options.Ics), next,
+                                         CalendarHeader(request.Year, request.ReminderHours));
+    // The listing goes on to its end whether the calendar took every moment, stopped at a
+    // failed write or was never opened.
+    while (next() != nullptr) {
+    }
+    if (parser.isSet(options.Ics) && !ReportCalendar(parser.value(options.Ics), calendar, err))
         return StatusNotWritten;
     return StatusOk;
 }
@@ -298,10 +309,15 @@ int WritePersonMoments(const QCommandLineParser& parser, const TCriticalOptions&
         WriteCsv(out, monthDays, request.Year, flags);
     else
         WriteTable(out, monthDays, request.Year, request.Birth, flags);
-    if (parser.isSet(options.Ics) &&
-        !WriteCalendarFile(parser.value(options.Ics),
-                           CriticalMoments(request.Birth, parser.value(options.Name), request.Year),
-                           CalendarTitle(request.Year), request.ReminderHours, err))
+    if (!parser.isSet(options.Ics))
+        return StatusOk;
+    const QString calendar = parser.value(options.Ics);
+    if (!ReportCalendar(
+            calendar,
+            WriteCriticalCalendar(
+                calendar, CriticalMoments(request.Birth, parser.value(options.Name), request.Year),
+                CalendarHeader(request.Year, request.ReminderHours)),
+            err))
         return StatusNotWritten;
     return StatusOk;
 }

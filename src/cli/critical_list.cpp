@@ -3,11 +3,11 @@
 #include "list/birth_entry.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
-#include "rhythm/critical_events.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
@@ -26,7 +26,10 @@ QString OneLine(const QString& message) {
 std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
                                      const std::function<void(qsizetype, const QString&)>& report) {
     std::vector<TFamilyMember> family;
-    std::map<QString, qsizetype> firstLineOf; // person key -> the line that gave the person
+    // (birth, name) -> the line that gave the person. The same birth data and name are what
+    // give the same UIDs; the name shares its text with the member, so a large list costs no
+    // second copy of its names.
+    std::map<std::pair<std::uint64_t, QString>, qsizetype> firstLineOf;
     for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
         const QByteArray& line = contents.Lines[i];
         const qsizetype number = contents.LineNumbers[i];
@@ -37,8 +40,11 @@ std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
                    QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
             continue;
         }
-        const auto [first, added] =
-            firstLineOf.emplace(CalendarPersonKey(member->Birth, member->Name), number);
+        const TBirthData& birth = member->Birth;
+        const std::uint64_t born = std::uint64_t{birth.Year} << 48 |
+                                   std::uint64_t{birth.Month} << 32 |
+                                   std::uint64_t{birth.Day} << 16 | birth.Hour;
+        const auto [first, added] = firstLineOf.emplace(std::pair(born, member->Name), number);
         if (!added) {
             report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
                                .arg(DecodeCp1251(line), QString::number(first->second)));
@@ -102,6 +108,66 @@ std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, const 
         return std::nullopt;
     }
     return family;
+}
+
+TFamilyMomentStream::TFamilyMomentStream(const std::vector<TFamilyMember>& members,
+                                         std::uint16_t year)
+    : members_(members), year_(year) {
+    SetFebruaryLength(monthDays_, year);
+    heap_.reserve(members.size() * RhythmCount);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        // The start of every rhythm's walk, as the chart finds it.
+        const TBirthData& birth = members[i].Birth;
+        TMonthDays birthMonths;
+        SetFebruaryLength(birthMonths, birth.Year);
+        const bool bornBefore = year > birth.Year;
+        const double days = bornBefore ? DaysToYearStart(birthMonths, birth, year)
+                                       : DaysFromYearStart(birthMonths, year, birth);
+        for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
+            const TCrossing first = FirstCrossing(
+                bornBefore, days, RhythmPeriods[static_cast<std::size_t>(rhythm - 1)]);
+            heap_.push_back({first.DayPos, static_cast<std::uint32_t>(i), 1,
+                             static_cast<std::uint8_t>(rhythm), first.Crossing});
+        }
+    }
+    std::make_heap(heap_.begin(), heap_.end(), After);
+}
+
+bool TFamilyMomentStream::After(const TCursor& a, const TCursor& b) {
+    if (a.Month != b.Month)
+        return a.Month > b.Month;
+    if (a.DayPos != b.DayPos)
+        return a.DayPos > b.DayPos;
+    if (a.Member != b.Member)
+        return a.Member > b.Member;
+    return a.Rhythm > b.Rhythm;
+}
+
+const TCriticalMoment* TFamilyMomentStream::Next(std::size_t* member) {
+    if (heap_.empty())
+        return nullptr;
+    std::pop_heap(heap_.begin(), heap_.end(), After);
+    TCursor& cursor = heap_.back();
+    const TFamilyMember& person = members_[cursor.Member];
+    moment_.Birth = person.Birth;
+    moment_.Name = person.Name;
+    moment_.Rhythm = cursor.Rhythm;
+    moment_.Crossing = cursor.Crossing;
+    moment_.Month = cursor.Month;
+    moment_.DayPos = cursor.DayPos;
+    moment_.Moment = MomentDateTime(monthDays_, year_, {cursor.Month, cursor.DayPos});
+    if (member)
+        *member = cursor.Member;
+    // A rhythm's walk goes on half a period later, with the other crossing, and ends once it
+    // steps out of December.
+    cursor.Crossing = cursor.Crossing == WholePeriodPoint ? HalfPeriodPoint : WholePeriodPoint;
+    StepHalfPeriod(monthDays_, cursor.Month, cursor.DayPos,
+                   RhythmPeriods[static_cast<std::size_t>(cursor.Rhythm - 1)]);
+    if (cursor.Month <= 12)
+        std::push_heap(heap_.begin(), heap_.end(), After);
+    else
+        heap_.pop_back();
+    return &moment_;
 }
 
 } // namespace kvarelon

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,5 +18,37 @@ namespace kvarelon {
 // cannot be read or holds no one to count.
 std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, const QString& prefix,
                                                      QTextStream& err);
+
+// The critical moments of several people in the target year in time order, made one by one as
+// they are asked for: a few numbers per person and rhythm are held, never the year's moments.
+// The order is FamilyMoments' own: by time, at equal times in the members' order and, for one
+// person, in the chart's drawing order.
+class TFamilyMomentStream {
+public:
+    // members must outlive the stream.
+    TFamilyMomentStream(const std::vector<TFamilyMember>& members, std::uint16_t year);
+
+    // The next moment, with the index of its member; nullptr after the last. The moment stays
+    // valid until the next call.
+    const TCriticalMoment* Next(std::size_t* member = nullptr);
+
+private:
+    // Where one rhythm of one person is in its walk through the year.
+    struct TCursor {
+        double DayPos;
+        std::uint32_t Member;
+        std::uint8_t Month;
+        std::uint8_t Rhythm;
+        std::uint8_t Crossing;
+    };
+    // The heap's order: true when a comes after b.
+    static bool After(const TCursor& a, const TCursor& b);
+
+    const std::vector<TFamilyMember>& members_;
+    std::uint16_t year_;
+    TMonthDays monthDays_; // February set for the target year
+    std::vector<TCursor> heap_;
+    TCriticalMoment moment_;
+};
 
 } // namespace kvarelon

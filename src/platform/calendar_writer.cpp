@@ -3,36 +3,52 @@
 #include <QDate>
 #include <QIODevice>
 
-#include <array>
+#include <algorithm>
+#include <cstring>
 
 namespace kvarelon {
 
 namespace {
 
-constexpr qsizetype FoldOctets = 75;
+constexpr std::size_t FoldOctets = 75;
 // The buffer goes to the device once it holds this many bytes.
-constexpr qsizetype BlockBytes = 64 * 1024;
+constexpr std::size_t BlockBytes = 64 * 1024;
 
-// Appends a line of UTF-8 folded at 75 octets, without its line end.
-void AppendFolded(QByteArray& out, const char* line, qsizetype size) {
-    qsizetype start = 0;
-    qsizetype limit = FoldOctets; // the first line has 75 octets, the others a space and 74
-    while (size - start > limit) {
-        qsizetype end = start + limit;
-        // Never cut inside a UTF-8 sequence: step back over continuation bytes.
-        while (end > start && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-            --end;
-        out.append(line + start, end - start);
-        out.append("\r\n ");
-        start = end;
-        limit = FoldOctets - 1;
-    }
-    out.append(line + start, size - start);
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Appends text as UTF-8 with backslash, semicolon, comma and line ends escaped. None of these
-// is a byte of a longer UTF-8 sequence, so the bytes can be escaped one by one.
-// The bytes that a TEXT value may not hold as they are.
+// Adds bytes to a content line of which lineOctets octets are written already, folding it at
+// 75 octets: a physical line holds 75 octets, a continuation line a space and 74. A fold never
+// cuts a UTF-8 sequence; pieces start on a character, so a cut between two pieces is one too.
+template <typename TPut>
+void AppendFolded(std::size_t& lineOctets, const char* bytes, std::size_t size, TPut put) {
+    while (lineOctets + size > FoldOctets) {
+        const std::size_t room = FoldOctets - lineOctets;
+        std::size_t cut = room;
+        while (cut > 0 && IsContinuationByte(bytes[cut]))
+            --cut;
+        // Only broken UTF-8 fills a whole continuation line with continuation bytes.
+        if (cut == 0 && lineOctets == 1)
+            cut = room;
+        put(bytes, cut);
+        put("\r\n ", 3);
+        lineOctets = 1;
+        bytes += cut;
+        size -= cut;
+    }
+    put(bytes, size);
+    lineOctets += size;
+}
+
+// Room enough for size octets of a line once folded: a fold adds three octets after at least
+// 71 octets of a continuation line, and may come first after a single one.
+std::size_t FoldedSize(std::size_t size) {
+    return size + size / 16 + 8;
+}
+
+// The bytes that a TEXT value may not hold as they are. None of them is a byte of a longer
+// UTF-8 sequence, so the bytes can be escaped one by one.
 constexpr std::array<bool, 256> SpecialBytes = [] {
     std::array<bool, 256> special{};
     for (const unsigned char c : {'\\', ';', ',', '\n', '\r'})
@@ -40,7 +56,53 @@ constexpr std::array<bool, 256> SpecialBytes = [] {
     return special;
 }();
 
-void AppendEscaped(QByteArray& out, const QString& text) {
+// "00" to "99", two characters a number.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Two digits of value, 0 to 99.
+void PutTwoDigits(char* out, int value) {
+    std::memcpy(out, &DigitPairs[std::size_t(2 * value)], 2);
+}
+
+} // namespace
+
+std::array<char, 15> CalendarTimeChars(const TCalendarTime& time) {
+    int year = time.Year;
+    int month = time.Month;
+    int day = time.Day;
+    int minutes = time.Minutes;
+    if (minutes >= 24 * 60) {
+        const QDate next = QDate(year, month, day).addDays(1);
+        year = next.year();
+        month = next.month();
+        day = next.day();
+        minutes -= 24 * 60;
+    }
+    std::array<char, 15> text{};
+    PutTwoDigits(&text[0], year / 100 % 100);
+    PutTwoDigits(&text[2], year % 100);
+    PutTwoDigits(&text[4], month);
+    PutTwoDigits(&text[6], day);
+    text[8] = 'T';
+    PutTwoDigits(&text[9], minutes / 60);
+    PutTwoDigits(&text[11], minutes % 60);
+    PutTwoDigits(&text[13], 0);
+    return text;
+}
+
+QString CalendarTimeText(const TCalendarTime& time) {
+    const std::array<char, 15> text = CalendarTimeChars(time);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+void AppendCalendarText(QByteArray& out, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     const char* const end = bytes.constEnd();
     const char* plain = bytes.constBegin(); // the start of the bytes not yet appended
@@ -57,111 +119,115 @@ void AppendEscaped(QByteArray& out, const QString& text) {
     out.append(plain, end - plain);
 }
 
-void AppendDigits(QByteArray& out, int value, int width) {
-    char digits[8];
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    out.append(digits, width);
-}
-
-// Appends "YYYYMMDDTHHMMSS"; 24:00 is written as 00:00 of the next day.
-void AppendTime(QByteArray& out, const TCalendarTime& time) {
-    int year = time.Year;
-    int month = time.Month;
-    int day = time.Day;
-    int minutes = time.Minutes;
-    if (minutes >= 24 * 60) {
-        const QDate next = QDate(year, month, day).addDays(1);
-        year = next.year();
-        month = next.month();
-        day = next.day();
-        minutes -= 24 * 60;
-    }
-    AppendDigits(out, year, 4);
-    AppendDigits(out, month, 2);
-    AppendDigits(out, day, 2);
-    out.append('T');
-    AppendDigits(out, minutes / 60, 2);
-    AppendDigits(out, minutes % 60, 2);
-    out.append("00", 2);
-}
-
-} // namespace
-
-QString CalendarTimeText(const TCalendarTime& time) {
-    QByteArray text;
-    text.reserve(15);
-    AppendTime(text, time);
-    return QString::fromLatin1(text);
-}
-
 TCalendarWriter::TCalendarWriter(QIODevice& device, const TCalendarHeader& header)
-    : device_(device),
-      stamp_(header.Stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1()) {
-    if (header.ReminderHours > 0)
-        trigger_ = "-PT" + QByteArray::number(header.ReminderHours) + 'H';
-    buffer_.reserve(BlockBytes + 4096);
+    : device_(device), buffer_(BlockBytes + 8192) {
     Line("BEGIN", "VCALENDAR");
     Line("VERSION", "2.0");
     Line("PRODID", "-//Kvarelon//Kvarelon critical days//RU");
     Line("CALSCALE", "GREGORIAN");
     Line("METHOD", "PUBLISH");
-    TextLine("X-WR-CALNAME", header.Title);
+    QByteArray title;
+    AppendCalendarText(title, header.Title);
+    Line("X-WR-CALNAME", title);
+
+    // Every line between the values is short and fixed: each event's lines are written as a
+    // few runs of fixed bytes with the values between them.
+    const QByteArray stamp =
+        header.Stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+    const QByteArray afterCategory = "\r\nTRANSP:TRANSPARENT\r\n";
+    const QByteArray eventEnd = "END:VEVENT\r\n";
+    QList<QByteArray> joints{
+        "BEGIN:VEVENT\r\nUID:", "\r\nDTSTAMP:" + stamp + "\r\nDTSTART:",
+        "\r\nDURATION:PT0S\r\nSUMMARY:", "\r\nDESCRIPTION:", "\r\nCATEGORIES:"};
+    if (header.ReminderHours > 0) {
+        joints << afterCategory + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:"
+               << "\r\nTRIGGER:-PT" + QByteArray::number(header.ReminderHours) +
+                      "H\r\nEND:VALARM\r\n" + eventEnd;
+    } else {
+        joints << afterCategory + eventEnd;
+    }
+    for (const QByteArray& bytes : joints)
+        joints_.push_back({bytes, std::size_t(bytes.size() - (bytes.lastIndexOf('\n') + 1))});
+}
+
+void TCalendarWriter::Reserve(std::size_t size) {
+    if (buffer_.size() - used_ < size)
+        buffer_.resize(std::max(buffer_.size() * 2, used_ + size));
+}
+
+void TCalendarWriter::Put(const char* bytes, std::size_t size) {
+    std::memcpy(buffer_.data() + used_, bytes, size);
+    used_ += size;
 }
 
 void TCalendarWriter::Line(const char* name, QByteArrayView value) {
-    BeginLine(name);
-    buffer_.append(value);
-    EndLine();
-}
-
-void TCalendarWriter::TextLine(const char* name, const QString& text) {
-    BeginLine(name);
-    AppendEscaped(buffer_, text);
-    EndLine();
-}
-
-void TCalendarWriter::BeginLine(const char* name) {
-    lineStart_ = buffer_.size();
-    buffer_.append(name).append(':');
-}
-
-void TCalendarWriter::EndLine() {
-    // A line goes straight into the buffer; only a long one is taken out again to be folded.
-    if (buffer_.size() - lineStart_ > FoldOctets) {
-        line_.resize(0);
-        line_.append(buffer_.constData() + lineStart_, buffer_.size() - lineStart_);
-        buffer_.truncate(lineStart_);
-        AppendFolded(buffer_, line_.constData(), line_.size());
-    }
-    buffer_.append("\r\n", 2);
+    const std::size_t nameSize = std::strlen(name);
+    Reserve(FoldedSize(nameSize + 1 + std::size_t(value.size())) + 2);
+    Put(name, nameSize);
+    Put(":", 1);
+    std::size_t octets = nameSize + 1;
+    AppendFolded(octets, value.data(), std::size_t(value.size()),
+                 [this](const char* bytes, std::size_t count) { Put(bytes, count); });
+    Put("\r\n", 2);
 }
 
 bool TCalendarWriter::Add(const TCalendarEvent& event) {
+    QByteArray summary;
+    QByteArray description;
+    QByteArray category;
+    QByteArray alarm;
+    AppendCalendarText(summary, event.Summary);
+    AppendCalendarText(description, event.Description);
+    AppendCalendarText(category, event.Category);
+    AppendCalendarText(alarm, event.AlarmDescription);
+    const QByteArray uid = event.Uid.toUtf8();
+    return Add(
+        TCalendarEventBytes{{uid}, event.Start, {summary}, {description}, {category}, {alarm}});
+}
+
+bool TCalendarWriter::Add(const TCalendarEventBytes& event) {
     if (!ok_)
         return false;
-    Line("BEGIN", "VEVENT");
-    Line("UID", event.Uid.toUtf8());
-    Line("DTSTAMP", stamp_);
-    BeginLine("DTSTART");
-    AppendTime(buffer_, event.Start);
-    EndLine();
-    Line("DURATION", "PT0S");
-    TextLine("SUMMARY", event.Summary);
-    TextLine("DESCRIPTION", event.Description);
-    TextLine("CATEGORIES", event.Category);
-    Line("TRANSP", "TRANSPARENT");
-    if (!trigger_.isEmpty()) {
-        Line("BEGIN", "VALARM");
-        Line("ACTION", "DISPLAY");
-        TextLine("DESCRIPTION", event.AlarmDescription);
-        Line("TRIGGER", trigger_);
-        Line("END", "VALARM");
+    const std::array<char, 15> start = CalendarTimeChars(event.Start);
+    const TCalendarPieces startPieces{QByteArrayView(start.data(), qsizetype(start.size()))};
+    // In the order of the joints; the alarm's description only when there is an alarm.
+    const std::array<const TCalendarPieces*, 6> values{&event.Uid,      &startPieces,
+                                                       &event.Summary,  &event.Description,
+                                                       &event.Category, &event.AlarmDescription};
+    const std::size_t valueCount = joints_.size() - 1;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < valueCount; ++i) {
+        size += std::size_t(joints_[i].Bytes.size());
+        for (const QByteArrayView piece : *values[i])
+            size += FoldedSize(std::size_t(piece.size()));
     }
-    Line("END", "VEVENT");
-    return buffer_.size() < BlockBytes || Flush();
+    Reserve(size + std::size_t(joints_.back().Bytes.size()));
+    // The bytes go straight into the room made: a short piece is copied as it is, and only a
+    // line about to pass 75 octets takes the folding path.
+    char* out = buffer_.data() + used_;
+    std::size_t octets = 0;
+    const auto put = [&out](const char* bytes, std::size_t count) {
+        std::memcpy(out, bytes, count);
+        out += count;
+    };
+    for (std::size_t i = 0; i <= valueCount; ++i) {
+        const TJoint& joint = joints_[i];
+        put(joint.Bytes.constData(), std::size_t(joint.Bytes.size()));
+        octets = joint.LineOctets;
+        if (i == valueCount)
+            break;
+        for (const QByteArrayView piece : *values[i]) {
+            const auto count = std::size_t(piece.size());
+            if (octets + count <= FoldOctets) {
+                put(piece.data(), count);
+                octets += count;
+            } else {
+                AppendFolded(octets, piece.data(), count, put);
+            }
+        }
+    }
+    used_ = std::size_t(out - buffer_.data());
+    return used_ < BlockBytes || Flush();
 }
 
 bool TCalendarWriter::Finish() {
@@ -172,20 +238,24 @@ bool TCalendarWriter::Finish() {
 }
 
 bool TCalendarWriter::Flush() {
-    ok_ = device_.write(buffer_) == buffer_.size();
-    buffer_.resize(0);
+    ok_ = device_.write(buffer_.data(), qint64(used_)) == qint64(used_);
+    used_ = 0;
     return ok_;
 }
 
 QByteArray FoldCalendarLine(const QByteArray& line) {
     QByteArray folded;
-    AppendFolded(folded, line.constData(), line.size());
+    folded.reserve(line.size() + line.size() / 24);
+    std::size_t octets = 0;
+    AppendFolded(
+        octets, line.constData(), std::size_t(line.size()),
+        [&folded](const char* piece, std::size_t size) { folded.append(piece, qsizetype(size)); });
     return folded;
 }
 
 QString EscapeCalendarText(const QString& text) {
     QByteArray escaped;
-    AppendEscaped(escaped, text);
+    AppendCalendarText(escaped, text);
     return QString::fromUtf8(escaped);
 }
 

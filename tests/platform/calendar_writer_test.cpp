@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace kvarelon {
 namespace {
@@ -106,6 +107,64 @@ TEST(CalendarWriter, FloatingTimesWithTheEndOfADayOnTheNextDay) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(CalendarTimeText(row.time), QString::fromLatin1(row.text));
+    }
+}
+
+// The SUMMARY line of a calendar with one event, its line end included.
+QByteArray SummaryLineOf(const QByteArray& calendar) {
+    const qsizetype start = calendar.indexOf("SUMMARY:");
+    const qsizetype end = calendar.indexOf("\r\nDESCRIPTION:", start);
+    return start < 0 || end < 0 ? QByteArray() : calendar.mid(start, end + 2 - start);
+}
+
+TEST(CalendarWriter, FoldsAValueOfPiecesAsOneLine) {
+    const QByteArray klen = QString::fromUtf8("Клён: ").toUtf8(); // 10 octets
+    const QByteArray zhe = QString::fromUtf8("ж").toUtf8();       // 2 octets
+    // After 8 + 67 octets, 100 000 more: 1 351 continuation lines of 74 and one of 26.
+    QByteArray longLine = "SUMMARY:" + QByteArray(67, 'a');
+    for (int line = 0; line < 1351; ++line)
+        longLine += "\r\n " + QByteArray(74, 'c');
+    longLine += "\r\n " + QByteArray(26, 'c') + "\r\n";
+    const struct {
+        const char* name;
+        std::vector<QByteArray> pieces;
+        QByteArray line;
+    } cases[] = {
+        // "SUMMARY:" is 8 octets: 8 + 10 + 57 make the first 75.
+        {"a fold inside the second piece",
+         {klen, QByteArray(67, 'a')},
+         "SUMMARY:" + klen + QByteArray(57, 'a') + "\r\n " + QByteArray(10, 'a') + "\r\n"},
+        // 8 + 66 = 74 octets, and the letter would take the 75th and a 76th.
+        {"a letter at the start of a piece moves whole to the next line",
+         {QByteArray(66, 'a'), zhe + "d"},
+         "SUMMARY:" + QByteArray(66, 'a') + "\r\n " + zhe + "d\r\n"},
+        {"a line of exactly 75 octets from two pieces and an empty one stays whole",
+         {QByteArray(30, 'a'), QByteArray(), QByteArray(37, 'b')},
+         "SUMMARY:" + QByteArray(30, 'a') + QByteArray(37, 'b') + "\r\n"},
+        {"the piece after a full line starts the continuation",
+         {QByteArray(67, 'a'), "b"},
+         "SUMMARY:" + QByteArray(67, 'a') + "\r\n b\r\n"},
+        // 8 + 67 = 75, then 74 on each continuation line: 74 + 74 + 3.
+        {"a long piece over three continuation lines",
+         {QByteArray(67, 'a'), QByteArray(151, 'c')},
+         "SUMMARY:" + QByteArray(67, 'a') + "\r\n " + QByteArray(74, 'c') + "\r\n " +
+             QByteArray(74, 'c') + "\r\n " + QByteArray(3, 'c') + "\r\n"},
+        {"a value far longer than the writer's buffer",
+         {QByteArray(67, 'a'), QByteArray(100000, 'c')},
+         longLine},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TCalendarEventBytes event;
+        event.Uid = {"u@x"};
+        for (std::size_t i = 0; i < row.pieces.size(); ++i)
+            event.Summary[i] = row.pieces[i];
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        TCalendarWriter writer(device, {QStringLiteral("t"), QDateTime::currentDateTimeUtc(), 0});
+        ASSERT_TRUE(writer.Add(event));
+        ASSERT_TRUE(writer.Finish());
+        EXPECT_EQ(SummaryLineOf(device.data()), row.line);
     }
 }
 
