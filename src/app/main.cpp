@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     // No display name: Qt would add it to every window's title, and the captions are the
     // program's own.
     kvarelon::InstallQtRussian(application);
+    kvarelon::UseLazyMenuBarIcons();
     // The chart's and the dialogs' faces are registered when the first of them is made
     // (MakeFont): nothing the window shows at start needs them.
 

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "support/fake_toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,9 +12,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kvarelon {
 namespace {
@@ -293,6 +299,30 @@ TEST_F(MainWindowTest, WindowIconHasTheDesignAtTheWindowSystemsSizes) {
     ASSERT_EQ(scaled.size(), QSize(48, 48));
     EXPECT_EQ(scaled.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(scaled.pixelColor(4, 6).rgba(), QColor(255, 255, 255).rgba());
+}
+
+// The program's style reads the menu bar's overflow icon late; a window too narrow for the
+// titles shows the overflow button with the icon of Qt's own style, and the bar draws as that
+// style draws it.
+TEST_F(MainWindowTest, MenuBarOverflowButtonKeepsTheStylesIcon) {
+    const QString styleName = QApplication::style()->name();
+    UseLazyMenuBarIcons();
+    TfmBior window(state, toolkit);
+    window.resize(120, 300);
+    window.show();
+    QMenuBar* bar = window.menuBar();
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(overflow->isVisible());
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(styleName));
+    ASSERT_NE(plain, nullptr);
+    const QImage expected =
+        plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(overflow->icon().pixmap(16).toImage(), expected);
+    const QImage lazy = bar->grab().toImage();
+    QApplication::setStyle(QStyleFactory::create(styleName));
+    EXPECT_EQ(bar->grab().toImage(), lazy);
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {
