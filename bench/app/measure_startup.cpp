@@ -20,7 +20,11 @@ void MeasureStartUp(const std::string& program, const std::string& emptyWindow,
         [&] { return FirstPaintCpu({program}); }, [&] { return FirstPaintCpu(oneFont); },
         "one-font window");
     // A window with the program's menu bar, buttons and label in the program's fonts, drawing
-    // nothing below them: what is left above it is the program's own start-up work.
+    // nothing below them: what is left above it is the program's own start-up work. Under
+    // callgrind the program now runs fewer instructions than this window (it names the label's
+    // face directly and reads the menu bar's overflow icon late); what remains is the loading
+    // of a larger executable and its three further libraries (ICU's i18n, Qt Print Support,
+    // libjpeg) with their relocations and page faults, and the menus' items themselves.
     Pair(
         "start-up to the first painted frame, vs a window with the same widgets", "≤ 1.05",
         [&] { return FirstPaintCpu({program}); }, [&] { return FirstPaintCpu({sameWidgets}); },
