@@ -1,8 +1,8 @@
 // The program measured side by side with real baselines, each pair taken alternately in one
 // run: medians of CPU time and their ratio. bench/run builds and starts it:
 //   side_by_side --source <repository> --program <kvarelon> --empty-window <empty_window>
-//                --locales <folder holding ru_RU.UTF-8> [--pairs N] [--only SUBJECT]
-//                [--rows FILE]
+//                --same-widgets <same_widgets_window> --locales <folder holding ru_RU.UTF-8>
+//                [--pairs N] [--only SUBJECT] [--rows FILE]
 // SUBJECT is one of charts, start-up, lists, jpeg, calendar: only its rows are measured.
 // FILE holds rows measured by another program (time_to_window, which needs a screen of its
 // own), one a line with its five fields split by tabs; they close the table.
@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     QString source;
     std::string program;
     std::string emptyWindow;
+    std::string sameWidgets;
     std::string locales;
     std::string only;
     std::string measuredRows;
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
             program = argv[i + 1];
         else if (option == "--empty-window")
             emptyWindow = argv[i + 1];
+        else if (option == "--same-widgets")
+            sameWidgets = argv[i + 1];
         else if (option == "--locales")
             locales = argv[i + 1];
         else if (option == "--only")
@@ -112,9 +115,11 @@ int main(int argc, char** argv) {
         else if (option == "--pairs")
             pairs = std::max(1, std::atoi(argv[i + 1]));
     }
-    if (source.isEmpty() || program.empty() || emptyWindow.empty() || locales.empty()) {
+    if (source.isEmpty() || program.empty() || emptyWindow.empty() || sameWidgets.empty() ||
+        locales.empty()) {
         std::fprintf(stderr, "usage: side_by_side --source DIR --program FILE --empty-window FILE "
-                             "--locales DIR [--pairs N] [--only SUBJECT] [--rows FILE]\n");
+                             "--same-widgets FILE --locales DIR [--pairs N] [--only SUBJECT] "
+                             "[--rows FILE]\n");
         return 2;
     }
     pinnedCore = PinToOneCore();
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
     const auto wanted = [&](const char* subject) { return only.empty() || only == subject; };
     const bool identical = !wanted("charts") || MeasureCharts(source.toStdString());
     if (wanted("start-up"))
-        MeasureStartUp(program, emptyWindow);
+        MeasureStartUp(program, emptyWindow, sameWidgets);
     if (wanted("lists"))
         MeasureLists(locales);
     if (wanted("calendar"))

@@ -44,7 +44,8 @@ void Pair(const std::string& measure, const std::string& goal,
 // The rows, by subject.
 bool MeasureCharts(const std::string& source);
 void MeasureJpeg(const std::string& folder);
-void MeasureStartUp(const std::string& program, const std::string& emptyWindow);
+void MeasureStartUp(const std::string& program, const std::string& emptyWindow,
+                    const std::string& sameWidgets);
 void MeasureLists(const std::string& locales);
 // Critical moments of a large list into a calendar file, against CSV; program is kvarelon.
 void MeasureCalendar(const std::string& program);

@@ -1,6 +1,7 @@
 #include "app/app_icon.h"
 
 #include <QColor>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -54,17 +55,74 @@ void PaintAppIcon(QPainter& painter, int size) {
     painter.restore();
 }
 
-QIcon MakeAppIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        PaintAppIcon(painter, size);
-        painter.end();
-        icon.addPixmap(pixmap);
+namespace {
+
+// The icon's pixmaps are painted only when something asks for them: under X the window system
+// asks once the window is made, while the start-up's first frame does not wait for them, and an
+// offscreen or Wayland run never asks. Requests at 16, 32 or 64 pixels get the design painted
+// at that size; any other size is scaled from the smallest of these that is not smaller (or
+// from 64), as an icon holding those three pixmaps would answer.
+class TAppIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const QPixmap picture = pixmap(rect.size(), mode, state);
+        painter->drawPixmap(rect.topLeft(), picture);
     }
-    return icon;
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (size.isEmpty())
+            return QPixmap();
+        const std::size_t index = Nearest(size);
+        QPixmap& painted = painted_[index];
+        if (painted.isNull()) {
+            const int side = PaintedSizes[index];
+            painted = QPixmap(side, side);
+            painted.fill(Qt::transparent);
+            QPainter painter(&painted);
+            PaintAppIcon(painter, side);
+        }
+        const QSize actual = actualSize(size, QIcon::Normal, QIcon::Off);
+        if (actual == painted.size())
+            return painted;
+        return painted.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = PaintedSizes[Nearest(size)];
+        return QSize(side, side).scaled(size, Qt::KeepAspectRatio).boundedTo(QSize(side, side));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int side : PaintedSizes)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("kvarelon_app_icon"); }
+    QIconEngine* clone() const override { return new TAppIconEngine(*this); }
+
+private:
+    static constexpr std::array<int, 3> PaintedSizes{16, 32, 64};
+
+    // The smallest painted size that covers the request, or the largest.
+    static std::size_t Nearest(const QSize& size) {
+        for (std::size_t i = 0; i < PaintedSizes.size(); ++i) {
+            if (PaintedSizes[i] >= size.width() && PaintedSizes[i] >= size.height())
+                return i;
+        }
+        return PaintedSizes.size() - 1;
+    }
+
+    std::array<QPixmap, 3> painted_;
+};
+
+} // namespace
+
+QIcon MakeAppIcon() {
+    return QIcon(new TAppIconEngine);
 }
 
 QByteArray AppIconSvg() {

@@ -7,7 +7,8 @@ class QPainter;
 
 namespace kvarelon {
 
-// The program's icon, drawn rather than loaded: three coloured waves over a small table.
+// The program's icon, drawn rather than loaded: three coloured waves over a small table. It is
+// painted at 16, 32 and 64 pixels, each size when it is first asked for.
 QIcon MakeAppIcon();
 
 // Draws the icon into the square (0, 0) to (size, size) of the painter.

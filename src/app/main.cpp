@@ -3,7 +3,6 @@
 #include "app/unsaved_list_guard.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
-#include "platform/fonts.h"
 #include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
 #include "toolkit/russian_ui.h"
@@ -29,7 +28,9 @@ int main(int argc, char** argv) {
     // No display name: Qt would add it to every window's title, and the captions are the
     // program's own.
     kvarelon::InstallQtRussian(application);
-    kvarelon::RegisterFontSubstitutes();
+    kvarelon::UseLazyMenuBarIcons();
+    // The chart's and the dialogs' faces are registered when the first of them is made
+    // (MakeFont): nothing the window shows at start needs them.
 
     kvarelon::TQtToolkit toolkit;
     kvarelon::TChartState state;

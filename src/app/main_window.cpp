@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/help_window.h"
 #include "platform/export_formats.h"
+#include "platform/fonts.h"
 #include "platform/qt_canvas.h"
 #include "toolkit/text_contrast.h"
 
@@ -176,7 +177,7 @@ void TfmBior::BuildPanel() {
     listStatus_->setObjectName(QStringLiteral("listStatus"));
     listStatus_->setTextFormat(Qt::PlainText); // a file's path, never markup
     listStatus_->setGeometry(152, 5, 115, 16);
-    QFont labelFont(QStringLiteral("Helvetica"));
+    QFont labelFont(InstalledFamily(QStringLiteral("Helvetica")));
     labelFont.setPixelSize(13);
     listStatus_->setFont(labelFont);
     // Navy where it reads on the panel; on a dark desktop theme the theme's own text colour.

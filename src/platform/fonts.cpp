@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,21 @@ constexpr QLatin1StringView ScalableFamily("DejaVu Sans");
 constexpr int ScalablePixelSize = 11;
 constexpr int ScalableStretch = 84;
 
+// A face that widgets ask for by a name that is often an alias, and the families drawn for it,
+// most preferred first.
+struct TFaceStandIns {
+    QLatin1StringView Requested;
+    std::array<QLatin1StringView, 7> Families;
+};
+
+constexpr std::array<TFaceStandIns, 1> WidgetFaces{{
+    {QLatin1StringView("Helvetica"),
+     {QLatin1StringView("Helvetica"), QLatin1StringView("Nimbus Sans"),
+      QLatin1StringView("Nimbus Sans L"), QLatin1StringView("TeX Gyre Heros"),
+      QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans"),
+      QLatin1StringView("Arimo")}},
+}};
+
 const TFaceSubstitute* FindSubstitute(const QString& name) {
     const auto found = std::find_if(
         FaceSubstitutes.begin(), FaceSubstitutes.end(), [&name](const TFaceSubstitute& face) {
@@ -62,6 +78,31 @@ void RegisterFontSubstitutes() {
                 QFont::insertSubstitution(face.Requested, face.Installed);
         }
     });
+}
+
+QString InstalledFamily(const QString& name) {
+    const auto face =
+        std::find_if(WidgetFaces.begin(), WidgetFaces.end(), [&name](const TFaceStandIns& entry) {
+            return name.compare(entry.Requested, Qt::CaseInsensitive) == 0;
+        });
+    if (face == WidgetFaces.end())
+        return name;
+    // Qt names a family that several foundries make "Family [foundry]"; the foundry is left to
+    // Qt's own choice, as it is for the plain name.
+    static const QStringList installed = [] {
+        QStringList families = QFontDatabase::families();
+        for (QString& family : families) {
+            const qsizetype foundry = family.indexOf(QLatin1String(" ["));
+            if (foundry > 0)
+                family.truncate(foundry);
+        }
+        return families;
+    }();
+    for (const QLatin1StringView family : face->Families) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
+    }
+    return name;
 }
 
 QFont MakeFont(const QString& name, int points, bool bold) {

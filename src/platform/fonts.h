@@ -11,6 +11,15 @@ namespace kvarelon {
 // only (later calls cost nothing); needs a QGuiApplication.
 void RegisterFontSubstitutes();
 
+// The family a widget's text asking for `name` is drawn in. For "Helvetica" that is the first
+// installed of the face itself and its metric-compatible stand-ins, in the order the usual
+// font configuration prefers them ("Nimbus Sans", "Nimbus Sans L", "TeX Gyre Heros", then
+// Arial's: "Arial", "Liberation Sans", "Arimo"); the font system would choose the same face,
+// but only after asking for its fallbacks once per script of the text, which a widget shown at
+// start-up cannot afford. Any other name, or none of them installed, gives `name` back and
+// leaves the choice to the font system. The installed families are read once per run.
+QString InstalledFamily(const QString& name);
+
 // A font of the given face, size in points (at 96 pixels per inch) and weight, with the
 // substitutes above applied and full hinting.
 QFont MakeFont(const QString& name, int points, bool bold);

@@ -6,13 +6,17 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QIconEngine>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyleOption>
 
 namespace kvarelon {
 
@@ -241,6 +245,78 @@ bool TQtToolkit::ExecutePrintDialog(QWidget* parent,
         return false;
     paint(printer);
     return true;
+}
+
+namespace {
+
+// An icon of the style's, asked for only when something draws or measures it.
+class TLazyStyleIcon : public QIconEngine {
+public:
+    TLazyStyleIcon(QPointer<QStyle> style, QStyle::StandardPixmap which,
+                   Qt::LayoutDirection direction)
+        : style_(std::move(style)), which_(which), direction_(direction) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Loaded().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().availableSizes(mode, state);
+    }
+    // The styles' overflow icons are never empty; saying so keeps a size query from loading.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("kvarelon_lazy_style_icon"); }
+    QIconEngine* clone() const override { return new TLazyStyleIcon(*this); }
+
+private:
+    const QIcon& Loaded() {
+        if (!loaded_) {
+            QStyleOption option;
+            option.direction = direction_;
+            QStyle* style = style_ ? style_.data() : QApplication::style();
+            icon_ = style->standardIcon(which_, &option, nullptr);
+            loaded_ = true;
+        }
+        return icon_;
+    }
+
+    QPointer<QStyle> style_;
+    QStyle::StandardPixmap which_;
+    Qt::LayoutDirection direction_;
+    bool loaded_ = false;
+    QIcon icon_;
+};
+
+class TLazyMenuBarIconsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        // The only thing the style takes from the option or the widget is the direction.
+        const Qt::LayoutDirection direction = option   ? option->direction
+                                              : widget ? widget->layoutDirection()
+                                                       : QGuiApplication::layoutDirection();
+        return QIcon(new TLazyStyleIcon(QPointer<QStyle>(baseStyle()), which, direction));
+    }
+};
+
+} // namespace
+
+void UseLazyMenuBarIcons() {
+    QApplication::setStyle(new TLazyMenuBarIconsStyle(QApplication::style()->name()));
 }
 
 } // namespace kvarelon

@@ -92,4 +92,11 @@ void SetOuterPosition(QWidget& window, int left, int top);
 // window manager draws. A later call replaces a place still waiting.
 void PlaceWithFrame(QWidget& window, std::function<void()> place);
 
+// Makes the application's style a thin layer over the one Qt chose (the desktop's, or the one
+// given with -style) that differs in one thing only: the icon of a menu bar's overflow button,
+// which shows only when the titles do not fit, is read from its image files when it is first
+// drawn instead of while the menu bar is made (reading it starts Qt's image plugins). Call
+// once, after the application and before the first widget is made.
+void UseLazyMenuBarIcons();
+
 } // namespace kvarelon

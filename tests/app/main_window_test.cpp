@@ -1,17 +1,25 @@
 #include "app/main_window.h"
 #include "support/fake_toolkit.h"
+#include "toolkit/toolkit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kvarelon {
 namespace {
@@ -259,6 +267,62 @@ TEST_F(MainWindowTest, ResizeRefitsCellsOnlyWhenNotFixed) {
     window.FormResize();
     EXPECT_EQ(state.CellWidth, 19);
     EXPECT_EQ(state.CellHeight, 29);
+}
+
+// The window's icon offers the design at 16, 32 and 64 pixels, the sizes a window system asks
+// for; the pixels checked were worked out from the design's geometry: outside the rounded
+// square it is clear, just inside its left border white, and where the three waves start (x 6,
+// y 32 on the 64-pixel grid) the last one drawn, the intellectual rhythm's green, covers it.
+TEST_F(MainWindowTest, WindowIconHasTheDesignAtTheWindowSystemsSizes) {
+    TfmBior window(state, toolkit);
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}}));
+    struct Case {
+        int Size;
+        QPoint Pixel;
+        QColor Expected;
+    };
+    const Case cases[] = {
+        {32, {0, 0}, QColor(0, 0, 0, 0)}, {32, {2, 4}, QColor(255, 255, 255)},
+        {64, {0, 0}, QColor(0, 0, 0, 0)}, {64, {5, 8}, QColor(255, 255, 255)},
+        {64, {6, 32}, QColor(0, 187, 0)}, {16, {0, 15}, QColor(0, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Size << " at " << c.Pixel.x() << "," << c.Pixel.y());
+        const QImage image = icon.pixmap(QSize(c.Size, c.Size)).toImage();
+        ASSERT_EQ(image.size(), QSize(c.Size, c.Size));
+        EXPECT_EQ(image.pixelColor(c.Pixel).rgba(), c.Expected.rgba());
+    }
+    // A size between them is scaled down from the next larger design, not painted blank.
+    const QImage scaled = icon.pixmap(QSize(48, 48)).toImage();
+    ASSERT_EQ(scaled.size(), QSize(48, 48));
+    EXPECT_EQ(scaled.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(scaled.pixelColor(4, 6).rgba(), QColor(255, 255, 255).rgba());
+}
+
+// The program's style reads the menu bar's overflow icon late; a window too narrow for the
+// titles shows the overflow button with the icon of Qt's own style, and the bar draws as that
+// style draws it.
+TEST_F(MainWindowTest, MenuBarOverflowButtonKeepsTheStylesIcon) {
+    const QString styleName = QApplication::style()->name();
+    UseLazyMenuBarIcons();
+    TfmBior window(state, toolkit);
+    window.resize(120, 300);
+    window.show();
+    QMenuBar* bar = window.menuBar();
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(overflow->isVisible());
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(styleName));
+    ASSERT_NE(plain, nullptr);
+    const QImage expected =
+        plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(overflow->icon().pixmap(16).toImage(), expected);
+    const QImage lazy = bar->grab().toImage();
+    QApplication::setStyle(QStyleFactory::create(styleName));
+    EXPECT_EQ(bar->grab().toImage(), lazy);
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {

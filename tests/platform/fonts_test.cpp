@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,42 @@ TEST(FontForPixelRatio, GlyphsGrowWithTheScreenAndKeepTheirLogicalWidth) {
         const int logicalWidth = static_cast<int>(std::lround(scaled.width() / ratio));
         EXPECT_LE(std::abs(logicalWidth - atOne.width()), WidthTolerance(atOne.width()))
             << "at 1x " << atOne.width() << " px wide, scaled " << logicalWidth;
+    }
+}
+
+// The family fontconfig itself answers for a name, from its own command-line tool.
+QString FcMatchFamily(const QString& name) {
+    QProcess match;
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), name});
+    if (!match.waitForFinished() || match.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(match.readAllStandardOutput());
+}
+
+// The label's face is found without asking the font system for fallbacks, and it is the face
+// the font system would have drawn: the one fc-match answers, and the one Qt resolves the
+// plain name to.
+TEST(InstalledFamily, HelveticaGivesTheFaceTheFontSystemChooses) {
+    const QString expected = FcMatchFamily(QStringLiteral("Helvetica"));
+    ASSERT_FALSE(expected.isEmpty()) << "fc-match did not answer";
+    for (const char* asked : {"Helvetica", "helvetica"}) {
+        SCOPED_TRACE(asked);
+        const QString family = InstalledFamily(QString::fromLatin1(asked));
+        EXPECT_EQ(family, expected);
+        QFont plain(QString::fromLatin1(asked));
+        plain.setPixelSize(13);
+        QFont direct(family);
+        direct.setPixelSize(13);
+        EXPECT_EQ(QFontInfo(direct).family(), QFontInfo(plain).family());
+    }
+}
+
+// Faces without stand-ins of this kind come back as they were asked for.
+TEST(InstalledFamily, OtherNamesAreLeftToTheFontSystem) {
+    for (const char* asked : {"Courier", "MS Sans Serif", "Sans Serif", "Helvetica Narrow", ""}) {
+        SCOPED_TRACE(asked);
+        EXPECT_EQ(InstalledFamily(QString::fromLatin1(asked)), QString::fromLatin1(asked));
     }
 }
 
