@@ -101,8 +101,9 @@ class Desktop:
                         XDG_RUNTIME_DIR=self.home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.update(self.extra_env)
+        self.wm_log = open(os.path.join(self.out_dir, self.journey + "-openbox.log"), "wb")
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                              stdout=self.wm_log, stderr=subprocess.STDOUT)
         self.procs.append(wm)
         self.wait_for(lambda: "window id" in self.run(["xprop", "-root",
                                                          "_NET_SUPPORTING_WM_CHECK"]),
