@@ -156,6 +156,8 @@ void TCalendarWriter::Reserve(std::size_t size) {
 }
 
 void TCalendarWriter::Put(const char* bytes, std::size_t size) {
+    if (size == 0)
+        return;
     std::memcpy(buffer_.data() + used_, bytes, size);
     used_ += size;
 }
@@ -206,7 +208,11 @@ bool TCalendarWriter::Add(const TCalendarEventBytes& event) {
     // line about to pass 75 octets takes the folding path.
     char* out = buffer_.data() + used_;
     std::size_t octets = 0;
+    // An empty value (no description, no alarm) may have no bytes at all, and memcpy must not
+    // be given a null pointer even for nothing.
     const auto put = [&out](const char* bytes, std::size_t count) {
+        if (count == 0)
+            return;
         std::memcpy(out, bytes, count);
         out += count;
     };
