@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "support/fake_toolkit.h"
+#include "support/test_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,7 @@ protected:
     QByteArray CommandLineCalendar(const QStringList& extra) {
         const QString reference = folder_.filePath(QStringLiteral("reference.ics"));
         QProcess program;
-        program.start(QStringLiteral(KVARELON_EXECUTABLE),
+        program.start(ProgramPath(),
                       QStringList{QStringLiteral("critical"), QStringLiteral("--birth"),
                                   QStringLiteral("15.03.1980"), QStringLiteral("--hour"),
                                   QStringLiteral("10"), QStringLiteral("--year"),

@@ -4,6 +4,7 @@
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
+#include "support/test_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,7 +113,7 @@ std::vector<TRow> CsvRows(const QString& csv) {
 
 QString RunProgram(const QStringList& arguments) {
     QProcess program;
-    program.start(QStringLiteral(KVARELON_EXECUTABLE), arguments);
+    program.start(ProgramPath(), arguments);
     EXPECT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     return QString::fromUtf8(program.readAllStandardOutput());

@@ -2,6 +2,7 @@
 #include "platform/qt_canvas.h"
 #include "state/palette.h"
 #include "support/chart_case.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,8 +53,9 @@ class ChartSnapshot : public ::testing::TestWithParam<TSnapshotCase> {};
 
 TEST_P(ChartSnapshot, MatchesTheReferencePicture) {
     const TSnapshotCase& row = GetParam();
-    const QString referencePath = QStringLiteral(KVARELON_SOURCE_DIR "/tests/charts/reference/") +
-                                  QString::fromLatin1(row.Name) + QStringLiteral(".png");
+    const QString referencePath =
+        SourcePath(QStringLiteral("tests/charts/reference/") + QString::fromLatin1(row.Name) +
+                   QStringLiteral(".png"));
     const QImage actual = DrawChart(row);
 
     if (qEnvironmentVariableIntValue("KVARELON_UPDATE_REFERENCES") == 1) {

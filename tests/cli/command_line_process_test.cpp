@@ -1,4 +1,5 @@
 #include "support/full_disk.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -30,7 +31,7 @@ TProcessRun RunProgram(const QStringList& arguments, const QString& outputFile =
     process.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(KVARELON_EXECUTABLE), arguments);
+    process.start(kvarelon::ProgramPath(), arguments);
     TProcessRun run;
     if (!process.waitForFinished(30000)) {
         process.kill();

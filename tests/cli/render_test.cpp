@@ -3,6 +3,7 @@
 #include "platform/qt_canvas.h"
 #include "state/chart_state.h"
 #include "state/palette.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,8 +297,7 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
         SCOPED_TRACE(row.status);
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KVARELON_EXECUTABLE),
-                      QStringList{QStringLiteral("render")} + row.arguments);
+        program.start(ProgramPath(), QStringList{QStringLiteral("render")} + row.arguments);
         ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), row.status) << program.readAllStandardError().toStdString();

@@ -2,6 +2,7 @@
 // theory gives the periods the charts compute with.
 #include "dialogs/help_texts.h"
 #include "rhythm/calendar.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -23,7 +24,7 @@ QString Collapsed(QString text) {
 // The manual page's text as a reader sees it, less its layout requests: the words of the
 // headings and paragraphs, one space between words.
 QString ManualText() {
-    QFile file(QStringLiteral(KVARELON_SOURCE_DIR "/data/kvarelon.1"));
+    QFile file(SourcePath(QStringLiteral("data/kvarelon.1")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList words;

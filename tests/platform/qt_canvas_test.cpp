@@ -1,5 +1,6 @@
 #include "platform/fonts.h"
 #include "platform/qt_canvas.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -30,8 +31,7 @@ struct TReferenceCase {
 };
 
 QString ReferencePath(const char* file) {
-    return QStringLiteral(KVARELON_SOURCE_DIR "/tests/platform/gdi-reference/") +
-           QLatin1String(file);
+    return SourcePath(QStringLiteral("tests/platform/gdi-reference/") + QLatin1String(file));
 }
 
 QStringList ReadLines(const QString& path) {

@@ -125,8 +125,11 @@ TEST(FollowDevicePixelRatio, AWindowShownOnAScaledScreenIsScalableFromTheStart) 
 } // namespace kvarelon
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            "offscreen:configfile=" KVARELON_SOURCE_DIR "/tests/toolkit/two_screens.json");
+    // CTest lists the tests without its environment; the screens are needed only to run them.
+    const QByteArray sources = qgetenv("KVARELON_SOURCE_DIR");
+    qputenv("QT_QPA_PLATFORM", sources.isEmpty() ? QByteArray("offscreen")
+                                                 : "offscreen:configfile=" + sources +
+                                                       "/tests/toolkit/two_screens.json");
     QApplication application(argc, argv);
     kvarelon::RegisterFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
