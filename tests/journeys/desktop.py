@@ -4,6 +4,7 @@ what it saw, and the screenshot of that moment stays in the output folder."""
 
 import argparse
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -16,6 +17,44 @@ SCREEN = (1024, 768)
 
 class JourneyFailed(Exception):
     pass
+
+
+def display_answers(number, timeout):
+    """Whether a client can open display :number within the time given. Xvfb says its number
+    once it listens, yet a client may still be refused at that moment now and then."""
+    env = dict(os.environ, DISPLAY=":" + number)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=env, capture_output=True,
+                          timeout=30).returncode == 0:
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def start_x_server(screen_size, log_path, attempts=5):
+    """Xvfb on a display of its own: the server and its display number, once the display takes
+    a client. The number is drawn at random from thousands: servers that search upwards from the
+    first free number at the same moment (as journeys side by side do) meet on the same one, and
+    one of them was now and then left with a display that no client could open. A number that is
+    taken, or a display that does not answer, is given up for another; the servers' output goes
+    to log_path."""
+    for _ in range(attempts):
+        log = open(log_path, "ab")
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", ":%d" % random.randint(1000, 30000), "-displayfd", str(write_fd), "-screen",
+             "0", "%dx%dx24" % screen_size, "-nolisten", "tcp"], pass_fds=[write_fd], stdout=log,
+            stderr=subprocess.STDOUT)
+        os.close(write_fd)
+        log.close()
+        with os.fdopen(read_fd) as reader:
+            number = reader.readline().strip()
+        if number and display_answers(number, 20.0):
+            return xvfb, number
+        xvfb.kill()
+        xvfb.wait()
+    raise JourneyFailed(f"Xvfb did not start in {attempts} attempts (its output in {log_path})")
 
 
 class Image:
@@ -84,17 +123,9 @@ class Desktop:
             raise
 
     def _start(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % self.screen_size,
-             "-nolisten", "tcp"], pass_fds=[write_fd], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_fd)
+        xvfb, number = start_x_server(self.screen_size,
+                                      os.path.join(self.out_dir, self.journey + "-xvfb.log"))
         self.procs.append(xvfb)
-        with os.fdopen(read_fd) as reader:
-            number = reader.readline().strip()
-        if not number:
-            raise JourneyFailed("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=":" + number, HOME=self.home,
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_STATE_HOME=os.path.join(self.home, ".local", "state"),
@@ -102,13 +133,18 @@ class Desktop:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.update(self.extra_env)
         self.wm_log = open(os.path.join(self.out_dir, self.journey + "-openbox.log"), "wb")
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                              stdout=self.wm_log, stderr=subprocess.STDOUT)
-        self.procs.append(wm)
-        self.wait_for(lambda: "window id" in self.run(["xprop", "-root",
-                                                         "_NET_SUPPORTING_WM_CHECK"]),
-                      "openbox manages the screen", timeout=60)
-        return self
+        # openbox that ends before it manages the screen (it could not open the display, say)
+        # is started again, twice at most; what it said stays in its log.
+        for _ in range(3):
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                  stdout=self.wm_log, stderr=subprocess.STDOUT)
+            self.procs.append(wm)
+            self.wait_for(
+                lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+                or wm.poll() is not None, "openbox manages the screen", timeout=60)
+            if wm.poll() is None:
+                return self
+        self.fail("openbox ended three times before it managed the screen")
 
     def __exit__(self, *exc):
         for proc in [self.app] + self.procs[::-1]:

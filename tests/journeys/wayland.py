@@ -25,7 +25,7 @@ import sys
 import tempfile
 import time
 
-from desktop import JourneyFailed, journey_main, read_picture
+from desktop import JourneyFailed, journey_main, read_picture, start_x_server
 from journeys import MENU_BAR, PANEL, check_flags, table_left
 
 OUTPUT = (1024, 768)
@@ -62,17 +62,9 @@ class Weston:
         env.pop("WAYLAND_DISPLAY", None)
         backend = ["--backend=headless-backend.so", "--shell=desktop-shell.so"]
         if self.variant == "seat":
-            read_fd, write_fd = os.pipe()
-            xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % OUTPUT,
-                 "-nolisten", "tcp"], pass_fds=[write_fd], stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            os.close(write_fd)
+            xvfb, number = start_x_server(OUTPUT,
+                                          os.path.join(self.out_dir, self.name + "-xvfb.log"))
             self.procs.append(xvfb)
-            with os.fdopen(read_fd) as reader:
-                number = reader.readline().strip()
-            if not number:
-                raise JourneyFailed("Xvfb did not start")
             env["DISPLAY"] = ":" + number
             backend = ["--backend=x11-backend.so", "--shell=kiosk-shell.so"]
         self.x_env = dict(env)
