@@ -123,19 +123,22 @@ class Desktop:
             raise
 
     def _start(self):
-        xvfb, number = start_x_server(self.screen_size,
-                                      os.path.join(self.out_dir, self.journey + "-xvfb.log"))
-        self.procs.append(xvfb)
-        self.env = dict(os.environ, DISPLAY=":" + number, HOME=self.home,
-                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                        XDG_STATE_HOME=os.path.join(self.home, ".local", "state"),
-                        XDG_RUNTIME_DIR=self.home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env.update(self.extra_env)
         self.wm_log = open(os.path.join(self.out_dir, self.journey + "-openbox.log"), "wb")
         # openbox that ends before it manages the screen (it could not open the display, say)
-        # is started again, twice at most; what it said stays in its log.
+        # is started again on a new X server, twice at most; what it said, and what the X server
+        # answered then, stay in its log.
         for _ in range(3):
+            xvfb, number = start_x_server(self.screen_size,
+                                          os.path.join(self.out_dir, self.journey + "-xvfb.log"))
+            self.procs.append(xvfb)
+            self.env = dict(os.environ, DISPLAY=":" + number, HOME=self.home,
+                            XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                            XDG_STATE_HOME=os.path.join(self.home, ".local", "state"),
+                            XDG_RUNTIME_DIR=self.home, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+            self.env.pop("WAYLAND_DISPLAY", None)
+            self.env.update(self.extra_env)
+            self.wm_log.write(b"openbox on display :%s\n" % number.encode())
+            self.wm_log.flush()
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                   stdout=self.wm_log, stderr=subprocess.STDOUT)
             self.procs.append(wm)
@@ -144,6 +147,15 @@ class Desktop:
                 or wm.poll() is not None, "openbox manages the screen", timeout=60)
             if wm.poll() is None:
                 return self
+            answer = subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env,
+                                    capture_output=True, timeout=30)
+            self.wm_log.write(b"openbox ended with status %d; the X server %s; xprop -root said "
+                              b"%d: %s\n" % (wm.returncode, b"runs" if xvfb.poll() is None
+                                             else b"has ended", answer.returncode,
+                                             answer.stderr.strip()))
+            self.wm_log.flush()
+            xvfb.kill()
+            xvfb.wait()
         self.fail("openbox ended three times before it managed the screen")
 
     def __exit__(self, *exc):
