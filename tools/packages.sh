@@ -26,7 +26,9 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
                # The desktop's validators and the Debian package's tools.
                desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian
                # GNOME's Qt theme (light and dark Adwaita come with GTK 3 itself).
-               qt6-gtk-platformtheme)
+               qt6-gtk-platformtheme
+               # The stacks of a program that a journey finds still running when it should end.
+               gdb)
 # Debian's nodejs comes without npm, which is a package of its own; a nodejs from elsewhere
 # that brings npm along conflicts with that package.
 if ! command -v npm >/dev/null 2>&1; then

@@ -164,6 +164,18 @@ class Weston:
             self.fail(f"no screenshot: {path}")
         return read_picture(path)
 
+    def stacks(self):
+        """The program's threads' stacks, as gdb sees them, kept in a file of the output folder
+        for a program that does not end: the file's path."""
+        path = os.path.join(self.out_dir, self.name + "-stacks.txt")
+        if not shutil.which("gdb"):
+            return "none (no gdb)"
+        done = subprocess.run(["gdb", "-p", str(self.app.pid), "-batch", "-ex",
+                               "thread apply all bt"], capture_output=True, timeout=120)
+        with open(path, "wb") as f:
+            f.write(done.stdout + done.stderr)
+        return path
+
     # -- input (seat only) ---------------------------------------------------------------------------
     def xdotool(self, *arguments):
         done = subprocess.run(["xdotool", *arguments], env=self.x_env, capture_output=True,
@@ -270,7 +282,7 @@ def journey_seat(w, expected_id):
     try:
         status = w.app.wait(60)
     except subprocess.TimeoutExpired:
-        w.fail("the program still runs after 60 s")
+        w.fail(f"the program still runs after 60 s (where its threads wait: {w.stacks()})")
     w.check(status == 0, f"the program ended with status {status}")
     check_quiet(w)
 
