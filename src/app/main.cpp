@@ -11,16 +11,15 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
-int main(int argc, char** argv) {
-    kvarelon::QuietRuntimeDirNotice();
-    if (const std::optional<int> status = kvarelon::RunCommandLine(argc, argv))
-        return *status;
-    if (const std::optional<int> status = kvarelon::CheckDisplay(argc, argv))
-        return *status;
+namespace {
 
-    QApplication application(argc, argv);
+// The main window and everything it uses, for one run of the event loop: all of it is gone when
+// this returns, before the application object.
+int RunMainWindow(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("kvarelon"));
     // The desktop entry's name: a Wayland compositor's dock matches the window to the entry's
     // icon and name by it.
@@ -73,4 +72,26 @@ int main(int argc, char** argv) {
         }
     }
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    kvarelon::QuietRuntimeDirNotice();
+    if (const std::optional<int> status = kvarelon::RunCommandLine(argc, argv))
+        return *status;
+    if (const std::optional<int> status = kvarelon::CheckDisplay(argc, argv))
+        return *status;
+
+    QApplication application(argc, argv);
+    const int status = RunMainWindow(application);
+    // Qt 6.4's Wayland client can wait forever for its event thread while it takes the
+    // connection down (the thread waits in turn for a read that never comes): the window is
+    // gone, but the process would stay. Everything of the program's own has been closed,
+    // written and removed by now, so under Wayland the process ends here.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
