@@ -156,6 +156,9 @@ class Desktop:
             self.wm_log.flush()
             xvfb.kill()
             xvfb.wait()
+            # The desktop's X server is the first of its processes (a journey may end it).
+            self.procs.remove(xvfb)
+            self.procs.remove(wm)
         self.fail("openbox ended three times before it managed the screen")
 
     def __exit__(self, *exc):
