@@ -38,13 +38,15 @@ def start_x_server(screen_size, log_path, attempts=5):
     first free number at the same moment (as journeys side by side do) meet on the same one, and
     one of them was now and then left with a display that no client could open. A number that is
     taken, or a display that does not answer, is given up for another; the servers' output goes
-    to log_path."""
+    to log_path. Without -noreset the server starts afresh whenever its last client leaves, as
+    the first probe of the display does, and refuses the client that comes during that moment
+    (openbox said "Failed to open the display")."""
     for _ in range(attempts):
         log = open(log_path, "ab")
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", ":%d" % random.randint(1000, 30000), "-displayfd", str(write_fd), "-screen",
-             "0", "%dx%dx24" % screen_size, "-nolisten", "tcp"], pass_fds=[write_fd], stdout=log,
+             "0", "%dx%dx24" % screen_size, "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], stdout=log,
             stderr=subprocess.STDOUT)
         os.close(write_fd)
         log.close()
