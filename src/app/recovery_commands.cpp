@@ -50,7 +50,7 @@ bool TfmBior::RestoreUnsavedList(const QString& listPath, const QString& copyPat
                                  .arg(QDir::toNativeSeparators(copyPath), read.Status.Reason()));
         return false;
     }
-    list_.RestoreUnsaved(listPath, std::move(read.Contents.Lines));
+    list_.RestoreUnsaved(listPath, std::move(read.Contents));
     SetListStatus(listPath.isEmpty() ? QStringLiteral("список не выбран")
                                      : QStringLiteral("список: ") + listPath);
     // The copy now belongs to this run: written again at once under this run's name.

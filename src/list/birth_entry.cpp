@@ -20,12 +20,12 @@ QByteArray DigitsPadded(const QByteArray& field, qsizetype width) {
     return digits;
 }
 
-bool IsDigitAt(const QByteArray& line, int position) {
+bool IsDigitAt(QByteArrayView line, int position) {
     const char ch = line[position - 1];
     return ch >= '0' && ch <= '9';
 }
 
-bool IsPointOrCommaAt(const QByteArray& line, int position) {
+bool IsPointOrCommaAt(QByteArrayView line, int position) {
     const char ch = line[position - 1];
     return ch == '.' || ch == ',';
 }
@@ -75,7 +75,7 @@ bool IsNameByte(char byte) {
     return code >= 0x20 && code != 0x7F;
 }
 
-bool IsAcceptedListLine(const QByteArray& line) {
+bool IsAcceptedListLine(QByteArrayView line) {
     if (line.size() < 17 || line.size() > DatePrefixLength + MaxNameLength)
         return false;
     for (qsizetype i = DatePrefixLength; i < line.size(); ++i) {

@@ -40,7 +40,7 @@ bool IsNameByte(char byte);
 // So is a name the name field could not hold: longer than MaxNameLength, or with a byte that
 // is not IsNameByte. Nothing else is tested, no value is checked against a range, and the
 // line is taken unchanged. The time taken grows with the line's length, never faster.
-bool IsAcceptedListLine(const QByteArray& line);
+bool IsAcceptedListLine(QByteArrayView line);
 
 // The fields of an entry, cut from their fixed positions. A field that reaches beyond the end
 // of a short entry is cut short, possibly to nothing.

@@ -51,8 +51,9 @@ public:
     // Adds one entry and returns the index it went to.
     int Add(const QByteArray& entry);
     // Adds many entries at once, O(N log N) in sorted mode. The entries already in the list
-    // keep their relative order; each new one goes where Add would have put it.
-    void AddMany(std::vector<QByteArray> entries);
+    // keep their relative order; each new one goes where Add would have put it. placement, when
+    // given, receives the index each added entry went to, in the order they were given.
+    void AddMany(std::vector<QByteArray> entries, std::vector<std::size_t>* placement = nullptr);
     void Replace(int index, const QByteArray& entry);
     void Delete(int index);
     void Clear();
@@ -64,8 +65,9 @@ public:
 
     // One of the chooser's sort commands: every entry gets its sort text, the sorted mode is
     // switched off and on (re-sorting the list by those texts), and every entry gets its text
-    // back, byte for byte. The sorted mode stays on afterwards.
-    void SortBy(TSortKey key);
+    // back, byte for byte. The sorted mode stays on afterwards. placement, when given,
+    // receives for each former index the index its entry went to.
+    void SortBy(TSortKey key, std::vector<std::size_t>* placement = nullptr);
 
 private:
     struct TImpl;

@@ -143,9 +143,11 @@ TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
     EXPECT_TRUE(Enabled("SaveFile"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("listStatus"))->text(),
               QStringLiteral("список: ") + path);
-    // The file keeps its old contents until the user saves; the copy stays until then.
+    // The file keeps its old contents until the user saves; the list stays copied until then,
+    // now as this run's own copy.
     EXPECT_EQ(ReadFile(path), Klyon);
-    EXPECT_EQ(ReadFile(left), Klyon + Iva);
+    EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva);
+    EXPECT_FALSE(QFile::exists(left));
     Trigger("SaveFile");
     EXPECT_EQ(ReadFile(path), Klyon + Iva);
     EXPECT_TRUE(CopyFiles().isEmpty());
