@@ -219,6 +219,7 @@ TCriticalOptions CriticalOptions() {
 struct TCriticalRequest {
     bool Family = false; // the people of a list file instead of one person
     TBirthData Birth;
+    QString Name;
     std::uint16_t Year = 0;
     std::uint16_t ReminderHours = 0;
 };
@@ -257,8 +258,10 @@ std::optional<QString> ReadCriticalRequest(const QCommandLineParser& parser,
         const TBirthData& birth = request.Birth;
         const QString check = CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
         if (!check.isEmpty())
-            error = MessageLines(check);
+            error = BirthCheckMessage(check, birth, options.Person.Hour);
     }
+    if (!error && !request.Family)
+        error = ReadNameOption(parser, options.Name, request.Name);
     if (!error)
         error = ReadReminder(parser, options, request.ReminderHours);
     if (!error && parser.isSet(options.Ics))
@@ -312,12 +315,11 @@ int WritePersonMoments(const QCommandLineParser& parser, const TCriticalOptions&
     if (!parser.isSet(options.Ics))
         return StatusOk;
     const QString calendar = parser.value(options.Ics);
-    if (!ReportCalendar(
-            calendar,
-            WriteCriticalCalendar(
-                calendar, CriticalMoments(request.Birth, parser.value(options.Name), request.Year),
-                CalendarHeader(request.Year, request.ReminderHours)),
-            err))
+    if (!ReportCalendar(calendar,
+                        WriteCriticalCalendar(
+                            calendar, CriticalMoments(request.Birth, request.Name, request.Year),
+                            CalendarHeader(request.Year, request.ReminderHours)),
+                        err))
         return StatusNotWritten;
     return StatusOk;
 }

@@ -55,8 +55,7 @@ std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPerso
     if (std::optional<QString> error =
             ReadBirthOptions(parser, options.Birth, options.Hour, person.Birth))
         return error;
-    person.Name = parser.value(options.Name);
-    return std::nullopt;
+    return ReadNameOption(parser, options.Name, person.Name);
 }
 
 // "WxH" in pixels; the picture of a window with such cells must have at least one row.
@@ -165,7 +164,8 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
                            "Даты проверяются так же, как в окне ввода; "
                            "ошибки\n"
                            "выводятся в поток ошибок, код выхода 2. Если файл не удалось "
-                           "записать, код 1.\n");
+                           "записать, код 1;\n"
+                           "если файл записан, но сообщение об этом не удалось вывести, код 3.\n");
     return text;
 }
 
@@ -234,6 +234,15 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
                .arg(picture.Size.width())
                .arg(picture.Size.height())
                .arg(request.OutputPath);
+    // The picture is there: a line that cannot be shown does not make it a failure to write
+    // the file, and is told with a status of its own.
+    if (const int error = FlushStandardOutput(out); error != 0) {
+        err << RenderPrefix
+            << QStringLiteral("картинка сохранена в %1, но сообщение об этом не выведено в "
+                              "стандартный вывод: %2\n")
+                   .arg(request.OutputPath, FailureReason(FailureOfSystemError(error)));
+        return StatusNoticeLost;
+    }
     return StatusOk;
 }
 
@@ -298,10 +307,13 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
         const TBirthData& one = request.First.Birth;
         const TBirthData& two = request.Second.Birth;
         const QString check = bio ? CheckBiorhythmBirth(one.Day, one.Month, one.Hour)
-                                  : CheckCompatibilityBirths(one.Day, one.Month, one.Hour, two.Day,
-                                                             two.Month, two.Hour);
+                                  : CheckCompatibilityPerson(one.Day, one.Month, one.Hour, 1);
+        const QString second =
+            bio ? QString() : CheckCompatibilityPerson(two.Day, two.Month, two.Hour, 2);
         if (!check.isEmpty())
-            error = MessageLines(check);
+            error = BirthCheckMessage(check, one, options.First.Hour);
+        else if (!second.isEmpty())
+            error = BirthCheckMessage(second, two, options.Second.Hour);
     }
     return error;
 }

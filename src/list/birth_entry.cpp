@@ -1,5 +1,7 @@
 #include "list/birth_entry.h"
 
+#include "platform/cp1251.h"
+
 #include <algorithm>
 
 namespace kvarelon {
@@ -73,6 +75,15 @@ QByteArray MakeBirthEntry(const QByteArray& day, const QByteArray& month, const 
 bool IsNameByte(char byte) {
     const auto code = static_cast<unsigned char>(byte);
     return code >= 0x20 && code != 0x7F;
+}
+
+qsizetype FirstCharNotInName(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text[i].unicode();
+        if (code < 0x80 && !IsNameByte(static_cast<char>(code)))
+            return i;
+    }
+    return FirstNonCp1251(text);
 }
 
 bool IsAcceptedListLine(QByteArrayView line) {

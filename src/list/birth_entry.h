@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,9 @@ inline constexpr qsizetype MaxNameLength = 32767;
 // Whether a name may hold byte: anything but the control characters 0 to 31 and 127 (DEL).
 // The name field refuses those, so a name holding one was never typed into this program.
 bool IsNameByte(char byte);
+// The first character of text that a name cannot hold, or -1: a control character, or a
+// character Windows-1251 has no byte for (a list file could not store it).
+qsizetype FirstCharNotInName(QStringView text);
 
 // Whether the list file reader takes a line: at least 17 bytes, digits at EntryDigitPositions,
 // "." at 3 and 6, "," or "." at 12 and at 17, and a space at 18 when the line is longer than

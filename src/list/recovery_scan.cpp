@@ -60,12 +60,15 @@ QString RealPathOf(const QString& listPath) {
     if (list.exists())
         return list.canonicalFilePath();
     const QString folder = QFileInfo(list.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(listPath) : folder + QLatin1Char('/') + list.fileName();
+    return folder.isEmpty() ? QDir::cleanPath(listPath)
+                            : folder + QLatin1Char('/') + list.fileName();
 }
 
 bool ListHoldsBytes(const QString& listPath, const QByteArray& sha256) {
     QCryptographicHash digest(QCryptographicHash::Sha256);
-    return ReadListLines(listPath, [](const TListLine&) {}, &digest).Ok() &&
+    return ReadListLines(
+               listPath, [](const TListLine&) {}, &digest)
+               .Ok() &&
            digest.result() == sha256;
 }
 
@@ -234,10 +237,9 @@ TRecoveryScan ScanRecoveryFolder(const QString& folder, const QDateTime& now) {
 
 std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder) {
     std::vector<TFoundCopy> copies = ScanRecoveryFolder(folder).Copies;
-    copies.erase(std::remove_if(copies.begin(), copies.end(),
-                                [](const TFoundCopy& copy) {
-                                    return copy.Damaged || copy.ListChangedSince;
-                                }),
+    copies.erase(std::remove_if(
+                     copies.begin(), copies.end(),
+                     [](const TFoundCopy& copy) { return copy.Damaged || copy.ListChangedSince; }),
                  copies.end());
     return copies;
 }
@@ -264,8 +266,7 @@ QString RecoveryCopyDamage(const TFoundCopy& copy) {
 
 TListReadResult ReadRecoveryCopy(const QString& copyPath) {
     TListReadResult result;
-    const std::optional<QByteArray> bytes =
-        ReadOwnFile(copyPath, MaxListFileSize, &result.Status);
+    const std::optional<QByteArray> bytes = ReadOwnFile(copyPath, MaxListFileSize, &result.Status);
     if (!bytes)
         return result;
     result.Contents = ParseListFile(*bytes);
@@ -275,8 +276,7 @@ TListReadResult ReadRecoveryCopy(const QString& copyPath) {
 
 bool RemoveRecoveryCopy(const QString& copyPath) {
     struct stat info {};
-    const bool hasLock =
-        ::lstat(QFile::encodeName(LockPathOf(copyPath)).constData(), &info) == 0;
+    const bool hasLock = ::lstat(QFile::encodeName(LockPathOf(copyPath)).constData(), &info) == 0;
     return RemoveStem(copyPath, hasLock);
 }
 

@@ -62,7 +62,10 @@ protected:
         return {list, true, bytes.count('\n'),
                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
     }
-    QStringList Names() const { return QDir(Folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name); }
+    QStringList Names() const {
+        return QDir(Folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name);
+    }
 
     QTemporaryDir dir_;
 };
@@ -81,8 +84,11 @@ TEST_F(RecoveryScan, FindsTheCopiesOfUnsavedListsOldestFirst) {
         QString List;
         int Minutes; // when the copy was written, after the list file's time
         QByteArray Bytes;
-    } written[] = {{newer, 5, Bytes2}, {older, 5, Bytes2}, {gone, 2, Bytes2},
-                   {QString(), 1, Bytes2}, {saved, 3, Bytes1}};
+    } written[] = {{newer, 5, Bytes2},
+                   {older, 5, Bytes2},
+                   {gone, 2, Bytes2},
+                   {QString(), 1, Bytes2},
+                   {saved, 3, Bytes1}};
     QStringList copies;
     for (const auto& w : written) {
         copies << LeaveCopy(w.List, w.Bytes);
@@ -129,8 +135,8 @@ TEST_F(RecoveryScan, ADamagedCopyIsToldWithWhatItGivesBack) {
         qsizetype Lines;
         const char* Damage;
     } cases[] = {
-        {"random bytes in place of three people", Bytes4.left(Bytes4.lastIndexOf("03.03")),
-         noise, true, 0, 3, "копия повреждена: прочитано 0 человек из 3 строк"},
+        {"random bytes in place of three people", Bytes4.left(Bytes4.lastIndexOf("03.03")), noise,
+         true, 0, 3, "копия повреждена: прочитано 0 человек из 3 строк"},
         {"cut in the middle of a line", Bytes4, Bytes4.left(Bytes4.indexOf("02.02") + 5), true, 2,
          4, "копия повреждена: прочитано 2 человека из 4 строк"},
         {"cut after a line end", Bytes4, Bytes2, true, 2, 4,
@@ -190,8 +196,8 @@ TEST_F(RecoveryScan, ACopyNotNamedAfterItsListIsLeftAlone) {
     const QString people = ListPath("people.brm");
     const QString settings = ListPath("settings.conf");
     Write(settings, "keep=1\n");
-    const QString forged = PutCopy(PathHash(people) + QStringLiteral("-1-2-3"),
-                                   SideOf(settings, Bytes2), Bytes2);
+    const QString forged =
+        PutCopy(PathHash(people) + QStringLiteral("-1-2-3"), SideOf(settings, Bytes2), Bytes2);
     const QString relative = PutCopy(PathHash(QStringLiteral("people.brm")) + QStringLiteral("-4"),
                                      SideOf(QStringLiteral("people.brm"), Bytes2), Bytes2);
     const QString unnamed = PutCopy(QStringLiteral("new-5"), SideOf(people, Bytes2), Bytes2);
@@ -231,14 +237,16 @@ TEST_F(RecoveryScan, FilesThatAreNoCopiesNeitherHangNorFillTheMemory) {
     ASSERT_TRUE(QDir().mkpath(Folder()));
     // A pipe as the side file of a real copy.
     Write(InFolder(hash + QStringLiteral("-1.brm")), Bytes2);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(InFolder(hash + QStringLiteral("-1.path"))).constData(),
-                       0600),
-              0);
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(InFolder(hash + QStringLiteral("-1.path"))).constData(), 0600),
+        0);
     // /dev/zero as a side file, and as a copy.
     Write(InFolder(hash + QStringLiteral("-2.brm")), Bytes2);
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), InFolder(hash + QStringLiteral("-2.path"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/zero"), InFolder(hash + QStringLiteral("-2.path"))));
     Write(InFolder(hash + QStringLiteral("-3.path")), SideFileBytes(SideOf(list, Bytes2)));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), InFolder(hash + QStringLiteral("-3.brm"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/zero"), InFolder(hash + QStringLiteral("-3.brm"))));
     // A folder as a copy; a sparse copy far larger than any list; a side file of a megabyte.
     ASSERT_TRUE(QDir().mkpath(InFolder(hash + QStringLiteral("-4.brm"))));
     Write(InFolder(hash + QStringLiteral("-5.path")), SideFileBytes(SideOf(list, Bytes2)));
@@ -303,9 +311,9 @@ TEST_F(RecoveryScan, StaleCopiesAndLeftoversGoButWhatARunKeepsStays) {
     ASSERT_EQ(scan.Copies.size(), 1U);
     EXPECT_EQ(scan.Copies[0].CopyPath, recent);
     EXPECT_EQ(scan.Removed, 4);
-    QStringList expected{hash + QStringLiteral("-4.brm.tmp-Zz9y8X"), hash + QStringLiteral("-5.lock"),
-                         hash + QStringLiteral("-5.path"), StemOfCopy(recent) + ".brm",
-                         StemOfCopy(recent) + ".path"};
+    QStringList expected{hash + QStringLiteral("-4.brm.tmp-Zz9y8X"),
+                         hash + QStringLiteral("-5.lock"), hash + QStringLiteral("-5.path"),
+                         StemOfCopy(recent) + ".brm", StemOfCopy(recent) + ".path"};
     expected.sort();
     EXPECT_EQ(Names(), expected);
 }
@@ -317,14 +325,15 @@ TEST_F(RecoveryScan, LooksAtABoundedNumberOfCopies) {
     const int fresh = MaxCopiesLookedAt + 50;
     const int stale = MaxRemovalsPerScan + 30;
     for (int i = 0; i < fresh + stale; ++i) {
-        const QString copy = PutCopy(QStringLiteral("new-%1").arg(i), SideOf(QString(), Bytes1),
-                                     Bytes1);
+        const QString copy =
+            PutCopy(QStringLiteral("new-%1").arg(i), SideOf(QString(), Bytes1), Bytes1);
         SetTime(copy, i < fresh ? now.addSecs(-i) : now.addDays(-MaxCopyAgeDays - 1).addSecs(-i));
     }
     const TRecoveryScan scan = ScanRecoveryFolder(Folder(), now);
     ASSERT_EQ(scan.Copies.size(), static_cast<std::size_t>(MaxCopiesLookedAt));
     // The newest, oldest first.
-    EXPECT_EQ(StemOfCopy(scan.Copies.front().CopyPath), QStringLiteral("new-%1").arg(MaxCopiesLookedAt - 1));
+    EXPECT_EQ(StemOfCopy(scan.Copies.front().CopyPath),
+              QStringLiteral("new-%1").arg(MaxCopiesLookedAt - 1));
     EXPECT_EQ(StemOfCopy(scan.Copies.back().CopyPath), QStringLiteral("new-0"));
     EXPECT_EQ(scan.Removed, MaxRemovalsPerScan);
     EXPECT_EQ(scan.Left, fresh + stale - MaxCopiesLookedAt - MaxRemovalsPerScan);
