@@ -126,10 +126,10 @@ QString CsvField(const QString& text) {
 using TListingLine = std::function<void(const TCriticalMoment&, std::size_t member)>;
 
 // Writes the CSV header; returns the writer of its lines.
-TListingLine FamilyCsv(QTextStream& out, const std::vector<TFamilyMember>& members) {
+TListingLine FamilyCsv(QTextStream& out, const TFamilyRoll& members) {
     out << "person,rhythm,crossing,month,day_pos,date,time\n";
     return [&out, &members](const TCriticalMoment& moment, std::size_t member) {
-        out << CsvField(members[member].Caption) << ',' << RhythmKey(moment.Rhythm) << ','
+        out << CsvField(members.Caption(member)) << ',' << RhythmKey(moment.Rhythm) << ','
             << int{moment.Crossing} << ',' << int{moment.Month} << ',' << SixDecimals(moment.DayPos)
             << ',' << IsoDate(moment.Moment) << ',' << ClockTime(moment.Moment) << '\n';
     };
@@ -137,12 +137,12 @@ TListingLine FamilyCsv(QTextStream& out, const std::vector<TFamilyMember>& membe
 
 // Writes the table's head; returns the writer of its rows.
 TListingLine FamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
-                         const std::vector<TFamilyMember>& members) {
+                         const TFamilyRoll& members) {
     // Every person has moments in every year (each period is far shorter than a year), so
     // the widest caption is the widest of the members'.
     qsizetype width = QStringLiteral("человек").size();
-    for (const TFamilyMember& member : members)
-        width = std::max(width, member.Caption.size());
+    for (std::size_t i = 0; i < members.Count(); ++i)
+        width = std::max(width, members.CaptionLength(i));
     out << QStringLiteral("Критические дни %1 года; список %2.\n")
                .arg(year)
                .arg(QDir::toNativeSeparators(path));
@@ -151,7 +151,7 @@ TListingLine FamilyTable(QTextStream& out, const QString& path, std::uint16_t ye
         << QStringLiteral("ритм").leftJustified(18) << QStringLiteral("переход").leftJustified(10)
         << QStringLiteral("дата").leftJustified(12) << QStringLiteral("время") << '\n';
     return [&out, &members, width](const TCriticalMoment& moment, std::size_t member) {
-        out << members[member].Caption.leftJustified(width + 2)
+        out << members.Caption(member).leftJustified(width + 2)
             << RhythmName(moment.Rhythm).leftJustified(18)
             << CrossingText(moment.Crossing).leftJustified(10)
             << RussianDate(moment.Moment).leftJustified(12) << ClockTime(moment.Moment) << '\n';
@@ -275,7 +275,7 @@ std::optional<QString> ReadCriticalRequest(const QCommandLineParser& parser,
 int WriteListMoments(const QCommandLineParser& parser, const TCriticalOptions& options,
                      const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
     const QString path = parser.value(options.List);
-    const std::optional<std::vector<TFamilyMember>> members = ReadFamily(path, Prefix, err);
+    const std::optional<TFamilyRoll> members = ReadFamily(path, Prefix, err);
     if (!members)
         return StatusBadInput;
     const TListingLine listing = parser.isSet(options.Csv)

@@ -2,6 +2,7 @@
 
 #include "list/family_moments.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QTextStream>
 
@@ -11,13 +12,38 @@
 
 namespace kvarelon {
 
-// The people of a list file with their captions. Every line the list or the birth checks do
-// not take is reported on err, after prefix, in one line that names the file and the line, and
-// left out; so is a line that repeats a person already read (the same birth data and name would
-// give the same events with the same UIDs). Nothing, with the reason on err, when the file
-// cannot be read or holds no one to count.
-std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, const QString& prefix,
-                                                     QTextStream& err);
+// The people of a list, held as little as they can be: the birth data and the name's bytes of
+// each, some ten bytes and the name a person. Names and captions are made when asked for.
+class TFamilyRoll {
+public:
+    TFamilyRoll() = default;
+    // The members' birth data and names (in Windows-1251).
+    explicit TFamilyRoll(const std::vector<TFamilyMember>& members);
+
+    std::size_t Count() const { return births_.size(); }
+    const TBirthData& Birth(std::size_t i) const { return births_[i]; }
+    QByteArrayView NameBytes(std::size_t i) const;
+    QString Name(std::size_t i) const;
+    // The caption the chart gives the person ("Клён  15.3.1980г__10ч"), and its length.
+    QString Caption(std::size_t i) const;
+    qsizetype CaptionLength(std::size_t i) const;
+
+    void Add(const TBirthData& birth, QByteArrayView name);
+    // Memory the roll takes, in bytes.
+    std::size_t Footprint() const;
+
+private:
+    std::vector<TBirthData> births_;
+    std::vector<std::uint32_t> nameEnds_; // where each name ends in names_
+    std::vector<char> names_;
+};
+
+// The people of a list file, read line by line: the file is never held whole. Every line the
+// list or the birth checks do not take is reported on err, after prefix, in one line that
+// names the file and the line, as it is met, and left out; so is a line that repeats a person
+// already read (the same birth data and name would give the same events with the same UIDs).
+// Nothing, with the reason on err, when the file cannot be read or holds no one to count.
+std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix, QTextStream& err);
 
 // The critical moments of several people in the target year in time order, made one by one as
 // they are asked for: a few numbers per person and rhythm are held, never the year's moments.
@@ -25,7 +51,8 @@ std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, const 
 // person, in the chart's drawing order.
 class TFamilyMomentStream {
 public:
-    // members must outlive the stream.
+    // roll must outlive the stream.
+    TFamilyMomentStream(const TFamilyRoll& roll, std::uint16_t year);
     TFamilyMomentStream(const std::vector<TFamilyMember>& members, std::uint16_t year);
 
     // The next moment, with the index of its member; nullptr after the last. The moment stays
@@ -43,12 +70,15 @@ private:
     };
     // The heap's order: true when a comes after b.
     static bool After(const TCursor& a, const TCursor& b);
+    void Start();
 
-    const std::vector<TFamilyMember>& members_;
+    std::optional<TFamilyRoll> own_; // the roll made from members
+    const TFamilyRoll& roll_;
     std::uint16_t year_;
     TMonthDays monthDays_; // February set for the target year
     std::vector<TCursor> heap_;
     TCriticalMoment moment_;
+    std::size_t named_ = SIZE_MAX; // the member whose name moment_ holds
 };
 
 } // namespace kvarelon

@@ -85,12 +85,14 @@ QString TRecoveryCopy::CopyPath(const QString& listPath) const {
            QLatin1String(CopySuffix);
 }
 
-void TRecoveryCopy::ListChanged(const QString& listPath, const QByteArray& bytes) {
+void TRecoveryCopy::ListChanged(const QString& listPath, const QByteArray& bytes,
+                                const QByteArray& baseSha256) {
     // A copy of the list under its former name is no longer what the user has.
     if (!written_.isEmpty() && written_ != CopyPath(listPath))
         Remove();
     listPath_ = listPath;
     bytes_ = bytes;
+    baseSha256_ = baseSha256;
     unsaved_ = true;
     pending_ = true;
     timer_.start();
@@ -156,6 +158,7 @@ bool TRecoveryCopy::Write() {
     side.Recorded = true;
     side.Lines = LinesOf(bytes_);
     side.Sha256 = QCryptographicHash::hash(bytes_, QCryptographicHash::Sha256);
+    side.BaseSha256 = listPath_.isEmpty() ? QByteArray() : baseSha256_;
     // The side file first: a copy is never on disk without the name of its list.
     TFailure failure = WriteOwnFile(SidePathOf(named), SideFileBytes(side));
     if (failure.Ok())

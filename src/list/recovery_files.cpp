@@ -11,6 +11,7 @@ namespace {
 const QByteArray SideMark = QByteArrayLiteral("kvarelon-copy 1\n");
 const QByteArray LinesField = QByteArrayLiteral("lines ");
 const QByteArray HashField = QByteArrayLiteral("sha256 ");
+const QByteArray BaseField = QByteArrayLiteral("base ");
 const QByteArray PathField = QByteArrayLiteral("path ");
 const QString NoFileHash = QStringLiteral("new");
 
@@ -72,8 +73,11 @@ std::unique_ptr<QLockFile> CopyLock(const QString& copyPath) {
 }
 
 QByteArray SideFileBytes(const TCopySide& side) {
-    return SideMark + LinesField + QByteArray::number(side.Lines) + '\n' + HashField +
-           side.Sha256.toHex() + '\n' + PathField + side.ListPath.toUtf8();
+    QByteArray bytes = SideMark + LinesField + QByteArray::number(side.Lines) + '\n' + HashField +
+                       side.Sha256.toHex() + '\n';
+    if (!side.BaseSha256.isEmpty())
+        bytes += BaseField + side.BaseSha256.toHex() + '\n';
+    return bytes + PathField + side.ListPath.toUtf8();
 }
 
 std::optional<TCopySide> ParseSideFile(const QByteArray& bytes) {
@@ -88,12 +92,15 @@ std::optional<TCopySide> ParseSideFile(const QByteArray& bytes) {
     QByteArray rest = bytes.mid(SideMark.size());
     const std::optional<QByteArray> lines = TakeField(rest, LinesField);
     const std::optional<QByteArray> hash = TakeField(rest, HashField);
+    const std::optional<QByteArray> base = TakeField(rest, BaseField);
     bool number = false;
     side.Lines = lines ? lines->toLongLong(&number) : 0;
     if (!lines || !number || side.Lines < 0 || !hash || hash->size() != 64 ||
-        !rest.startsWith(PathField))
+        (base && base->size() != 64) || !rest.startsWith(PathField))
         return std::nullopt;
     side.Sha256 = QByteArray::fromHex(*hash);
+    if (base)
+        side.BaseSha256 = QByteArray::fromHex(*base);
     side.ListPath = QString::fromUtf8(rest.mid(PathField.size()));
     side.Recorded = true;
     return side;

@@ -48,6 +48,9 @@ struct TCopySide {
     bool Recorded = false;
     qsizetype Lines = 0;
     QByteArray Sha256;
+    // The list file as the run last read or wrote it (its SHA-256), when the run said: a file
+    // that no longer holds it was changed by someone else since.
+    QByteArray BaseSha256;
 };
 QByteArray SideFileBytes(const TCopySide& side);
 // Nothing when the bytes are not a side file.

@@ -125,7 +125,11 @@ TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TRe
                 Unlink(SidePathOf(copyPath));
                 return TLook::Removed;
             }
-            found.ListChangedSince = Milliseconds(list.st_mtim) > files.CopyWrittenMs;
+            // Where the run said what the file held when it last read or wrote it, any other
+            // bytes are a change; otherwise a file written after the copy is taken for one.
+            found.ListChangedSince = side->BaseSha256.isEmpty()
+                                         ? Milliseconds(list.st_mtim) > files.CopyWrittenMs
+                                         : !ListHoldsBytes(found.ListPath, side->BaseSha256);
         }
         found.RealPath = RealPathOf(found.ListPath);
     }
@@ -230,8 +234,10 @@ TRecoveryScan ScanRecoveryFolder(const QString& folder, const QDateTime& now) {
         }
     }
     ::closedir(dir);
-    std::sort(scan.Copies.begin(), scan.Copies.end(),
-              [](const TFoundCopy& a, const TFoundCopy& b) { return a.Written < b.Written; });
+    // Copies written within the same tick of the clock keep an order of their own.
+    std::sort(scan.Copies.begin(), scan.Copies.end(), [](const TFoundCopy& a, const TFoundCopy& b) {
+        return a.Written != b.Written ? a.Written < b.Written : a.CopyPath < b.CopyPath;
+    });
     return scan;
 }
 

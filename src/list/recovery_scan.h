@@ -23,8 +23,9 @@ struct TFoundCopy {
     // The copy is not what its program wrote (other bytes, cut short), or lines of it do not
     // read: it must not be taken back without saying so (RecoveryCopyDamage).
     bool Damaged = false;
-    // The list file was changed after the copy was written: by a save of another program,
-    // whose changes the copy does not hold.
+    // The list file no longer holds what the copy's run last read or wrote there (or, where
+    // the run did not say, was written after the copy): another program saved changes the
+    // copy does not hold. A restored list asks before it is saved over them.
     bool ListChangedSince = false;
 };
 

@@ -1,5 +1,6 @@
 #include "list/recovery_copy.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -134,34 +136,40 @@ TEST_F(RecoveryCopy, EachRunHasACopyOfItsOwnOfEachList) {
 
 // Two programs, A and B, with the same list open, each with a person added. Whatever order
 // their saves, their "Нет" at exit and the signals that end them come in, a program removes
-// only its own copy, and the next run finds every list that was not saved.
+// only its own copy, and the next run finds every list that was not saved, each with when it
+// was written and how many people it holds; a copy whose list another program saved since says
+// so.
 TEST_F(RecoveryCopy, TwoRunsOfOneListNeverRemoveEachOthersCopy) {
     const QString list = ListPath("people.brm");
-    Write(list, Bytes1);
+    const QByteArray base = QCryptographicHash::hash(Bytes1, QCryptographicHash::Sha256);
     enum TEnd : std::uint8_t { Saved, GivenUp, Ended };
     const struct {
         const char* Order;
         TEnd A;
         TEnd B;
-        std::vector<QByteArray> Found; // the copies the next run finds, oldest first
+        std::vector<std::pair<QByteArray, bool>> Found; // bytes, and whether the file changed
     } orders[] = {
-        {"A saves, then B gets SIGTERM", Saved, Ended, {Bytes3}},
-        {"B answers Нет, then A gets SIGTERM", Ended, GivenUp, {Bytes2}},
-        {"both get SIGTERM", Ended, Ended, {Bytes2, Bytes3}},
+        {"A saves, then B gets SIGTERM", Saved, Ended, {{Bytes3, true}}},
+        {"B answers Нет, then A gets SIGTERM", Ended, GivenUp, {{Bytes2, false}}},
+        {"both get SIGTERM", Ended, Ended, {{Bytes2, false}, {Bytes3, false}}},
     };
     for (const auto& order : orders) {
         SCOPED_TRACE(order.Order);
         ASSERT_TRUE(QDir(Folder()).removeRecursively());
+        Write(list, Bytes1);
         {
             TRecoveryCopy a(Folder());
             TRecoveryCopy b(Folder());
-            a.ListChanged(list, Bytes2);
-            b.ListChanged(list, Bytes3);
+            a.ListChanged(list, Bytes2, base);
+            b.ListChanged(list, Bytes3, base);
             // Both copies written a moment after the change.
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return QFile::exists(a.CopyPath(list)) && QFile::exists(b.CopyPath(list)); },
                 5000));
-            for (const auto& [run, end] : {std::pair{&a, order.A}, std::pair{&b, order.B}}) {
+            const std::pair<TRecoveryCopy*, TEnd> runs[] = {{&a, order.A}, {&b, order.B}};
+            for (const auto& [run, end] : runs) {
+                if (end == Saved)
+                    Write(list, run == &a ? Bytes2 : Bytes3);
                 if (end == Ended)
                     ASSERT_TRUE(run->WriteNow());
                 else
@@ -169,15 +177,16 @@ TEST_F(RecoveryCopy, TwoRunsOfOneListNeverRemoveEachOthersCopy) {
             }
             // The runs' locks go as their processes would.
         }
-        const std::vector<TFoundCopy> found = FindRecoveryCopies(Folder());
-        ASSERT_EQ(found.size(), order.Found.size());
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            EXPECT_EQ(found[i].ListPath, list);
-            EXPECT_EQ(found[i].People, 2);
-            EXPECT_TRUE(found[i].Written.isValid());
-            EXPECT_FALSE(found[i].Damaged);
-            EXPECT_EQ(Read(found[i].CopyPath), order.Found[i]);
+        std::vector<std::pair<QByteArray, bool>> found;
+        for (const TFoundCopy& copy : ScanRecoveryFolder(Folder()).Copies) {
+            EXPECT_EQ(copy.ListPath, list);
+            EXPECT_EQ(copy.People, 2);
+            EXPECT_TRUE(copy.Written.isValid());
+            EXPECT_FALSE(copy.Damaged);
+            found.emplace_back(Read(copy.CopyPath), copy.ListChangedSince);
         }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, order.Found);
     }
 }
 

@@ -59,8 +59,11 @@ protected:
         return PutCopy(stem, SideFileBytes(side), bytes);
     }
     static TCopySide SideOf(const QString& list, const QByteArray& bytes) {
-        return {list, true, bytes.count('\n'),
-                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+        return {list,
+                true,
+                bytes.count('\n'),
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256),
+                {}};
     }
     QStringList Names() const {
         return QDir(Folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
@@ -85,7 +88,7 @@ TEST_F(RecoveryScan, FindsTheCopiesOfUnsavedListsOldestFirst) {
         int Minutes; // when the copy was written, after the list file's time
         QByteArray Bytes;
     } written[] = {{newer, 5, Bytes2},
-                   {older, 5, Bytes2},
+                   {older, 4, Bytes2},
                    {gone, 2, Bytes2},
                    {QString(), 1, Bytes2},
                    {saved, 3, Bytes1}};
@@ -99,16 +102,16 @@ TEST_F(RecoveryScan, FindsTheCopiesOfUnsavedListsOldestFirst) {
     EXPECT_EQ(scan.Copies[0].ListPath, QString());
     EXPECT_EQ(scan.Copies[1].ListPath, gone);
     EXPECT_EQ(scan.Copies[1].RealPath, gone);
-    EXPECT_EQ(scan.Copies[2].ListPath, newer);
-    EXPECT_EQ(scan.Copies[2].CopyPath, copies[0]);
-    EXPECT_EQ(scan.Copies[2].Written, listTime.addSecs(300));
-    EXPECT_FALSE(scan.Copies[2].ListChangedSince);
-    EXPECT_EQ(scan.Copies[2].People, 2);
-    EXPECT_EQ(scan.Copies[2].Lines, 2);
+    EXPECT_EQ(scan.Copies[3].ListPath, newer);
+    EXPECT_EQ(scan.Copies[3].CopyPath, copies[0]);
+    EXPECT_EQ(scan.Copies[3].Written, listTime.addSecs(300));
+    EXPECT_FALSE(scan.Copies[3].ListChangedSince);
+    EXPECT_EQ(scan.Copies[3].People, 2);
+    EXPECT_EQ(scan.Copies[3].Lines, 2);
     // The list saved by another run after its copy was written does not hold the copy's
     // person: the copy is found, and says so.
-    EXPECT_EQ(scan.Copies[3].ListPath, older);
-    EXPECT_TRUE(scan.Copies[3].ListChangedSince);
+    EXPECT_EQ(scan.Copies[2].ListPath, older);
+    EXPECT_TRUE(scan.Copies[2].ListChangedSince);
     // The list that holds its copy's very bytes was saved since: the copy goes.
     EXPECT_EQ(scan.Removed, 1);
     EXPECT_FALSE(QFile::exists(copies[4]));
@@ -117,6 +120,33 @@ TEST_F(RecoveryScan, FindsTheCopiesOfUnsavedListsOldestFirst) {
     const std::vector<TFoundCopy> plain = FindRecoveryCopies(Folder());
     ASSERT_EQ(plain.size(), 3U);
     EXPECT_EQ(plain[2].ListPath, newer);
+}
+
+// A run that said what its list file held when it last read or wrote it lets the scan tell a
+// change by the file's bytes, not by its time.
+TEST_F(RecoveryScan, ACopyThatKnowsItsFilesBytesTellsAChangeByThem) {
+    const QString list = ListPath("people.brm");
+    Write(list, Bytes1);
+    const QString copy = [&] {
+        TRecoveryCopy earlier(Folder());
+        earlier.ListChanged(list, Bytes2,
+                            QCryptographicHash::hash(Bytes1, QCryptographicHash::Sha256));
+        EXPECT_TRUE(earlier.WriteNow());
+        return earlier.CopyPath(list);
+    }();
+    SetTime(copy, QDateTime::currentDateTime().addSecs(-600));
+    // Touched after the copy, the same bytes: no change.
+    SetTime(list, QDateTime::currentDateTime());
+    std::vector<TFoundCopy> found = ScanRecoveryFolder(Folder()).Copies;
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_FALSE(found[0].ListChangedSince);
+    // Other bytes with an older time than the copy: a change all the same.
+    Write(list, Bytes4);
+    SetTime(list, QDateTime::currentDateTime().addSecs(-3600));
+    found = ScanRecoveryFolder(Folder()).Copies;
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_TRUE(found[0].ListChangedSince);
+    EXPECT_TRUE(FindRecoveryCopies(Folder()).empty());
 }
 
 // A copy that is not what its program wrote is told as such before it is offered, with how

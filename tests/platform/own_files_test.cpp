@@ -26,8 +26,8 @@ protected:
         file.write(bytes);
     }
     QStringList Names() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QTemporaryDir dir_;
@@ -85,7 +85,8 @@ TEST_F(OwnFiles, ReadsOnlyARegularFileItselfOfALimitedSize) {
     };
     for (const auto& row : refused) {
         TFailure failure;
-        EXPECT_FALSE(ReadOwnFile(row.Path, row.Limit, &failure).has_value()) << row.Path.toStdString();
+        EXPECT_FALSE(ReadOwnFile(row.Path, row.Limit, &failure).has_value())
+            << row.Path.toStdString();
         EXPECT_EQ(failure.Kind, row.Kind) << row.Path.toStdString();
     }
 }
