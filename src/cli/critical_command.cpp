@@ -128,10 +128,12 @@ using TListingLine = std::function<void(const TCriticalMoment&, std::size_t memb
 // Writes the CSV header; returns the writer of its lines.
 TListingLine FamilyCsv(QTextStream& out, const TFamilyRoll& members) {
     out << "person,rhythm,crossing,month,day_pos,date,time\n";
-    return [&out, &members](const TCriticalMoment& moment, std::size_t member) {
-        out << CsvField(members.Caption(member)) << ',' << RhythmKey(moment.Rhythm) << ','
-            << int{moment.Crossing} << ',' << int{moment.Month} << ',' << SixDecimals(moment.DayPos)
-            << ',' << IsoDate(moment.Moment) << ',' << ClockTime(moment.Moment) << '\n';
+    return [&out, &members, caption = QString()](const TCriticalMoment& moment,
+                                                 std::size_t member) mutable {
+        members.WriteCaption(member, caption);
+        out << CsvField(caption) << ',' << RhythmKey(moment.Rhythm) << ',' << int{moment.Crossing}
+            << ',' << int{moment.Month} << ',' << SixDecimals(moment.DayPos) << ','
+            << IsoDate(moment.Moment) << ',' << ClockTime(moment.Moment) << '\n';
     };
 }
 
@@ -150,9 +152,10 @@ TListingLine FamilyTable(QTextStream& out, const QString& path, std::uint16_t ye
     out << QStringLiteral("человек").leftJustified(width + 2)
         << QStringLiteral("ритм").leftJustified(18) << QStringLiteral("переход").leftJustified(10)
         << QStringLiteral("дата").leftJustified(12) << QStringLiteral("время") << '\n';
-    return [&out, &members, width](const TCriticalMoment& moment, std::size_t member) {
-        out << members.Caption(member).leftJustified(width + 2)
-            << RhythmName(moment.Rhythm).leftJustified(18)
+    return [&out, &members, width, caption = QString()](const TCriticalMoment& moment,
+                                                        std::size_t member) mutable {
+        members.WriteCaption(member, caption);
+        out << caption.leftJustified(width + 2) << RhythmName(moment.Rhythm).leftJustified(18)
             << CrossingText(moment.Crossing).leftJustified(10)
             << RussianDate(moment.Moment).leftJustified(12) << ClockTime(moment.Moment) << '\n';
     };
@@ -281,7 +284,8 @@ int WriteListMoments(const QCommandLineParser& parser, const TCriticalOptions& o
     const TListingLine listing = parser.isSet(options.Csv)
                                      ? FamilyCsv(out, *members)
                                      : FamilyTable(out, path, request.Year, *members);
-    TFamilyMomentStream moments(*members, request.Year);
+    // Only the calendar reads the moments' names; the listing writes captions.
+    TFamilyMomentStream moments(*members, request.Year, parser.isSet(options.Ics));
     const auto next = [&]() -> const TCriticalMoment* {
         std::size_t member = 0;
         const TCriticalMoment* moment = moments.Next(&member);

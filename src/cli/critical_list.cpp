@@ -27,14 +27,6 @@ QString OneLine(const QString& message) {
     return QString(message).replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
-// Decimal digits of a number.
-qsizetype Digits(unsigned value) {
-    qsizetype digits = 1;
-    for (; value >= 10; value /= 10)
-        ++digits;
-    return digits;
-}
-
 // The two or four digits at a fixed place of an accepted line.
 std::uint16_t NumberAt(QByteArrayView line, qsizetype first, qsizetype count) {
     std::uint16_t value = 0;
@@ -43,116 +35,21 @@ std::uint16_t NumberAt(QByteArrayView line, qsizetype first, qsizetype count) {
     return value;
 }
 
-// The people read so far, found by their birth data and name: a table of member indexes with
-// open addressing, at most half full, so that a person costs some eight bytes here.
-class TPersonSet {
+// Reads the people of a list file line by line into a roll, and reports on err every line it
+// leaves out, in the order of the file. Accepted lines wait in small batches, so that the
+// looks into the table of people already read go to the memory together rather than one
+// after another: for a list of millions that is most of the reading's time.
+class TFamilyReader {
 public:
-    explicit TPersonSet(const TFamilyRoll& roll) : roll_(roll) {}
+    TFamilyReader(const QString& file, const QString& prefix, QTextStream& err)
+        : err_(err), head_(prefix + file + QStringLiteral(", строка ")), seen_(roll_) {}
 
-    // The index of the member with that birth and name, or nothing.
-    std::optional<std::size_t> Find(const TBirthData& birth, QByteArrayView name) const {
-        if (slots_.empty())
-            return std::nullopt;
-        for (std::size_t at = Hash(birth, name) & Mask();; at = (at + 1) & Mask()) {
-            const std::uint32_t slot = slots_[at];
-            if (slot == 0)
-                return std::nullopt;
-            const std::size_t member = slot - 1;
-            const TBirthData& other = roll_.Birth(member);
-            if (other.Year == birth.Year && other.Month == birth.Month && other.Day == birth.Day &&
-                other.Hour == birth.Hour && roll_.NameBytes(member) == name)
-                return member;
-        }
-    }
-
-    // The member at index, just added to the roll.
-    void Insert(std::size_t member) {
-        if ((count_ + 1) * 2 > slots_.size())
-            Grow();
-        Place(member);
-        ++count_;
-    }
-
-private:
-    static std::size_t Hash(const TBirthData& birth, QByteArrayView name) {
-        const std::uint64_t born = std::uint64_t{birth.Year} << 48 |
-                                   std::uint64_t{birth.Month} << 32 |
-                                   std::uint64_t{birth.Day} << 16 | birth.Hour;
-        return qHash(name, static_cast<std::size_t>(born * 0x9E3779B97F4A7C15ULL));
-    }
-    std::size_t Mask() const { return slots_.size() - 1; }
-    void Place(std::size_t member) {
-        std::size_t at = Hash(roll_.Birth(member), roll_.NameBytes(member)) & Mask();
-        while (slots_[at] != 0)
-            at = (at + 1) & Mask();
-        slots_[at] = static_cast<std::uint32_t>(member + 1);
-    }
-    void Grow() {
-        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
-        for (std::size_t member = 0; member < count_; ++member)
-            Place(member);
-    }
-
-    const TFamilyRoll& roll_;
-    std::vector<std::uint32_t> slots_;
-    std::size_t count_ = 0;
-};
-
-} // namespace
-
-TFamilyRoll::TFamilyRoll(const std::vector<TFamilyMember>& members) {
-    for (const TFamilyMember& member : members)
-        Add(member.Birth, EncodeCp1251(member.Name));
-}
-
-QByteArrayView TFamilyRoll::NameBytes(std::size_t i) const {
-    const std::uint32_t start = i == 0 ? 0 : nameEnds_[i - 1];
-    return QByteArrayView(names_.data() + start, nameEnds_[i] - start);
-}
-
-QString TFamilyRoll::Name(std::size_t i) const {
-    return Decoded(NameBytes(i));
-}
-
-QString TFamilyRoll::Caption(std::size_t i) const {
-    const TBirthData& birth = births_[i];
-    return BirthCaption(Name(i), birth.Day, birth.Month, birth.Year, birth.Hour);
-}
-
-qsizetype TFamilyRoll::CaptionLength(std::size_t i) const {
-    // The name, two spaces, day "." month "." year, "г__", hour, "ч".
-    const TBirthData& birth = births_[i];
-    return NameBytes(i).size() + 2 + Digits(birth.Day) + 1 + Digits(birth.Month) + 1 +
-           Digits(birth.Year) + 3 + Digits(birth.Hour) + 1;
-}
-
-void TFamilyRoll::Add(const TBirthData& birth, QByteArrayView name) {
-    births_.push_back(birth);
-    names_.insert(names_.end(), name.begin(), name.end());
-    nameEnds_.push_back(static_cast<std::uint32_t>(names_.size()));
-}
-
-std::size_t TFamilyRoll::Footprint() const {
-    return births_.capacity() * sizeof(TBirthData) + nameEnds_.capacity() * sizeof(std::uint32_t) +
-           names_.capacity();
-}
-
-std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix,
-                                      QTextStream& err) {
-    const QString file = QDir::toNativeSeparators(path);
-    TFamilyRoll roll;
-    TPersonSet seen(roll);
-    // The line that gave each member, for the message about a line that repeats it.
-    std::vector<std::uint32_t> firstLines;
-    qsizetype dropped = 0;
-    const auto report = [&](qsizetype number, const QString& text) {
-        err << prefix << file << QStringLiteral(", строка ") << number << text << '\n';
-    };
-    const TFailure status = ReadListLines(path, [&](const TListLine& line) {
+    void Take(const TListLine& line) {
         if (!line.Accepted) {
             // A file of noise is told about by its first lines and a count.
-            if (dropped++ < MaxDroppedLinesKept) {
-                report(line.Number,
+            if (dropped_++ < MaxDroppedLinesKept) {
+                Flush();
+                Report(line.Number,
                        line.Text.isEmpty()
                            ? QStringLiteral(" пропущена: она пустая")
                            : QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, "
@@ -166,34 +63,112 @@ std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix
                                NumberAt(text, 13, 2)};
         const QString check = CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
         if (!check.isEmpty()) {
-            report(line.Number,
+            Flush();
+            Report(line.Number,
                    QStringLiteral(" пропущена: «%1» - %2").arg(Decoded(text), OneLine(check)));
             return;
         }
-        const QByteArrayView name =
-            text.size() > DatePrefixLength ? text.sliced(DatePrefixLength) : QByteArrayView();
-        if (const std::optional<std::size_t> first = seen.Find(birth, name)) {
-            report(line.Number,
-                   QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
-                       .arg(Decoded(text), QString::number(firstLines[*first])));
-            return;
+        const QByteArrayView name = NameOf(text);
+        const std::uint64_t hash = TPersonSet::Hash(birth, name);
+        seen_.Prefetch(hash);
+        pending_.push_back({birth, line.Number, bytes_.size(), text.size(), hash});
+        bytes_.append(text);
+        if (pending_.size() == BatchSize)
+            Flush();
+    }
+
+    // Takes the lines that wait.
+    void Flush() {
+        for (const TPending& line : pending_) {
+            const QByteArrayView text = QByteArrayView(bytes_).sliced(line.Start, line.Size);
+            const QByteArrayView name = NameOf(text);
+            if (const std::optional<std::size_t> first = seen_.Find(line.Birth, name, line.Hash)) {
+                Start(line.Number);
+                message_ += QStringLiteral(": «");
+                AppendDecoded(text);
+                message_ += QStringLiteral("» повторяет строку ");
+                message_ += QString::number(firstLines_[*first]);
+                message_ += QStringLiteral(", человек считается один раз\n");
+                err_ << message_;
+                continue;
+            }
+            roll_.Add(line.Birth, name);
+            firstLines_.push_back(static_cast<std::uint32_t>(line.Number));
+            seen_.Insert(roll_.Count() - 1);
         }
-        roll.Add(birth, name);
-        firstLines.push_back(static_cast<std::uint32_t>(line.Number));
-        seen.Insert(roll.Count() - 1);
-    });
+        pending_.clear();
+        bytes_.clear();
+    }
+
+    qsizetype Dropped() const { return dropped_; }
+    TFamilyRoll& Roll() { return roll_; }
+
+private:
+    static constexpr std::size_t BatchSize = 32;
+
+    struct TPending {
+        TBirthData Birth;
+        qsizetype Number;
+        qsizetype Start; // in bytes_
+        qsizetype Size;
+        std::uint64_t Hash;
+    };
+
+    static QByteArrayView NameOf(QByteArrayView text) {
+        return text.size() > DatePrefixLength ? text.sliced(DatePrefixLength) : QByteArrayView();
+    }
+    // One line of the report is made in one text that serves every line: a list of millions of
+    // repeated lines reports millions.
+    void Start(qsizetype number) {
+        message_.clear();
+        message_ += head_;
+        message_ += QString::number(number);
+    }
+    void AppendDecoded(QByteArrayView text) {
+        const qsizetype at = message_.size();
+        message_.resize(at + text.size());
+        DecodeCp1251(text, reinterpret_cast<char16_t*>(message_.data() + at));
+    }
+    void Report(qsizetype number, const QString& text) {
+        Start(number);
+        message_ += text;
+        message_ += u'\n';
+        err_ << message_;
+    }
+
+    QTextStream& err_;
+    const QString head_;
+    TFamilyRoll roll_;
+    TPersonSet seen_;
+    // The line that gave each member, for the message about a line that repeats it.
+    std::vector<std::uint32_t> firstLines_;
+    qsizetype dropped_ = 0;
+    std::vector<TPending> pending_;
+    QByteArray bytes_; // the texts of the lines that wait
+    QString message_;
+};
+
+} // namespace
+
+std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix,
+                                      QTextStream& err) {
+    const QString file = QDir::toNativeSeparators(path);
+    TFamilyReader reader(file, prefix, err);
+    const TFailure status =
+        ReadListLines(path, [&reader](const TListLine& line) { reader.Take(line); });
+    reader.Flush();
     if (!status.Ok()) {
         err << prefix << QStringLiteral("список «%1» не прочитан: %2").arg(file, status.Reason())
             << '\n';
         return std::nullopt;
     }
-    if (dropped > MaxDroppedLinesKept) {
+    if (reader.Dropped() > MaxDroppedLinesKept) {
         err << prefix
             << QStringLiteral("%1: пропущены еще строки не в формате списка, всего %2")
-                   .arg(file, QString::number(dropped - MaxDroppedLinesKept))
+                   .arg(file, QString::number(reader.Dropped() - MaxDroppedLinesKept))
             << '\n';
     }
-    if (roll.Count() == 0) {
+    if (reader.Roll().Count() == 0) {
         // An empty listing or calendar would pass for a year without critical days, and would
         // replace a good calendar file with nothing.
         err << prefix
@@ -203,11 +178,11 @@ std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix
             << '\n';
         return std::nullopt;
     }
-    return roll;
+    return std::move(reader.Roll());
 }
 
-TFamilyMomentStream::TFamilyMomentStream(const TFamilyRoll& roll, std::uint16_t year)
-    : roll_(roll), year_(year) {
+TFamilyMomentStream::TFamilyMomentStream(const TFamilyRoll& roll, std::uint16_t year, bool names)
+    : roll_(roll), year_(year), names_(names) {
     Start();
 }
 
@@ -255,7 +230,7 @@ const TCriticalMoment* TFamilyMomentStream::Next(std::size_t* member) {
     TCursor& cursor = heap_.back();
     moment_.Birth = roll_.Birth(cursor.Member);
     // The three rhythms of a person often follow one another: the name is decoded once.
-    if (named_ != cursor.Member) {
+    if (names_ && named_ != cursor.Member) {
         moment_.Name = roll_.Name(cursor.Member);
         named_ = cursor.Member;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/family_roll.h"
 #include "list/family_moments.h"
 
 #include <QByteArrayView>
@@ -11,32 +12,6 @@
 #include <vector>
 
 namespace kvarelon {
-
-// The people of a list, held as little as they can be: the birth data and the name's bytes of
-// each, some ten bytes and the name a person. Names and captions are made when asked for.
-class TFamilyRoll {
-public:
-    TFamilyRoll() = default;
-    // The members' birth data and names (in Windows-1251).
-    explicit TFamilyRoll(const std::vector<TFamilyMember>& members);
-
-    std::size_t Count() const { return births_.size(); }
-    const TBirthData& Birth(std::size_t i) const { return births_[i]; }
-    QByteArrayView NameBytes(std::size_t i) const;
-    QString Name(std::size_t i) const;
-    // The caption the chart gives the person ("Клён  15.3.1980г__10ч"), and its length.
-    QString Caption(std::size_t i) const;
-    qsizetype CaptionLength(std::size_t i) const;
-
-    void Add(const TBirthData& birth, QByteArrayView name);
-    // Memory the roll takes, in bytes.
-    std::size_t Footprint() const;
-
-private:
-    std::vector<TBirthData> births_;
-    std::vector<std::uint32_t> nameEnds_; // where each name ends in names_
-    std::vector<char> names_;
-};
 
 // The people of a list file, read line by line: the file is never held whole. Every line the
 // list or the birth checks do not take is reported on err, after prefix, in one line that
@@ -51,8 +26,9 @@ std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix
 // person, in the chart's drawing order.
 class TFamilyMomentStream {
 public:
-    // roll must outlive the stream.
-    TFamilyMomentStream(const TFamilyRoll& roll, std::uint16_t year);
+    // roll must outlive the stream. Without names the moments' Name stays empty, which spares
+    // making a name for each moment where nobody reads it.
+    TFamilyMomentStream(const TFamilyRoll& roll, std::uint16_t year, bool names = true);
     TFamilyMomentStream(const std::vector<TFamilyMember>& members, std::uint16_t year);
 
     // The next moment, with the index of its member; nullptr after the last. The moment stays
@@ -78,6 +54,7 @@ private:
     TMonthDays monthDays_; // February set for the target year
     std::vector<TCursor> heap_;
     TCriticalMoment moment_;
+    bool names_ = true;
     std::size_t named_ = SIZE_MAX; // the member whose name moment_ holds
 };
 
