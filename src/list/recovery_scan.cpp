@@ -30,25 +30,58 @@ qint64 Milliseconds(const struct timespec& time) {
 struct TStemFiles {
     bool Copy = false;
     bool CopyRegular = false; // the copy is a regular file itself, not a link or a folder
+    // When the copy was written; 0 until the scan asks the disk (it does so for few copies).
     qint64 CopyWrittenMs = 0;
+    // When the copy's run started, from its name ("<hash>-<pid>-<msecs>-<random>"); 0 where
+    // the name does not say (an earlier version's copy).
+    qint64 RunStartMs = 0;
     bool Side = false;
     bool Lock = false;
 };
+
+qint64 RunStartOf(const QString& stem) {
+    bool number = false;
+    const qint64 start = stem.section(QLatin1Char('-'), 2, 2).toLongLong(&number);
+    return number ? start : 0;
+}
+
+// When the file was written, asked of the disk; 0 when it cannot say.
+qint64 WrittenMs(int folder, const QString& name) {
+    struct stat info {};
+    return ::fstatat(folder, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+               ? Milliseconds(info.st_mtim)
+               : 0;
+}
 
 void Unlink(const QString& path) {
     ::unlink(QFile::encodeName(path).constData());
 }
 
-// Removes the files of a stem whose lock is free (or was never taken): false, with nothing
-// removed, while a running program holds it.
-bool RemoveStem(const QString& copyPath, bool hasLock) {
-    std::unique_ptr<QLockFile> lock;
-    if (hasLock) {
-        lock = CopyLock(copyPath);
-        if (!lock->tryLock(0))
-            return false;
-    }
-    Unlink(copyPath);
+bool Exists(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// The lock of a copy, taken: nothing while a running program holds it. A copy without a lock
+// file has no program (the scan asks the disk, not its list of names, which may be cut short).
+std::optional<std::unique_ptr<QLockFile>> TakeLock(const QString& copyPath) {
+    if (!Exists(LockPathOf(copyPath)))
+        return std::unique_ptr<QLockFile>();
+    auto lock = CopyLock(copyPath);
+    if (!lock->tryLock(0))
+        return std::nullopt;
+    return lock;
+}
+
+// Removes a copy and its side file unless a running program keeps them: false, with nothing
+// removed, while it does. With copy false, only the side file (and the lock) of a copy that
+// is not there.
+bool RemoveStem(const QString& copyPath, bool copy = true) {
+    const std::optional<std::unique_ptr<QLockFile>> lock = TakeLock(copyPath);
+    if (!lock)
+        return false;
+    if (copy)
+        Unlink(copyPath);
     Unlink(SidePathOf(copyPath));
     // Unlocking removes the lock file.
     return true;
@@ -64,25 +97,39 @@ QString RealPathOf(const QString& listPath) {
                             : folder + QLatin1Char('/') + list.fileName();
 }
 
-bool ListHoldsBytes(const QString& listPath, const QByteArray& sha256) {
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    return ReadListLines(
-               listPath, [](const TListLine&) {}, &digest)
-               .Ok() &&
-           digest.result() == sha256;
-}
+// What the scan learns of the list files the copies name, each read once however many copies
+// name it.
+struct TListFiles {
+    QHash<QString, QByteArray> Hashes; // the SHA-256 of each file's bytes; empty: unreadable
+    QHash<QString, QString> RealPaths;
+
+    bool HoldsBytes(const QString& listPath, const QByteArray& sha256) {
+        auto known = Hashes.find(listPath);
+        if (known == Hashes.end()) {
+            QCryptographicHash digest(QCryptographicHash::Sha256);
+            const auto ignore = [](const TListLine&) {};
+            const bool read = ReadListLines(listPath, ignore, &digest).Ok();
+            known = Hashes.insert(listPath, read ? digest.result() : QByteArray());
+        }
+        return !known->isEmpty() && *known == sha256;
+    }
+    QString RealPath(const QString& listPath) {
+        auto known = RealPaths.find(listPath);
+        if (known == RealPaths.end())
+            known = RealPaths.insert(listPath, RealPathOf(listPath));
+        return *known;
+    }
+};
 
 enum class TLook : std::uint8_t { Offered, Removed, Ignored, Running };
 
 // Looks at one copy whose file is a regular file; adds it to scan when it is worth offering.
-TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TRecoveryScan& scan) {
+TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TListFiles& lists,
+             TRecoveryScan& scan) {
     // Held while the copy is looked at, so that no run starts to keep it meanwhile.
-    std::unique_ptr<QLockFile> lock;
-    if (files.Lock) {
-        lock = CopyLock(copyPath);
-        if (!lock->tryLock(0))
-            return TLook::Running;
-    }
+    const std::optional<std::unique_ptr<QLockFile>> lock = TakeLock(copyPath);
+    if (!lock)
+        return TLook::Running;
     const std::optional<QByteArray> sideBytes = ReadOwnFile(SidePathOf(copyPath), MaxSideFileSize);
     const std::optional<TCopySide> side = sideBytes ? ParseSideFile(*sideBytes) : std::nullopt;
     // Only a copy named after the list it names is the program's: a side file naming any other
@@ -120,7 +167,7 @@ TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TRe
             if (!S_ISREG(list.st_mode))
                 return TLook::Ignored;
             if (!found.Damaged && list.st_size == bytes->size() &&
-                ListHoldsBytes(found.ListPath, sha256)) {
+                lists.HoldsBytes(found.ListPath, sha256)) {
                 Unlink(copyPath);
                 Unlink(SidePathOf(copyPath));
                 return TLook::Removed;
@@ -129,9 +176,9 @@ TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TRe
             // bytes are a change; otherwise a file written after the copy is taken for one.
             found.ListChangedSince = side->BaseSha256.isEmpty()
                                          ? Milliseconds(list.st_mtim) > files.CopyWrittenMs
-                                         : !ListHoldsBytes(found.ListPath, side->BaseSha256);
+                                         : !lists.HoldsBytes(found.ListPath, side->BaseSha256);
         }
-        found.RealPath = RealPathOf(found.ListPath);
+        found.RealPath = lists.RealPath(found.ListPath);
     }
     scan.Copies.push_back(std::move(found));
     return TLook::Offered;
@@ -166,21 +213,30 @@ TRecoveryScan ScanRecoveryFolder(const QString& folder, const QDateTime& now) {
     const QString lockSuffix = QLatin1String(LockSuffix);
     QHash<QString, TStemFiles> stems;
     std::vector<QString> temporaries;
+    int read = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name.startsWith(QLatin1Char('.')))
+        if (entry->d_name[0] == '.')
             continue;
+        if (read++ == MaxFilesRead) {
+            scan.More = true;
+            break;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
         if (IsTemporaryName(name)) {
             temporaries.push_back(name);
         } else if (name.endsWith(copySuffix)) {
-            TStemFiles& files = stems[name.chopped(copySuffix.size())];
+            const QString stem = name.chopped(copySuffix.size());
+            TStemFiles& files = stems[stem];
             files.Copy = true;
+            files.RunStartMs = RunStartOf(stem);
+            // The kind of file comes with its name, without a look at the file, where the file
+            // system tells it.
             struct stat info {};
-            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(info.st_mode)) {
-                files.CopyRegular = true;
-                files.CopyWrittenMs = Milliseconds(info.st_mtim);
-            }
+            files.CopyRegular =
+                entry->d_type == DT_REG ||
+                (entry->d_type == DT_UNKNOWN &&
+                 ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISREG(info.st_mode));
         } else if (name.endsWith(sideSuffix)) {
             stems[name.chopped(sideSuffix.size())].Side = true;
         } else if (name.endsWith(lockSuffix)) {
@@ -199,36 +255,64 @@ TRecoveryScan ScanRecoveryFolder(const QString& folder, const QDateTime& now) {
         else
             copies.emplace_back(stem.key(), stem.value());
     }
+    // Newest first, as far as the names tell (copies are written by runs started after one
+    // another); where a name does not tell, the disk does. Only the copies looked at and those
+    // that may be stale are looked up on the disk: a folder of thousands costs its names.
+    for (auto& [stem, files] : copies) {
+        if (files.RunStartMs == 0)
+            files.RunStartMs = files.CopyWrittenMs = WrittenMs(::dirfd(dir), stem + copySuffix);
+    }
     std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
-        return a.second.CopyWrittenMs > b.second.CopyWrittenMs;
+        return a.second.RunStartMs != b.second.RunStartMs
+                   ? a.second.RunStartMs > b.second.RunStartMs
+                   : a.first < b.first;
     });
     const std::size_t looked = std::min<std::size_t>(copies.size(), MaxCopiesLookedAt);
-    for (std::size_t i = 0; i < looked; ++i)
-        Count(LookAt(base + copies[i].first + copySuffix, copies[i].second, nowMs, scan), scan);
+    TListFiles lists;
+    for (std::size_t i = 0; i < looked; ++i) {
+        auto& [stem, files] = copies[i];
+        if (files.CopyWrittenMs == 0)
+            files.CopyWrittenMs = WrittenMs(::dirfd(dir), stem + copySuffix);
+        Count(LookAt(base + stem + copySuffix, files, nowMs, lists, scan), scan);
+    }
+    // Each kind of leftover gets a bounded number of looks at the disk.
     const qint64 staleMs = nowMs - qint64{MaxCopyAgeDays} * 24 * 3600 * 1000;
+    int looks = 0;
     for (std::size_t i = copies.size(); i > looked; --i) {
-        const auto& [stem, files] = copies[i - 1];
-        if (scan.Removed < MaxRemovalsPerScan && files.CopyWrittenMs < staleMs &&
-            RemoveStem(base + stem + copySuffix, files.Lock))
+        auto& [stem, files] = copies[i - 1];
+        // A copy written within the month has a run started before it, and this is the oldest
+        // end: a run started within the month ends the search.
+        if (looks >= MaxRemovalsPerScan || files.RunStartMs >= staleMs) {
+            scan.Left += static_cast<int>(i - looked);
+            break;
+        }
+        ++looks;
+        if (files.CopyWrittenMs == 0)
+            files.CopyWrittenMs = WrittenMs(::dirfd(dir), stem + copySuffix);
+        if (files.CopyWrittenMs != 0 && files.CopyWrittenMs < staleMs &&
+            RemoveStem(base + stem + copySuffix))
             ++scan.Removed;
         else
             ++scan.Left;
     }
     // Side and lock files without their copy: a program killed between writing the side file
     // and the copy, or an earlier version's leftovers.
-    for (auto stem = stems.cbegin(); stem != stems.cend(); ++stem) {
-        if (stem->Copy || scan.Removed >= MaxRemovalsPerScan)
+    looks = 0;
+    for (auto stem = stems.cbegin(); stem != stems.cend() && looks < MaxRemovalsPerScan; ++stem) {
+        if (stem->Copy)
             continue;
-        if (RemoveStem(base + stem.key() + copySuffix, stem->Lock))
+        ++looks;
+        // A copy past the names read is still there.
+        const QString copy = base + stem.key() + copySuffix;
+        if (!Exists(copy) && RemoveStem(copy, false))
             ++scan.Removed;
     }
+    looks = 0;
     for (const QString& name : temporaries) {
-        struct stat info {};
-        if (scan.Removed >= MaxRemovalsPerScan)
+        if (looks++ >= MaxRemovalsPerScan)
             break;
-        if (::fstatat(::dirfd(dir), QFile::encodeName(name).constData(), &info,
-                      AT_SYMLINK_NOFOLLOW) == 0 &&
-            nowMs - Milliseconds(info.st_mtim) > TemporaryAgeMs) {
+        const qint64 written = WrittenMs(::dirfd(dir), name);
+        if (written != 0 && nowMs - written > TemporaryAgeMs) {
             Unlink(base + name);
             ++scan.Removed;
         }
@@ -281,9 +365,7 @@ TListReadResult ReadRecoveryCopy(const QString& copyPath) {
 }
 
 bool RemoveRecoveryCopy(const QString& copyPath) {
-    struct stat info {};
-    const bool hasLock = ::lstat(QFile::encodeName(LockPathOf(copyPath)).constData(), &info) == 0;
-    return RemoveStem(copyPath, hasLock);
+    return RemoveStem(copyPath);
 }
 
 } // namespace kvarelon

@@ -34,18 +34,21 @@ struct TRecoveryScan {
     // The copies worth offering back, oldest first: those of lists without a file, and those
     // of lists whose file does not hold the copy's bytes; none that a running program keeps.
     std::vector<TFoundCopy> Copies;
-    int Removed = 0; // stale copies and leftovers, see ScanRecoveryFolder
-    int Ignored = 0; // files that only look like copies, left as they are
-    int Running = 0; // copies that running programs keep
-    int Left = 0;    // copies not looked at this time, for a later run
+    int Removed = 0;   // stale copies and leftovers, see ScanRecoveryFolder
+    int Ignored = 0;   // files that only look like copies, left as they are
+    int Running = 0;   // copies that running programs keep
+    int Left = 0;      // copies not looked at this time, for a later run
+    bool More = false; // the folder holds more files than the scan reads at a time
 };
 
 // A copy not written for this long belongs to no one any more.
 inline constexpr int MaxCopyAgeDays = 30;
-// The scan looks at this many copies, newest first, and removes at most this many stale files,
-// oldest first, so that a folder of thousands of files does not hold up the start.
-inline constexpr int MaxCopiesLookedAt = 100;
-inline constexpr int MaxRemovalsPerScan = 200;
+// So that a folder of thousands of files does not hold up the start, the scan reads the names
+// of this many files of the folder at most, looks at this many copies among them, newest
+// first, and removes at most this many stale files, oldest first.
+inline constexpr int MaxFilesRead = 1000;
+inline constexpr int MaxCopiesLookedAt = 32;
+inline constexpr int MaxRemovalsPerScan = 50;
 
 // Goes through the copies' folder at start-up. It reads only regular files (never through a
 // link, never more than a list file's size), and passes over (leaves) a copy whose name is not

@@ -372,6 +372,19 @@ TEST_F(RecoveryScan, LooksAtABoundedNumberOfCopies) {
     EXPECT_TRUE(QFile::exists(InFolder(QStringLiteral("new-%1.brm").arg(fresh))));
 }
 
+// A folder of more files than the scan reads at a time: it reads no more, says so, and a file
+// whose partner lies past the names it read is neither taken for a leftover nor removed.
+TEST_F(RecoveryScan, ReadsABoundedNumberOfTheFoldersFiles) {
+    const int count = MaxFilesRead; // a copy and a side file each: twice the names read
+    for (int i = 0; i < count; ++i)
+        PutCopy(QStringLiteral("new-%1").arg(i), SideOf(QString(), Bytes1), Bytes1);
+    const TRecoveryScan scan = ScanRecoveryFolder(Folder());
+    EXPECT_TRUE(scan.More);
+    EXPECT_EQ(scan.Copies.size(), static_cast<std::size_t>(MaxCopiesLookedAt));
+    EXPECT_EQ(scan.Removed, 0);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(), 2 * count);
+}
+
 TEST_F(RecoveryScan, ReadingACopyGivesItsKeptLinesAndNeverFollowsALink) {
     const QByteArray kept = "# \xf1\xe5\xec\xfc\xff\r\n" + Bytes2;
     const QString copy = PutCopy(QStringLiteral("new-1"), SideOf(QString(), kept), kept);
