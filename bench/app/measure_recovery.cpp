@@ -46,14 +46,15 @@ void MakeStateFolder(const QString& state, const QString& list) {
         Fail(QStringLiteral("make ") + folder);
     Put(list, "05.03.1980\xe3, 10\xf7. A\r\n");
     const QByteArray copy("05.03.1980\xe3, 10\xf7. A\r\n01.01.1990\xe3, 08\xf7. B\r\n");
-    const QByteArray side = SideFileBytes(
-        {list, true, 2, QCryptographicHash::hash(copy, QCryptographicHash::Sha256),
-         QCryptographicHash::hash("before", QCryptographicHash::Sha256)});
+    const QByteArray side =
+        SideFileBytes({list, true, 2, QCryptographicHash::hash(copy, QCryptographicHash::Sha256),
+                       QCryptographicHash::hash("before", QCryptographicHash::Sha256)});
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     for (int i = 0; i < 10000; ++i) {
         // Named as runs name them: process, start time, a random part.
-        const QString stem = folder + QLatin1Char('/') + PathHash(list) +
-                             QStringLiteral("-%1-%2-0badf00d").arg(1000 + i).arg(started - i * 1000LL);
+        const QString stem =
+            folder + QLatin1Char('/') + PathHash(list) +
+            QStringLiteral("-%1-%2-0badf00d").arg(1000 + i).arg(started - i * 1000LL);
         Put(stem + QStringLiteral(".path"), side);
         Put(stem + QStringLiteral(".brm"), copy);
     }
@@ -89,8 +90,8 @@ void WriteSevenMillionLines(const QString& path) {
 }
 
 struct TFirstLine {
-    double Seconds = 0;     // from the start to the first line on stdout
-    double PeakBytes = 0;   // the peak resident memory by then (VmHWM, what GNU time reports)
+    double Seconds = 0;   // from the start to the first line on stdout
+    double PeakBytes = 0; // the peak resident memory by then (VmHWM, what GNU time reports)
 };
 
 // Starts the program, waits for its first line on stdout, reads its peak memory and ends it:

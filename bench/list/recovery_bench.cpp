@@ -35,8 +35,9 @@ bool MakeFolder(const QTemporaryDir& dir, int count, bool stale) {
     const qint64 started = (stale ? old : QDateTime::currentDateTime()).toMSecsSinceEpoch();
     for (int i = 0; i < count; ++i) {
         // Named as runs name them: process, start time, a random part.
-        const QString stem = folder + QLatin1Char('/') + kvarelon::PathHash(list) +
-                             QStringLiteral("-%1-%2-0badf00d").arg(1000 + i).arg(started - i * 1000LL);
+        const QString stem =
+            folder + QLatin1Char('/') + kvarelon::PathHash(list) +
+            QStringLiteral("-%1-%2-0badf00d").arg(1000 + i).arg(started - i * 1000LL);
         if (!Put(stem + QStringLiteral(".path"), sideBytes) ||
             !Put(stem + QStringLiteral(".brm"), Copy))
             return false;

@@ -171,6 +171,9 @@ bool TRecoveryCopy::Write() {
         Report(failure);
         return false;
     }
+    // A copy under the run's former name is this run's too, and no longer what the user has.
+    if (!written_.isEmpty() && written_ != named)
+        RemoveCopyFiles(written_);
     written_ = named;
     lastFailure_ = {};
     failureTold_ = false;

@@ -137,6 +137,9 @@ TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TLi
     if (!side || (!side->ListPath.isEmpty() && !QDir::isAbsolutePath(side->ListPath)) ||
         HashOfStem(StemOfCopy(copyPath)) != PathHash(side->ListPath))
         return TLook::Ignored;
+    // A copy the disk says nothing about is not judged by its age.
+    if (files.CopyWrittenMs == 0)
+        return TLook::Ignored;
     if (nowMs - files.CopyWrittenMs > qint64{MaxCopyAgeDays} * 24 * 3600 * 1000) {
         Unlink(copyPath);
         Unlink(SidePathOf(copyPath));
