@@ -32,6 +32,11 @@ QByteArray Bytes(const char* utf8) {
     return EncodeCp1251(QString::fromUtf8(utf8));
 }
 
+QByteArray ReadFileOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 const QByteArray Klyon = Bytes("05.03.1980г, 10ч. Клён\r\n");
 // "доб.в список" with day 09 and the dialog's other design texts (June, 2000, 12 h).
 const QByteArray Iva = Bytes("09.06.2000г, 12ч. Ива\r\n");
@@ -231,6 +236,31 @@ TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
         EXPECT_EQ(session.Cancelled, 1);
         EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
     }
+}
+
+// Each run's copy has a name of its own: the copy taken back goes only once this run's own
+// copy holds the list. Where this run cannot write one, the copy taken back stays.
+TEST(RecoveryTakeOver, TheCopyTakenBackStaysWhenThisRunCannotWriteItsOwn) {
+    QTemporaryDir folder;
+    const QString found = folder.filePath(QStringLiteral("found"));
+    QString left;
+    {
+        TRecoveryCopy earlier(found);
+        earlier.ListChanged(QString(), Iva);
+        ASSERT_TRUE(earlier.WriteNow());
+        left = earlier.CopyPath(QString());
+    }
+    QFile state(folder.filePath(QStringLiteral("state")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly)); // a file where the folder should be
+    state.close();
+    TAppWindow app;
+    TRecoveryCopy failing(folder.filePath(QStringLiteral("state/kvarelon")));
+    app.window.AttachRecovery(failing);
+    app.toolkit.QuestionAnswers.push_back(true);
+    OfferRecoveryCopies(app.window, app.toolkit, found);
+    EXPECT_EQ(app.list.Entries(), std::vector<QByteArray>{Iva.chopped(2)});
+    EXPECT_FALSE(failing.LastFailure().Ok());
+    EXPECT_EQ(ReadFileOf(left), Iva);
 }
 
 } // namespace
