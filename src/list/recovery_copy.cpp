@@ -1,5 +1,6 @@
 #include "list/recovery_copy.h"
 
+#include "list/list_file.h"
 #include "platform/file_errors.h"
 #include "platform/own_files.h"
 
@@ -145,6 +146,12 @@ bool TRecoveryCopy::Lock(const QString& copy) {
 bool TRecoveryCopy::Write() {
     pending_ = false;
     const QString copy = CopyPath(listPath_);
+    // The next run reads no larger copy than a list file: one it could not read protects nothing.
+    if (bytes_.size() > MaxListFileSize) {
+        Report(Failed(TFailureKind::ListTooLarge, copy,
+                      QString::number(MaxListFileSize / (1024 * 1024))));
+        return false;
+    }
     if (const TFailure folder = MakeFolder(folder_, copy); !folder.Ok()) {
         Report(folder);
         return false;

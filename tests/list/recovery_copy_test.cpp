@@ -1,5 +1,7 @@
 #include "list/recovery_copy.h"
 
+#include "list/list_file.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -316,6 +318,19 @@ TEST_F(RecoveryCopy, AFolderClosedToWritingIsTold) {
             std::_Exit(!written && told == 1 && !copy.LastFailure().Ok() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "изменения не защищены от сбоя");
+}
+
+// A copy larger than the next run reads would protect nothing: it is not written, and that is
+// told like any failure to write.
+TEST_F(RecoveryCopy, ACopyLargerThanAListFileIsToldNotWritten) {
+    TRecoveryCopy copy(Folder());
+    int told = 0;
+    QObject::connect(&copy, &TRecoveryCopy::WriteFailed, [&told](const TFailure&) { ++told; });
+    copy.ListChanged(ListPath("people.brm"), QByteArray(MaxListFileSize + 1, 'x'));
+    StandardErrorOf([&] { EXPECT_FALSE(copy.WriteNow()); });
+    EXPECT_EQ(copy.LastFailure().Kind, TFailureKind::ListTooLarge);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(Files().isEmpty());
 }
 
 TEST(RecoveryFolder, FollowsXdgStateHome) {
