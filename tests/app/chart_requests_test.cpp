@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/qt_canvas.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -21,13 +22,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {

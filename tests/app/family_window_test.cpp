@@ -4,6 +4,7 @@
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 #include "support/test_paths.h"
 
 #include <QAction>
@@ -27,10 +28,6 @@
 #include <random>
 #include <set>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {

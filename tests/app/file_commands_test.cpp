@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,15 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <random>
 #include <vector>
 
 #include <sys/stat.h>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,12 +19,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {

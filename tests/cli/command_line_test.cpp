@@ -43,6 +43,12 @@ TEST(CriticalCommand, ListsEveryFlagOfTheChartInDrawingOrder) {
     const QStringList lines = run.OutputLines();
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("rhythm,crossing,month,day_pos,date,time"));
+    // The first three physical points, by hand: from the birth moment to 00:00 of 1 January
+    // 2009 run (1 - 10/24) + (31 - 15) + 275 + 28 x 365 + 7 = 10518.5833333 days; the 445th
+    // period ends 445 x 23.688437 - 10518.5833333 = 22.7711317 days into 2009, past half a
+    // period (11.8442185), so the half-period point 10.9269132 comes first: 11 January at
+    // 0.9269132 x 24 h = 22 h 14.8 min. Then 22.7711317 (23 January, 18.51 h) and
+    // 22.7711317 + 11.8442185 - 31 = 3.6153502 (4 February, 14.77 h), to the nearest minute.
     EXPECT_EQ(lines[1], QStringLiteral("physical,2,1,10.926913,2009-01-11,22:15"));
     EXPECT_EQ(lines[2], QStringLiteral("physical,1,1,22.771132,2009-01-23,18:30"));
     EXPECT_EQ(lines[3], QStringLiteral("physical,2,2,3.615350,2009-02-04,14:46"));
@@ -99,6 +105,7 @@ TEST(CriticalCommand, ReadableTableIsRussian) {
     const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("ритм\\s.*")));
     ASSERT_GE(header, 0);
     ASSERT_GT(lines.size(), header + 1);
+    // The first physical point, 10.926913 days into January (worked out above).
     EXPECT_EQ(lines[header + 1].simplified(),
               QStringLiteral("физический из + в - 11.01.2009 22:15"));
     EXPECT_TRUE(run.Output.contains(QStringLiteral("интеллектуальный")));
@@ -108,6 +115,13 @@ TEST(CompatCommand,
      Births15March1980At10hAnd2November1982At18hGivePercentagesOffsetsAndDirections) {
     const TRun run = RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --csv"));
     ASSERT_EQ(run.Status, 0);
+    // By hand: the second birth comes 365 (1981) + 275 (April to December 1980) + 304 (January
+    // to October 1982) + (31 - 15 + 14/24) + (2 - 1 + 18/24) = 962.3333333 days after the
+    // first. Physical: 40 periods and 14.7958533 days, past half a period, so the second runs
+    // ahead by 41 x 23.688437 - 962.3333333 = 8.8925837 days, x 200 / 23.688437 = 75.08 %.
+    // Emotional: 33 periods and 24.2712413 days, ahead by 34 x 28.426124 - 962.3333333 =
+    // 4.1548827 days, 29.23 %. Intellectual: 29 periods and 0.5827853 days, under half a period:
+    // behind by 0.5827853 days, x 200 / 33.163812 = 3.51 %.
     EXPECT_EQ(run.OutputLines(),
               (QStringList{QStringLiteral("rhythm,percent,phase_offset,direction"),
                            QStringLiteral("physical,75,8.892584,1"),
@@ -124,7 +138,9 @@ TEST(CompatCommand,
 }
 
 TEST(CompatCommand, DayBeyondItsMonthCountsAsTheMomentItStandsFor) {
-    // 31 April at hour 24 is a day after 1 May at hour 0: an offset of one day, not minus one.
+    // 31 April at hour 24 is a day after 1 May at hour 0: an offset of one day, not minus one,
+    // which is 200 / 23.688437 = 8.44, 200 / 28.426124 = 7.04 and 200 / 33.163812 = 6.03 % of
+    // the half periods.
     const TRun run = RunKvarelon(QStringLiteral(
         "compat --birth1 31.04.2000 --hour1 24 --birth2 01.05.2000 --hour2 0 --csv"));
     ASSERT_EQ(run.Status, 0);
@@ -142,9 +158,16 @@ TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
     const QStringList lines = run.OutputLines();
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("rhythm,month,direction,day_pos,length,from,to"));
+    // By hand, with the points and offsets worked out above: the physical rhythm runs ahead, so
+    // its first bar runs back from the first point, 10.9269132 days into January (11 January
+    // 22:15), by 8.8925837 days to 2.0343295 (3 January, 0.0343295 x 24 h = 0 h 49.4 min).
     EXPECT_EQ(lines[1],
               QStringLiteral("physical,1,1,10.926913,8.892584,2009-01-03 00:49,2009-01-11 22:15"));
-    // The December spill of the physical rhythm, ending on the very end of the year.
+    // The December spill of the physical rhythm, ending on the very end of the year: the point
+    // 30 half periods after the first, 10.9269132 + 30 x 11.8442185 = 366.2534682 days into
+    // 2009, is 1.2534682 days into 2010, and its bar reaches 8.8925837 - 1.2534682 = 7.6391155
+    // days back (exactly that in decimals; the doubles land a trace below and print 7.639115),
+    // from 23.3608845 days into December: 24 December, 8.66 h.
     EXPECT_TRUE(lines.contains(
         QStringLiteral("physical,12,1,31.000000,7.639115,2009-12-24 08:40,2009-12-31 24:00")));
     // The intellectual rhythm runs behind: forward bars.

@@ -2,6 +2,7 @@
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -12,13 +13,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <vector>
-
-// Readable failures: texts printed as UTF-8.
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {

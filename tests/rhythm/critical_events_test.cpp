@@ -9,7 +9,7 @@
 namespace kvarelon {
 namespace {
 
-TEST(CriticalMoments, YearsWhoseDatesACalendarCanHold) {
+TEST(CheckCalendarYear, YearsWhoseDatesACalendarCanHold) {
     const struct {
         std::uint16_t year;
         bool accepted;
