@@ -21,7 +21,7 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
                python3 python3-icalendar nodejs poppler-utils
                # A screen reader's view (AT-SPI) and the window manager's close request.
                at-spi2-core python3-pyatspi dbus wmctrl
-               # The monkey journey's hang check: a ping the program answers from its event loop.
+               # Journeys wait for the program through a ping it answers from its event loop.
                python3-xlib
                # The desktop's validators and the Debian package's tools.
                desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian
