@@ -307,8 +307,7 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
 }
 
 // The command once a GUI application is there.
-int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                  std::uint16_t currentYear) {
+int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, QDate today) {
     const QString kind = arguments.value(2);
     if (AsksForHelp(kind)) {
         out << RenderHelp({});
@@ -329,7 +328,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
         return StatusBadInput;
     }
     const bool bio = request.Kind == TChartKind::Biorhythm;
-    request.Year = currentYear;
+    request.Year = static_cast<std::uint16_t>(today.year());
 
     const TRenderOptions options = RenderOptions(bio);
     const QList<QCommandLineOption> all = options.All(bio);
@@ -352,7 +351,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
 } // namespace
 
 int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                     std::uint16_t currentYear) {
+                     QDate today) {
     // Text needs a GUI application; the picture is drawn without a display.
     std::unique_ptr<QGuiApplication> application;
     if (!QCoreApplication::instance()) {
@@ -368,7 +367,7 @@ int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return StatusNotWritten;
     }
     RegisterFontSubstitutes();
-    return RenderCommand(arguments, out, err, currentYear);
+    return RenderCommand(arguments, out, err, today);
 }
 
 } // namespace kvarelon

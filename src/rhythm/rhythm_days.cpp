@@ -21,7 +21,7 @@ TMonthDays MonthDaysOf(std::uint16_t year) {
 
 // Days from 00:00 of 1 January of year 0 to 00:00 of the day. Every fourth year, year 0 first,
 // has 366 days, so a cycle of four years has 1461.
-int DayNumber(TCalendarDay day) {
+int DayNumber(TChartDay day) {
     const int year = day.Year;
     int number = 365 * year + (year + 3) / 4;
     const TMonthDays monthDays = MonthDaysOf(day.Year);
@@ -30,7 +30,7 @@ int DayNumber(TCalendarDay day) {
     return number + day.Day - 1;
 }
 
-TCalendarDay DayOfNumber(int number) {
+TChartDay DayOfNumber(int number) {
     constexpr int CycleDays = 4 * 365 + 1;
     int year = 4 * (number / CycleDays);
     int rest = number % CycleDays;
@@ -57,7 +57,7 @@ double DaysToYear(const TBirthData& birth, std::uint16_t year) {
 }
 
 // Days from 00:00 of 1 January to 00:00 of the day, in the day's year.
-int DaysIntoYear(TCalendarDay day) {
+int DaysIntoYear(TChartDay day) {
     const TMonthDays monthDays = MonthDaysOf(day.Year);
     int days = day.Day - 1;
     for (int month = 1; month < day.Month; ++month)
@@ -69,7 +69,7 @@ int DaysIntoYear(TCalendarDay day) {
 using TDayPassages = std::vector<std::array<std::optional<TDayCrossing>, RhythmCount>>;
 
 // Places the flags of the year table of `year` on the days they round to.
-void PlaceYearCrossings(const TBirthData& birth, std::uint16_t year, TCalendarDay first,
+void PlaceYearCrossings(const TBirthData& birth, std::uint16_t year, TChartDay first,
                         TDayPassages& passages) {
     constexpr int MinutesPerDay = 24 * 60;
     const TMonthDays monthDays = MonthDaysOf(year);
@@ -77,8 +77,8 @@ void PlaceYearCrossings(const TBirthData& birth, std::uint16_t year, TCalendarDa
         // A moment at 24:00, on the very end of a month, is 00:00 of the next day.
         const bool dayEnd = moment.Moment.Minutes == MinutesPerDay;
         const int dayInMonth = dayEnd ? monthDays[moment.Month] : moment.Moment.Day - 1;
-        const TCalendarDay monthStart{year, moment.Month, 1};
-        const TCalendarDay day = AddDays(monthStart, dayInMonth);
+        const TChartDay monthStart{year, moment.Month, 1};
+        const TChartDay day = AddDays(monthStart, dayInMonth);
         const int index = DaysBetween(first, day);
         if (index < 0 || index >= static_cast<int>(passages.size()))
             continue;
@@ -101,20 +101,20 @@ bool IsCalendarDay(int year, int month, int day) {
     return day <= MonthDaysOf(static_cast<std::uint16_t>(year))[month];
 }
 
-TCalendarDay AddDays(TCalendarDay day, int days) {
+TChartDay AddDays(TChartDay day, int days) {
     return DayOfNumber(DayNumber(day) + days);
 }
 
-int DaysBetween(TCalendarDay from, TCalendarDay to) {
+int DaysBetween(TChartDay from, TChartDay to) {
     return DayNumber(to) - DayNumber(from);
 }
 
-TCalendarDay BirthDay(const TBirthData& birth) {
-    const TCalendarDay monthStart{birth.Year, static_cast<std::uint8_t>(birth.Month), 1};
+TChartDay BirthDay(const TBirthData& birth) {
+    const TChartDay monthStart{birth.Year, static_cast<std::uint8_t>(birth.Month), 1};
     return AddDays(monthStart, birth.Day - 1);
 }
 
-double DaysSinceBirth(const TBirthData& birth, TCalendarDay day) {
+double DaysSinceBirth(const TBirthData& birth, TChartDay day) {
     return DaysToYear(birth, day.Year) + DaysIntoYear(day);
 }
 
@@ -139,12 +139,12 @@ int WholePercent(double share) {
     return static_cast<int>(rounded);
 }
 
-std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TCalendarDay first, int count) {
+std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TChartDay first, int count) {
     if (count <= 0)
         return {};
     // The days of the span and, after them, the days in which the next passages are found.
     TDayPassages passages(static_cast<std::size_t>(count + CrossingLookahead));
-    const TCalendarDay last = AddDays(first, static_cast<int>(passages.size()) - 1);
+    const TChartDay last = AddDays(first, static_cast<int>(passages.size()) - 1);
     // A moment at 24:00 of the last day of the year before belongs to the span's first day.
     const int firstYear =
         first.Year > 0 && first.Month == 1 && first.Day == 1 ? first.Year - 1 : first.Year;
@@ -168,7 +168,7 @@ std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TCalendarDay first, 
             day.Rhythms[r].DaysToCrossing = next[r] - index;
     }
 
-    TCalendarDay day = first;
+    TChartDay day = first;
     double yearStart = DaysToYear(birth, day.Year);
     int intoYear = DaysIntoYear(day);
     for (TRhythmDay& result : days) {
@@ -179,7 +179,7 @@ std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TCalendarDay first, 
                 WholePercent(RhythmSine(result.DaysAtNoon, RhythmPeriods[r]));
             result.Rhythms[r].Direction = RhythmDirection(result.DaysAtNoon, RhythmPeriods[r]);
         }
-        const TCalendarDay following = AddDays(day, 1);
+        const TChartDay following = AddDays(day, 1);
         if (following.Year != day.Year) {
             yearStart = DaysToYear(birth, following.Year);
             intoYear = 0;

@@ -12,30 +12,30 @@ namespace kvarelon {
 
 // A day of the charts' calendar, where every fourth year is a leap year: 29 February 1900 is a
 // day here, as it is a row cell of the year table of 1900.
-struct TCalendarDay {
+struct TChartDay {
     std::uint16_t Year = 0;
     std::uint8_t Month = 1;
     std::uint8_t Day = 1;
 
-    auto operator<=>(const TCalendarDay&) const = default;
+    auto operator<=>(const TChartDay&) const = default;
 };
 
 // Whether year, month and day name a day of the charts' calendar.
 bool IsCalendarDay(int year, int month, int day);
 // The day that many days later (earlier for a negative count). Needs a result in years 0 to
 // 65535.
-TCalendarDay AddDays(TCalendarDay day, int days);
+TChartDay AddDays(TChartDay day, int days);
 // Days from `from` to `to`: negative when `to` comes first.
-int DaysBetween(TCalendarDay from, TCalendarDay to);
+int DaysBetween(TChartDay from, TChartDay to);
 // The day of a birth date, with a day beyond its month carried into the next month as the
 // charts carry it (31 April is 1 May). The hour plays no part: a birth at hour 24 is still on
 // its own day.
-TCalendarDay BirthDay(const TBirthData& birth);
+TChartDay BirthDay(const TBirthData& birth);
 
 // Days from the birth moment to 00:00 of the day, counted on the charts' calendar with the
 // charts' own sums, so that a rhythm is zero exactly at the moments the year table flags.
 // Negative for a day before the birth.
-double DaysSinceBirth(const TBirthData& birth, TCalendarDay day);
+double DaysSinceBirth(const TBirthData& birth, TChartDay day);
 
 enum class TRhythmDirection : std::uint8_t { Rising, Falling };
 
@@ -70,7 +70,7 @@ struct TRhythmValue {
 
 // The three rhythms of one person on one day, index 0 physical.
 struct TRhythmDay {
-    TCalendarDay Day;
+    TChartDay Day;
     double DaysAtNoon = 0.0; // days from the birth moment to 12:00 of the day
     std::array<TRhythmValue, RhythmCount> Rhythms;
     std::array<std::optional<TDayCrossing>, RhythmCount> Crossings; // none, or this day's one
@@ -81,6 +81,6 @@ struct TRhythmDay {
 // of the day itself, which are the flags of the year tables of the years the days lie in.
 // Every day computed, the span's and the lookahead to the next passages, needs a year up to
 // 65535.
-std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TCalendarDay first, int count);
+std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TChartDay first, int count);
 
 } // namespace kvarelon

@@ -177,8 +177,8 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
     const QString list = folder.filePath(QStringLiteral("family.brm"));
     const QString noDisplay = QStringLiteral(
         "kvarelon: дисплей не найден (не заданы ни DISPLAY, ни WAYLAND_DISPLAY): окно "
-        "программы открывается только в графическом сеансе (команды critical, compat и render "
-        "работают и без дисплея)\n");
+        "программы открывается только в графическом сеансе (команды critical, compat, days и "
+        "render работают и без дисплея)\n");
     const struct {
         const char* Name;
         QStringList Arguments;
@@ -201,8 +201,8 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
          {list},
          {QStringLiteral("DISPLAY=:4093")},
          QStringLiteral("kvarelon: дисплей (DISPLAY=:4093) не открывается: окно программы "
-                        "открывается только в графическом сеансе (команды critical, compat и "
-                        "render работают и без дисплея)\n")},
+                        "открывается только в графическом сеансе (команды critical, compat, "
+                        "days и render работают и без дисплея)\n")},
     };
     {
         QFile file(list);

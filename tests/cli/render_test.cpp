@@ -25,16 +25,16 @@ class RenderTest : public ::testing::Test {
 protected:
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
-    // Runs "kvarelon render ..." in this process through the command line, with currentYear as
-    // the year of the clock. Gives -1 when the command line would have opened the window.
-    int Render(const QStringList& options, std::uint16_t currentYear = 2026) {
+    // Runs "kvarelon render ..." in this process through the command line, with today as the
+    // clock's day. Gives -1 when the command line would have opened the window.
+    int Render(const QStringList& options, QDate today = QDate(2026, 6, 15)) {
         output_.clear();
         errors_.clear();
         QTextStream out(&output_);
         QTextStream err(&errors_);
         const std::optional<int> status = RunCommandLine(
             QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} + options, out, err,
-            currentYear);
+            today);
         out.flush();
         err.flush();
         return status.value_or(-1);
@@ -265,9 +265,9 @@ TEST_F(RenderTest, HelpDescribesTheOptions) {
 }
 
 TEST_F(RenderTest, WithoutAYearTheChartIsOfTheClocksYear) {
-    const auto picture = [&](const QStringList& more, std::uint16_t today, const char* name) {
+    const auto picture = [&](const QStringList& more, int clockYear, const char* name) {
         const QString path = PathOf(QString::fromLatin1(name));
-        EXPECT_EQ(Render(Bio(QStringList{"--output", path} + more), today), 0)
+        EXPECT_EQ(Render(Bio(QStringList{"--output", path} + more), QDate(clockYear, 6, 15)), 0)
             << errors_.toStdString();
         EXPECT_TRUE(output_.contains(path));
         QFile file(path);

@@ -32,9 +32,9 @@ TEST(CalendarDays, FollowTheChartsLeapRule) {
     EXPECT_TRUE(IsCalendarDay(0, 1, 1));
 
     const struct {
-        TCalendarDay from;
+        TChartDay from;
         int days;
-        TCalendarDay to;
+        TChartDay to;
     } cases[] = {
         {{1900, 2, 28}, 1, {1900, 2, 29}},  {{1900, 2, 29}, 1, {1900, 3, 1}},
         {{2001, 2, 28}, 1, {2001, 3, 1}},   {{2024, 12, 31}, 1, {2025, 1, 1}},
@@ -44,7 +44,7 @@ TEST(CalendarDays, FollowTheChartsLeapRule) {
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << row.from.Year << "-" << int{row.from.Month} << "-"
                                         << int{row.from.Day} << " + " << row.days);
-        const TCalendarDay to = AddDays(row.from, row.days);
+        const TChartDay to = AddDays(row.from, row.days);
         EXPECT_EQ(to, row.to);
         EXPECT_EQ(DaysBetween(row.from, row.to), row.days);
         EXPECT_EQ(JulianDayNumber(row.to.Year, row.to.Month, row.to.Day) -
@@ -57,9 +57,9 @@ TEST(CalendarDays, FollowTheChartsLeapRule) {
     std::uniform_int_distribution<int> years(20, 9000);
     std::uniform_int_distribution<int> steps(-4000, 4000);
     for (int i = 0; i < 2000; ++i) {
-        const TCalendarDay from{static_cast<std::uint16_t>(years(random)), 1, 1};
+        const TChartDay from{static_cast<std::uint16_t>(years(random)), 1, 1};
         const int step = steps(random);
-        const TCalendarDay to = AddDays(from, step);
+        const TChartDay to = AddDays(from, step);
         ASSERT_TRUE(IsCalendarDay(to.Year, to.Month, to.Day));
         ASSERT_EQ(JulianDayNumber(to.Year, to.Month, to.Day) -
                       JulianDayNumber(from.Year, from.Month, from.Day),
@@ -68,12 +68,12 @@ TEST(CalendarDays, FollowTheChartsLeapRule) {
 }
 
 TEST(CalendarDays, ABirthDayCarriesADayBeyondItsMonth) {
-    EXPECT_EQ(BirthDay({1980, 4, 31, 0}), (TCalendarDay{1980, 5, 1}));
-    EXPECT_EQ(BirthDay({2001, 2, 29, 12}), (TCalendarDay{2001, 3, 1}));
-    EXPECT_EQ(BirthDay({2000, 2, 29, 12}), (TCalendarDay{2000, 2, 29}));
+    EXPECT_EQ(BirthDay({1980, 4, 31, 0}), (TChartDay{1980, 5, 1}));
+    EXPECT_EQ(BirthDay({2001, 2, 29, 12}), (TChartDay{2001, 3, 1}));
+    EXPECT_EQ(BirthDay({2000, 2, 29, 12}), (TChartDay{2000, 2, 29}));
     // Hour 24 is 00:00 of the next day, but the person was born on the 15th.
-    EXPECT_EQ(BirthDay({1980, 3, 15, 24}), (TCalendarDay{1980, 3, 15}));
-    EXPECT_EQ(BirthDay({1999, 12, 31, 10}), (TCalendarDay{1999, 12, 31}));
+    EXPECT_EQ(BirthDay({1980, 3, 15, 24}), (TChartDay{1980, 3, 15}));
+    EXPECT_EQ(BirthDay({1999, 12, 31, 10}), (TChartDay{1999, 12, 31}));
 }
 
 TEST(CalendarDays, DaysSinceBirthAreJulianDaysLessTheBirthHour) {
@@ -88,7 +88,7 @@ TEST(CalendarDays, DaysSinceBirthAreJulianDaysLessTheBirthHour) {
             static_cast<std::uint16_t>(years(random)), static_cast<std::uint16_t>(months(random)),
             static_cast<std::uint16_t>(days(random)), static_cast<std::uint16_t>(hours(random))};
         const int offset = offsets(random);
-        const TCalendarDay day = AddDays(BirthDay(birth), offset);
+        const TChartDay day = AddDays(BirthDay(birth), offset);
         const double expected = static_cast<double>(offset) - birth.Hour / 24.0;
         ASSERT_NEAR(DaysSinceBirth(birth, day), expected, 1e-6)
             << birth.Year << "-" << birth.Month << "-" << birth.Day << " " << birth.Hour << " + "
@@ -145,7 +145,7 @@ TEST(RhythmDays, TheDayWorkedByHand) {
     const std::vector<TRhythmDay> days = RhythmDays(birth, {2009, 1, 1}, 12);
     ASSERT_EQ(days.size(), 12U);
     const TRhythmDay& first = days[0];
-    EXPECT_EQ(first.Day, (TCalendarDay{2009, 1, 1}));
+    EXPECT_EQ(first.Day, (TChartDay{2009, 1, 1}));
     // Physical: phase 23.688437 - 22.771132 + 0.5 = 1.417305; 100 sin(2 pi 1.417305 / P) = 36.7.
     EXPECT_EQ(first.Rhythms[0].Percent, 37);
     EXPECT_EQ(first.Rhythms[0].Direction, TRhythmDirection::Rising);
@@ -154,7 +154,7 @@ TEST(RhythmDays, TheDayWorkedByHand) {
         EXPECT_FALSE(crossing.has_value());
 
     const TRhythmDay& eleventh = days[10];
-    EXPECT_EQ(eleventh.Day, (TCalendarDay{2009, 1, 11}));
+    EXPECT_EQ(eleventh.Day, (TChartDay{2009, 1, 11}));
     ASSERT_TRUE(eleventh.Crossings[0].has_value());
     EXPECT_EQ(eleventh.Crossings[0]->Rhythm, 1);
     EXPECT_EQ(eleventh.Crossings[0]->Crossing, HalfPeriodPoint);
@@ -175,7 +175,7 @@ TEST(RhythmDays, TheLastDaysOfASpanLookBeyondIt) {
     std::uniform_int_distribution<int> offsets(0, 30000);
     for (int i = 0; i < 50; ++i) {
         const TBirthData birth{static_cast<std::uint16_t>(years(random)), 6, 10, 7};
-        const TCalendarDay first = AddDays(BirthDay(birth), offsets(random));
+        const TChartDay first = AddDays(BirthDay(birth), offsets(random));
         const std::vector<TRhythmDay> shortSpan = RhythmDays(birth, first, 3);
         const std::vector<TRhythmDay> longSpan = RhythmDays(birth, first, 40);
         for (std::size_t day = 0; day < shortSpan.size(); ++day) {
