@@ -195,7 +195,7 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
         QStringList arguments;
         QString message;
     } cases[] = {
-        {{}, QStringLiteral("bio или compat")},
+        {{}, QStringLiteral("bio, compat или days")},
         {{"chart"}, QStringLiteral("«chart»")},
         {Bio({"--output", PathOf("refused.gif")}),
          QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
@@ -233,6 +233,25 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
          QStringLiteral("неизвестный параметр")},
         {{"bio", "--birth1", "15.03.1980", "--output", png},
          QStringLiteral("неизвестный параметр")},
+        // Only the biorhythm chart has a cell for today.
+        {{"compat", "--birth1", "15.03.1980", "--birth2", "2.7.1985", "--mark-today", "--output",
+          png},
+         QStringLiteral("неизвестный параметр «--mark-today»")},
+        {{"days", "--birth", "15.03.1980", "--count", "93", "--output", png},
+         QStringLiteral("неверное число дней «93» в --count: нужно от 1 до 92")},
+        {{"days", "--birth", "15.03.1980", "--from", "2009-02-29", "--output", png},
+         QStringLiteral("неверная дата «2009-02-29» в --from")},
+        {{"days", "--birth", "15.03.1980", "--from", "1980-03-14", "--output", png},
+         QStringLiteral("раньше дня рождения 15.03.1980")},
+        {{"days", "--birth", "31.02.1980", "--output", png},
+         QStringLiteral("неверно задано число даты рождения")},
+        {{"days", "--birth", "15.03.1980", "--palette", "bright", "--output", png},
+         QStringLiteral("неизвестная палитра «bright»: нужно normal или dark")},
+        {{"days", "--birth", "15.03.1980", "--output", PathOf("refused.gif")},
+         QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
+        {{"days", "--birth", "15.03.1980"}, QStringLiteral("не задан файл картинки: --output")},
+        {{"days", "--birth", "15.03.1980", "--cell", "20x30", "--output", png},
+         QStringLiteral("неизвестный параметр «--cell»")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.arguments.join(u' ').toStdString());
