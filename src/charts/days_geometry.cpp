@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kvarelon {
 
@@ -18,6 +19,8 @@ constexpr int TopMargin = 46;
 constexpr int BottomMargin = 38;
 // Pixels between the band's edges and the plot's.
 constexpr int BandInset = 6;
+// Columns narrower than this have a line before each Monday only.
+constexpr int DayLineRoom = 12;
 // The narrowest room a day number needs, in pixels.
 constexpr int DayNumberRoom = 14;
 // A month name that would stand this close to the first day's leaves the first day unnamed.
@@ -67,14 +70,33 @@ TDaysGeometry DaysGeometry(const TDaysPicture& picture, QSize size) {
     const TDaysLayout& layout = geometry.Layout;
     geometry.Days = RhythmDays(picture.Birth, picture.First, layout.Count);
 
-    // The curves: a rhythm at the moment each pixel column starts.
+    // The curves: a rhythm at the moment each pixel column starts. The sine a column on is the
+    // sine turned by a fixed angle; every few columns it is taken afresh as RhythmSine takes
+    // it, so that rounding never builds up to a pixel.
+    constexpr int FreshEvery = 64;
     const double start = DaysSinceBirth(picture.Birth, picture.First);
     for (std::size_t r = 0; r < RhythmPeriods.size(); ++r) {
+        const double period = RhythmPeriods[r];
+        const double turn = 2.0 * std::numbers::pi / (period * layout.DayWidth);
+        const double turnCos = std::cos(turn);
+        const double turnSin = std::sin(turn);
         std::vector<QPoint>& curve = geometry.Curves[r];
         curve.reserve(static_cast<std::size_t>(layout.Right - layout.Left + 1));
+        double sine = 0.0;
+        double cosine = 1.0;
         for (int x = layout.Left; x <= layout.Right; ++x) {
-            const double days = static_cast<double>(x - layout.Left) / layout.DayWidth;
-            curve.emplace_back(x, ValueY(layout, RhythmSine(start + days, RhythmPeriods[r])));
+            const int column = x - layout.Left;
+            if (column % FreshEvery == 0) {
+                const double days = start + static_cast<double>(column) / layout.DayWidth;
+                const double angle = 2.0 * std::numbers::pi * (std::fmod(days, period) / period);
+                sine = std::sin(angle);
+                cosine = std::cos(angle);
+            } else {
+                const double turned = sine * turnCos + cosine * turnSin;
+                cosine = cosine * turnCos - sine * turnSin;
+                sine = turned;
+            }
+            curve.emplace_back(x, ValueY(layout, sine));
         }
     }
 
@@ -97,6 +119,9 @@ TDaysGeometry DaysGeometry(const TDaysPicture& picture, QSize size) {
             geometry.Weekends.push_back(index);
         if (index > 0 && day.Day == 1)
             geometry.MonthStarts.push_back(index);
+        // Narrow columns get a line before each week only; the weekends show the days.
+        if (index > 0 && (layout.DayWidth >= DayLineRoom || DayOfWeek(day) == 1))
+            geometry.DayLines.push_back(index);
         if (picture.Today && *picture.Today == day)
             geometry.Today = index;
         if (picture.Chosen && *picture.Chosen == day)

@@ -80,6 +80,7 @@ struct TDaysGeometry {
     // intellectual, each in time order.
     std::vector<TCrossingMark> Crossings;
     std::vector<int> Weekends;    // indexes of the Saturdays and Sundays
+    std::vector<int> DayLines;    // indexes of the days with a grid line at their left edge
     std::vector<int> MonthStarts; // indexes of the first days of months, after the first day
     std::optional<int> Today;     // index of today
     std::optional<int> Chosen;    // index of the chosen day

@@ -3,7 +3,7 @@
 #include "charts/days_panel.h"
 #include "table/mark_style.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace kvarelon {
 
@@ -42,7 +42,7 @@ void DrawPlot(const TDaysPicture& picture, const TDaysGeometry& geometry, TCanva
                          layout.Bottom);
 
     canvas.SetPenColor(colours.GridColor);
-    for (int index = 1; index < layout.Count; ++index)
+    for (const int index : geometry.DayLines)
         Line(canvas, DayLeft(layout, index), layout.Top + 1, DayLeft(layout, index), layout.Bottom);
     // A month's first day stands after a wider line.
     canvas.SetPenWidth(2);
@@ -70,25 +70,20 @@ void DrawPlot(const TDaysPicture& picture, const TDaysGeometry& geometry, TCanva
     }
 }
 
-// Each curve as a line through its points, then once more a pixel below where it runs flat
-// and a pixel to the right where it runs steep, so that it is two pixels thick.
+// Each curve as one stroke two pixels wide per pixel column: from the column's point to the
+// next column's, so that the curve is two pixels thick whether it runs flat or steep. A 2-pixel
+// pen covers the pixel before a line's start and its end pixel, hence the line from a pixel
+// below the higher point to a pixel below the lower one.
 void DrawCurves(const TDaysPicture& picture, const TDaysGeometry& geometry, TCanvas& canvas) {
-    canvas.SetPenWidth(1);
+    canvas.SetPenWidth(2);
     for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
         const std::vector<QPoint>& curve = geometry.Curves[static_cast<std::size_t>(rhythm - 1)];
-        if (curve.empty())
-            continue;
         canvas.SetPenColor(RhythmColor(picture.Colours, rhythm));
-        canvas.MoveTo(curve.front().x(), curve.front().y());
-        for (std::size_t i = 1; i < curve.size(); ++i)
-            canvas.LineTo(curve[i].x(), curve[i].y());
-        for (std::size_t i = 1; i < curve.size(); ++i) {
-            const QPoint& from = curve[i - 1];
-            const QPoint& to = curve[i];
-            const bool steep = std::abs(to.y() - from.y()) > std::abs(to.x() - from.x());
-            const QPoint shift = steep ? QPoint(1, 0) : QPoint(0, 1);
-            Line(canvas, from.x() + shift.x(), from.y() + shift.y(), to.x() + shift.x(),
-                 to.y() + shift.y());
+        for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+            const int higher = std::min(curve[i].y(), curve[i + 1].y());
+            const int lower = std::max(curve[i].y(), curve[i + 1].y());
+            const int x = curve[i].x() + 1;
+            Line(canvas, x, higher + 1, x, lower + 1);
         }
     }
 }
@@ -179,11 +174,16 @@ int CrossingMarkHalfSide(int rhythm) {
 }
 
 void DrawDaysGeometry(const TDaysPicture& picture, const TDaysGeometry& geometry, TCanvas& canvas) {
+    // The surround in four strips around the plot, which fills itself.
     const QSize size = geometry.Layout.Size;
+    const TDaysLayout& layout = geometry.Layout;
     canvas.SetPenWidth(1);
     canvas.SetBrushColor(picture.Colours.BackColor);
     canvas.SetPenColor(picture.Colours.BackColor);
-    canvas.Rectangle(0, 0, size.width(), size.height());
+    canvas.Rectangle(0, 0, size.width(), layout.Top);
+    canvas.Rectangle(0, layout.Bottom + 1, size.width(), size.height());
+    canvas.Rectangle(0, layout.Top, layout.Left, layout.Bottom + 1);
+    canvas.Rectangle(layout.Right + 1, layout.Top, size.width(), layout.Bottom + 1);
     DrawPlot(picture, geometry, canvas);
     DrawCurves(picture, geometry, canvas);
     DrawCrossingMarks(picture, geometry, canvas);

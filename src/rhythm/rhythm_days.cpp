@@ -68,18 +68,31 @@ int DaysIntoYear(TChartDay day) {
 // The passages of each rhythm through zero on `days` days from `first` on, index by index.
 using TDayPassages = std::vector<std::array<std::optional<TDayCrossing>, RhythmCount>>;
 
+// The day after, within the charts' calendar.
+TChartDay NextDay(TChartDay day, const TMonthDays& monthDays) {
+    if (day.Day < monthDays[day.Month])
+        return {day.Year, day.Month, static_cast<std::uint8_t>(day.Day + 1)};
+    if (day.Month < 12)
+        return {day.Year, static_cast<std::uint8_t>(day.Month + 1), 1};
+    return {static_cast<std::uint16_t>(day.Year + 1), 1, 1};
+}
+
 // Places the flags of the year table of `year` on the days they round to.
-void PlaceYearCrossings(const TBirthData& birth, std::uint16_t year, TChartDay first,
+void PlaceYearCrossings(const TBirthData& birth, std::uint16_t year, int firstNumber,
                         TDayPassages& passages) {
     constexpr int MinutesPerDay = 24 * 60;
     const TMonthDays monthDays = MonthDaysOf(year);
+    std::array<int, 13> monthStarts{};
+    monthStarts[1] = DayNumber({year, 1, 1});
+    for (int month = 2; month <= 12; ++month)
+        monthStarts[static_cast<std::size_t>(month)] =
+            monthStarts[static_cast<std::size_t>(month - 1)] + monthDays[month - 1];
     for (const TCriticalMoment& moment : CriticalMoments(birth, QString(), year)) {
         // A moment at 24:00, on the very end of a month, is 00:00 of the next day.
         const bool dayEnd = moment.Moment.Minutes == MinutesPerDay;
         const int dayInMonth = dayEnd ? monthDays[moment.Month] : moment.Moment.Day - 1;
-        const TChartDay monthStart{year, moment.Month, 1};
-        const TChartDay day = AddDays(monthStart, dayInMonth);
-        const int index = DaysBetween(first, day);
+        const int index =
+            monthStarts[static_cast<std::size_t>(moment.Month)] + dayInMonth - firstNumber;
         if (index < 0 || index >= static_cast<int>(passages.size()))
             continue;
         std::optional<TDayCrossing>& place =
@@ -149,7 +162,7 @@ std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TChartDay first, int
     const int firstYear =
         first.Year > 0 && first.Month == 1 && first.Day == 1 ? first.Year - 1 : first.Year;
     for (int year = firstYear; year <= last.Year; ++year)
-        PlaceYearCrossings(birth, static_cast<std::uint16_t>(year), first, passages);
+        PlaceYearCrossings(birth, static_cast<std::uint16_t>(year), DayNumber(first), passages);
 
     std::vector<TRhythmDay> days(static_cast<std::size_t>(count));
     std::array<int, RhythmCount> next{};
@@ -171,6 +184,7 @@ std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TChartDay first, int
     TChartDay day = first;
     double yearStart = DaysToYear(birth, day.Year);
     int intoYear = DaysIntoYear(day);
+    TMonthDays monthDays = MonthDaysOf(day.Year);
     for (TRhythmDay& result : days) {
         result.Day = day;
         result.DaysAtNoon = (yearStart + intoYear) + 0.5;
@@ -179,10 +193,11 @@ std::vector<TRhythmDay> RhythmDays(const TBirthData& birth, TChartDay first, int
                 WholePercent(RhythmSine(result.DaysAtNoon, RhythmPeriods[r]));
             result.Rhythms[r].Direction = RhythmDirection(result.DaysAtNoon, RhythmPeriods[r]);
         }
-        const TChartDay following = AddDays(day, 1);
+        const TChartDay following = NextDay(day, monthDays);
         if (following.Year != day.Year) {
             yearStart = DaysToYear(birth, following.Year);
             intoYear = 0;
+            monthDays = MonthDaysOf(following.Year);
         } else {
             ++intoYear;
         }

@@ -68,21 +68,30 @@ std::vector<TExpectedPassage> ExpectedPassages(const TDaysPicture& picture) {
     return passages;
 }
 
-// The points of a rhythm's curve as the recording canvas got them: its first line through the
-// pixel columns, one segment per column.
-std::vector<QPoint> DrawnCurve(const std::vector<TDrawOp>& ops, TColor colour, int columns) {
-    std::vector<QPoint> points;
+// The strokes of a rhythm's curve as the recording canvas got them: one vertical line two pixels
+// wide per pixel column.
+std::vector<const TDrawOp*> CurveStrokes(const std::vector<TDrawOp>& ops, TColor colour) {
+    std::vector<const TDrawOp*> strokes;
     for (const TDrawOp& op : ops) {
-        if (op.Kind != TDrawKind::Line || op.Settings.PenColor != colour ||
-            op.Settings.PenWidth != 1)
-            continue;
-        if (points.empty())
-            points.emplace_back(op.X1, op.Y1);
-        points.emplace_back(op.X2, op.Y2);
-        if (static_cast<int>(points.size()) == columns + 1)
-            break;
+        if (op.Kind == TDrawKind::Line && op.Settings.PenColor == colour &&
+            op.Settings.PenWidth == 2 && op.X1 == op.X2)
+            strokes.push_back(&op);
     }
-    return points;
+    return strokes;
+}
+
+// Each stroke joins a point of the curve to the next one's: it covers the rows from the higher
+// point to the lower one, one pixel more below, in the column of the point and the next.
+void ExpectStrokesJoinThePoints(const std::vector<const TDrawOp*>& strokes,
+                                const std::vector<QPoint>& curve) {
+    ASSERT_EQ(strokes.size() + 1, curve.size());
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const TDrawOp& stroke = *strokes[i];
+        ASSERT_EQ(stroke.X1, curve[i].x() + 1);
+        // A 2-pixel pen covers from a pixel above its start down to its end.
+        ASSERT_EQ(std::min(stroke.Y1, stroke.Y2) - 1, std::min(curve[i].y(), curve[i + 1].y()));
+        ASSERT_EQ(std::max(stroke.Y1, stroke.Y2), std::max(curve[i].y(), curve[i + 1].y()) + 1);
+    }
 }
 
 // The band's edges: the two horizontal grid lines across the whole plot.
@@ -132,6 +141,10 @@ TEST_P(DaysPicture, PassagesStandWhereTheRhythmsPassZero) {
     DrawDaysGeometry(picture, geometry, canvas);
     const std::vector<TDrawOp>& ops = canvas.Ops();
 
+    for (int rhythm = 1; rhythm <= 3; ++rhythm) {
+        ExpectStrokesJoinThePoints(CurveStrokes(ops, RhythmColor(picture.Colours, rhythm)),
+                                   geometry.Curves[static_cast<std::size_t>(rhythm - 1)]);
+    }
     const std::vector<TExpectedPassage> expected = ExpectedPassages(picture);
     ASSERT_EQ(geometry.Crossings.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -153,7 +166,8 @@ TEST_P(DaysPicture, PassagesStandWhereTheRhythmsPassZero) {
 
         // Near the passage the curve leaves the side it comes from at the passage's pixel
         // and reaches the other side within the pixels where its value rounds to zero.
-        const std::vector<QPoint> curve = DrawnCurve(ops, colour, layout.Right - layout.Left);
+        const std::vector<QPoint>& curve =
+            geometry.Curves[static_cast<std::size_t>(passage.Rhythm - 1)];
         ASSERT_EQ(static_cast<int>(curve.size()), layout.Right - layout.Left + 1);
         const auto side = [&](const QPoint& point) {
             const int above = point.y() < layout.ZeroY ? 1 : point.y() > layout.ZeroY ? -1 : 0;
@@ -200,8 +214,7 @@ TEST(DaysPictureCurves, ReachTheBandsEdgesAtTheirTopsAndBottoms) {
     for (int rhythm = 1; rhythm <= 3; ++rhythm) {
         SCOPED_TRACE(rhythm);
         const double period = RhythmPeriods[static_cast<std::size_t>(rhythm - 1)];
-        const std::vector<QPoint> curve = DrawnCurve(
-            canvas.Ops(), RhythmColor(picture.Colours, rhythm), layout.Right - layout.Left);
+        const std::vector<QPoint>& curve = geometry.Curves[static_cast<std::size_t>(rhythm - 1)];
         ASSERT_FALSE(curve.empty());
         const auto [lowest, highest] =
             std::minmax_element(curve.begin(), curve.end(),
@@ -286,6 +299,22 @@ TEST(DaysPictureMarks, StandInTheColumnsOfTheirDates) {
     }
     EXPECT_FALSE(DayIndexAt(layout, layout.Left - 1).has_value());
     EXPECT_FALSE(DayIndexAt(layout, layout.Right).has_value());
+}
+
+// Four weeks have a line between every two days; three months, whose columns are narrow, only
+// before each Monday (found by QDate).
+TEST(DaysPictureGrid, ThinsOutToWeeksInNarrowColumns) {
+    const TDaysGeometry fourWeeks = DaysGeometry(Klyon({2009, 1, 1}, 28), Size);
+    ASSERT_EQ(fourWeeks.DayLines.size(), 27u);
+    for (int i = 0; i < 27; ++i)
+        EXPECT_EQ(fourWeeks.DayLines[static_cast<std::size_t>(i)], i + 1);
+    const TDaysGeometry threeMonths = DaysGeometry(Klyon({2008, 12, 20}, 91), Size);
+    std::vector<int> mondays;
+    for (int i = 1; i < 91; ++i) {
+        if (QDate(2008, 12, 20).addDays(i).dayOfWeek() == 1)
+            mondays.push_back(i);
+    }
+    EXPECT_EQ(threeMonths.DayLines, mondays);
 }
 
 TEST(DaysPictureLabels, NameEachMonthWhereItStarts) {
