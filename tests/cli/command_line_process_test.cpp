@@ -109,6 +109,7 @@ TEST(ProgramWithoutDisplay, OutputThatCannotBeWrittenGivesStatus1AndOneLine) {
         {"critical days as CSV", {"critical", "--birth", "15.03.1980", "--year", "2009", "--csv"}},
         {"critical days as a table", {"critical", "--birth", "15.03.1980", "--year", "2009"}},
         {"compatibility", {"compat", "--birth1", "15.03.1980", "--birth2", "02.11.1982"}},
+        {"days as CSV", {"days", "--birth", "15.03.1980", "--from", "2009-01-01", "--csv"}},
         {"the render command's status line",
          {"render", "bio", "--birth", "15.03.1980", "--output", folder.filePath("chart.png")}},
         {"help", {"--help"}},
