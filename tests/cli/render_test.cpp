@@ -311,6 +311,7 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
     } cases[] = {
         {Bio({"--output", PathOf("program.jpg")}), 0},
         {Bio({"--output", PathOf("program.txt")}), 2},
+        {{"days", "--birth", "15.03.1980", "--output", PathOf("days.png")}, 0},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.status);
@@ -322,6 +323,7 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
         EXPECT_EQ(program.exitCode(), row.status) << program.readAllStandardError().toStdString();
     }
     EXPECT_EQ(QImage(PathOf(QStringLiteral("program.jpg"))).size(), QSize(784, 450));
+    EXPECT_EQ(QImage(PathOf(QStringLiteral("days.png"))).size(), QSize(800, 500));
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("program.txt"))));
 }
 
