@@ -127,7 +127,9 @@ int main(int argc, char** argv) {
     RegisterFontSubstitutes();
 
     const auto wanted = [&](const char* subject) { return only.empty() || only == subject; };
-    const bool identical = !wanted("charts") || MeasureCharts(source.toStdString());
+    const bool chartsIdentical = !wanted("charts") || MeasureCharts(source.toStdString());
+    const bool daysIdentical = !wanted("days") || MeasureDays(source.toStdString());
+    const bool identical = chartsIdentical && daysIdentical;
     if (wanted("start-up"))
         MeasureStartUp(program, emptyWindow, sameWidgets);
     if (wanted("lists"))

@@ -1,6 +1,7 @@
 #include "charts/charts.h"
 #include "charts/legend.h"
 #include "rhythm/biorhythm_flags.h"
+#include "table/day_frame.h"
 #include "table/mark_style.h"
 #include "table/marks.h"
 #include "table/year_table.h"
@@ -44,6 +45,9 @@ void DrawBiorhythmChart(const TChartPicture& picture, TCanvas& canvas, std::uint
     for (const TFlagMark& flag : flags)
         DrawFlag(picture, frame, canvas, flag.Rhythm, flag.Crossing, flag.Month, flag.DayPos);
     DrawBiorhythmLegend(picture, frame, canvas);
+    // Last, so that no flag covers it; the legend keeps the pen the flags left.
+    if (picture.Today.isValid() && picture.Today.year() == year)
+        DrawDayFrame(picture, frame, canvas, picture.Today.month(), picture.Today.day());
 }
 
 } // namespace kvarelon

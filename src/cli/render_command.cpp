@@ -2,6 +2,7 @@
 
 #include "charts/redraw.h"
 #include "cli/cli_values.h"
+#include "cli/days_render.h"
 #include "list/birth_checks.h"
 #include "platform/export_formats.h"
 #include "platform/file_errors.h"
@@ -45,6 +46,7 @@ struct TRenderRequest {
     std::uint16_t Year = 0;
     int CellWidth = 20;
     int CellHeight = 30;
+    QDate MarkedToday; // the day whose cell is framed; null frames none
     TPalette Palette = TPalette::Normal;
     QString OutputPath;
     TExportFormat Format = TExportFormat::Png;
@@ -135,11 +137,15 @@ std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
 QString Usage() {
     return QStringLiteral(
                "Использование: kvarelon render bio --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
-               "                       [--year YYYY] [--cell WxH] [--palette %1] --output FILE\n"
+               "                       [--year YYYY] [--cell WxH] [--palette %1] [--mark-today]\n"
+               "                       --output FILE\n"
                "       kvarelon render compat --birth1 DD.MM.YYYY [--hour1 H] [--name1 NAME]\n"
                "                       --birth2 DD.MM.YYYY [--hour2 H] [--name2 NAME] [--year "
                "YYYY]\n"
-               "                       [--cell WxH] [--palette %1] --output FILE\n")
+               "                       [--cell WxH] [--palette %1] --output FILE\n"
+               "       kvarelon render days --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
+               "                       [--from YYYY-MM-DD] [--count N] [--palette %1]\n"
+               "                       [--mark-today] --output FILE\n")
         .arg(PaletteWords(u"|", QStringLiteral("|")));
 }
 
@@ -152,7 +158,10 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
                                  "дисплея.\n"
                                  "Картинка такая же, какую записывает меню \"Вывод\" окна с "
                                  "выбранным размером\n"
-                                 "клетки: для 20x30 это 784 x 450 точек.\n");
+                                 "клетки: для 20x30 это 784 x 450 точек. days рисует ритмы "
+                                 "по дням\n"
+                                 "(kvarelon render days --help); --mark-today обводит "
+                                 "сегодняшний день.\n");
     if (!options.isEmpty())
         text += QStringLiteral("\nПараметры:\n") + OptionsHelp(options);
     text += QStringLiteral("\n"
@@ -188,6 +197,7 @@ TChartPicture PictureOf(const TRenderRequest& request) {
         picture.BioDay = first.Day;
         picture.BioHour = first.Hour;
         picture.BioCaption = firstCaption;
+        picture.Today = request.MarkedToday;
         return picture;
     }
     picture.ChartMode = TChartMode::cmCompatibility;
@@ -244,6 +254,7 @@ struct TRenderOptions {
     QCommandLineOption Year;
     QCommandLineOption Cell;
     QCommandLineOption Palette;
+    QCommandLineOption MarkToday; // the biorhythm chart's only
     QCommandLineOption Output;
     QCommandLineOption Help;
 
@@ -251,7 +262,10 @@ struct TRenderOptions {
         QList<QCommandLineOption> options{First.Birth, First.Hour, First.Name};
         if (!bio)
             options << Second.Birth << Second.Hour << Second.Name;
-        options << Year << Cell << Palette << Output << Help;
+        options << Year << Cell << Palette;
+        if (bio)
+            options << MarkToday;
+        options << Output << Help;
         return options;
     }
 };
@@ -272,6 +286,8 @@ TRenderOptions RenderOptions(bool bio) {
                                .arg(PaletteWords(u" или ", QStringLiteral(", "),
                                                  QStringLiteral(" (по умолчанию)"))),
                            PaletteWords(u"|", QStringLiteral("|"))),
+        QCommandLineOption(QStringLiteral("mark-today"),
+                           QStringLiteral("Обвести рамкой сегодняшний день, если он в этом году.")),
         QCommandLineOption(QStringLiteral("output"),
                            QStringLiteral("Файл картинки (обязательно); формат по расширению."),
                            QStringLiteral("FILE")),
@@ -281,7 +297,8 @@ TRenderOptions RenderOptions(bool bio) {
 
 // Reads and checks the options into request; the error text when one is wrong.
 std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
-                                         const TRenderOptions& options, TRenderRequest& request) {
+                                         const TRenderOptions& options, QDate today,
+                                         TRenderRequest& request) {
     const bool bio = request.Kind == TChartKind::Biorhythm;
     std::optional<QString> error = ReadPerson(parser, options.First, request.First);
     if (!error && !bio)
@@ -294,6 +311,8 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
         error = ReadPaletteOption(parser, options.Palette, request);
     if (!error)
         error = ReadOutputOption(parser, options.Output, request);
+    if (!error && bio && parser.isSet(options.MarkToday))
+        request.MarkedToday = today;
     if (!error) {
         const TBirthData& one = request.First.Birth;
         const TBirthData& two = request.Second.Birth;
@@ -307,13 +326,14 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
 }
 
 // The command once a GUI application is there.
-int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                  std::uint16_t currentYear) {
+int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, QDate today) {
     const QString kind = arguments.value(2);
     if (AsksForHelp(kind)) {
         out << RenderHelp({});
         return StatusOk;
     }
+    if (kind == QLatin1String("days"))
+        return RenderDaysCommand(arguments, out, err, today);
     TRenderRequest request;
     if (kind == QLatin1String("bio")) {
         request.Kind = TChartKind::Biorhythm;
@@ -322,14 +342,14 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     } else {
         err << RenderPrefix
             << (kind.isEmpty()
-                    ? QStringLiteral("не задан вид графика: bio или compat")
-                    : QStringLiteral("неизвестный вид графика «%1»: нужно bio или compat")
+                    ? QStringLiteral("не задан вид графика: bio, compat или days")
+                    : QStringLiteral("неизвестный вид графика «%1»: нужно bio, compat или days")
                           .arg(kind))
             << QStringLiteral(" (справка: kvarelon render --help)\n");
         return StatusBadInput;
     }
     const bool bio = request.Kind == TChartKind::Biorhythm;
-    request.Year = currentYear;
+    request.Year = static_cast<std::uint16_t>(today.year());
 
     const TRenderOptions options = RenderOptions(bio);
     const QList<QCommandLineOption> all = options.All(bio);
@@ -342,7 +362,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
             [&] { return RenderHelp(all); }, out, err))
         return *answered;
 
-    if (const std::optional<QString> error = ReadRenderRequest(parser, options, request)) {
+    if (const std::optional<QString> error = ReadRenderRequest(parser, options, today, request)) {
         err << RenderPrefix << *error << '\n';
         return StatusBadInput;
     }
@@ -352,7 +372,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
 } // namespace
 
 int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                     std::uint16_t currentYear) {
+                     QDate today) {
     // Text needs a GUI application; the picture is drawn without a display.
     std::unique_ptr<QGuiApplication> application;
     if (!QCoreApplication::instance()) {
@@ -368,7 +388,7 @@ int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return StatusNotWritten;
     }
     RegisterFontSubstitutes();
-    return RenderCommand(arguments, out, err, currentYear);
+    return RenderCommand(arguments, out, err, today);
 }
 
 } // namespace kvarelon

@@ -2,6 +2,7 @@
 
 #include "platform/colour.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -50,6 +51,10 @@ struct TChartPicture : TChartColours {
     QString Caption1;
     QString Caption2;
     QString BioCaption;
+    // The day whose cell the biorhythm chart frames when it lies in the target year: today in
+    // the window. Null, the default, frames none, so that a picture never depends on the clock
+    // unless asked.
+    QDate Today;
 };
 
 // Everything the program shows and remembers during one run: the picture and what the window

@@ -102,8 +102,8 @@ TEST_F(OpenArgument, WhichArgumentsTheWindowTakes) {
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        const std::optional<int> status =
-            RunCommandLine({QStringLiteral("kvarelon"), row.argument}, out, err, 2026);
+        const std::optional<int> status = RunCommandLine({QStringLiteral("kvarelon"), row.argument},
+                                                         out, err, QDate(2026, 6, 15));
         EXPECT_EQ(!status.has_value(), row.window);
     }
 }
@@ -113,9 +113,9 @@ TEST(Version, PrintsTheProgramsVersion) {
     QString errText;
     QTextStream out(&outText);
     QTextStream err(&errText);
-    EXPECT_EQ(
-        RunCommandLine({QStringLiteral("kvarelon"), QStringLiteral("--version")}, out, err, 2026),
-        0);
+    EXPECT_EQ(RunCommandLine({QStringLiteral("kvarelon"), QStringLiteral("--version")}, out, err,
+                             QDate(2026, 6, 15)),
+              0);
     out.flush();
     EXPECT_EQ(outText, QStringLiteral("kvarelon %1\n").arg(QStringLiteral(KVARELON_VERSION)));
     EXPECT_TRUE(errText.isEmpty());

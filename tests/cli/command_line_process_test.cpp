@@ -109,6 +109,7 @@ TEST(ProgramWithoutDisplay, OutputThatCannotBeWrittenGivesStatus1AndOneLine) {
         {"critical days as CSV", {"critical", "--birth", "15.03.1980", "--year", "2009", "--csv"}},
         {"critical days as a table", {"critical", "--birth", "15.03.1980", "--year", "2009"}},
         {"compatibility", {"compat", "--birth1", "15.03.1980", "--birth2", "02.11.1982"}},
+        {"days as CSV", {"days", "--birth", "15.03.1980", "--from", "2009-01-01", "--csv"}},
         {"the render command's status line",
          {"render", "bio", "--birth", "15.03.1980", "--output", folder.filePath("chart.png")}},
         {"help", {"--help"}},
@@ -177,8 +178,8 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
     const QString list = folder.filePath(QStringLiteral("family.brm"));
     const QString noDisplay = QStringLiteral(
         "kvarelon: дисплей не найден (не заданы ни DISPLAY, ни WAYLAND_DISPLAY): окно "
-        "программы открывается только в графическом сеансе (команды critical, compat и render "
-        "работают и без дисплея)\n");
+        "программы открывается только в графическом сеансе (команды critical, compat, days и "
+        "render работают и без дисплея)\n");
     const struct {
         const char* Name;
         QStringList Arguments;
@@ -201,8 +202,8 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
          {list},
          {QStringLiteral("DISPLAY=:4093")},
          QStringLiteral("kvarelon: дисплей (DISPLAY=:4093) не открывается: окно программы "
-                        "открывается только в графическом сеансе (команды critical, compat и "
-                        "render работают и без дисплея)\n")},
+                        "открывается только в графическом сеансе (команды critical, compat, "
+                        "days и render работают и без дисплея)\n")},
     };
     {
         QFile file(list);

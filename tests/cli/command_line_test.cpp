@@ -19,14 +19,14 @@ struct TRun {
     QStringList OutputLines() const { return Output.split(u'\n', Qt::SkipEmptyParts); }
 };
 
-// Runs the command line in process with 2009 as the current year.
-TRun RunKvarelon(const QString& line) {
+// Runs the command line in process with today, 15 June 2009 unless told, as the clock's day.
+TRun RunKvarelon(const QString& line, QDate today = QDate(2009, 6, 15)) {
     QStringList arguments{QStringLiteral("kvarelon")};
     arguments += line.split(u' ', Qt::SkipEmptyParts);
     TRun run;
     QTextStream out(&run.Output);
     QTextStream err(&run.Errors);
-    run.Status = RunCommandLine(arguments, out, err, 2009);
+    run.Status = RunCommandLine(arguments, out, err, today);
     out.flush();
     err.flush();
     return run;
@@ -313,13 +313,15 @@ TEST(CommandLine, HelpDescribesTheCommandsAndTheirOutput) {
                   "  kvarelon compat ...       совместимость двух людей: проценты, сдвиги ритмов "
                   "и полосы\n"
                   "                            графика совместимости\n"
+                  "  kvarelon days ...         значения трех ритмов день за днем, с переходами "
+                  "через ноль\n"
                   "  kvarelon render ...       нарисовать график в файл BMP, JPEG, PNG или PDF\n"
                   "  kvarelon КОМАНДА --help   справка по команде\n"
                   "  kvarelon --version        версия программы\n"
                   "\n"
                   "Команды работают без окна и без дисплея.\n"));
     // Every command the help names answers its own --help.
-    for (const char* command : {"critical", "compat", "render"}) {
+    for (const char* command : {"critical", "compat", "days", "render"}) {
         const TRun help = RunKvarelon(QString::fromLatin1(command) + QStringLiteral(" --help"));
         EXPECT_EQ(help.Status, 0) << command;
         EXPECT_TRUE(help.Output.contains(QStringLiteral("kvarelon ") + QLatin1String(command)))

@@ -25,16 +25,16 @@ class RenderTest : public ::testing::Test {
 protected:
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
-    // Runs "kvarelon render ..." in this process through the command line, with currentYear as
-    // the year of the clock. Gives -1 when the command line would have opened the window.
-    int Render(const QStringList& options, std::uint16_t currentYear = 2026) {
+    // Runs "kvarelon render ..." in this process through the command line, with today as the
+    // clock's day. Gives -1 when the command line would have opened the window.
+    int Render(const QStringList& options, QDate today = QDate(2026, 6, 15)) {
         output_.clear();
         errors_.clear();
         QTextStream out(&output_);
         QTextStream err(&errors_);
         const std::optional<int> status = RunCommandLine(
             QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} + options, out, err,
-            currentYear);
+            today);
         out.flush();
         err.flush();
         return status.value_or(-1);
@@ -195,7 +195,7 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
         QStringList arguments;
         QString message;
     } cases[] = {
-        {{}, QStringLiteral("bio или compat")},
+        {{}, QStringLiteral("bio, compat или days")},
         {{"chart"}, QStringLiteral("«chart»")},
         {Bio({"--output", PathOf("refused.gif")}),
          QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
@@ -233,6 +233,25 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
          QStringLiteral("неизвестный параметр")},
         {{"bio", "--birth1", "15.03.1980", "--output", png},
          QStringLiteral("неизвестный параметр")},
+        // Only the biorhythm chart has a cell for today.
+        {{"compat", "--birth1", "15.03.1980", "--birth2", "2.7.1985", "--mark-today", "--output",
+          png},
+         QStringLiteral("неизвестный параметр «--mark-today»")},
+        {{"days", "--birth", "15.03.1980", "--count", "93", "--output", png},
+         QStringLiteral("неверное число дней «93» в --count: нужно от 1 до 92")},
+        {{"days", "--birth", "15.03.1980", "--from", "2009-02-29", "--output", png},
+         QStringLiteral("неверная дата «2009-02-29» в --from")},
+        {{"days", "--birth", "15.03.1980", "--from", "1980-03-14", "--output", png},
+         QStringLiteral("раньше дня рождения 15.03.1980")},
+        {{"days", "--birth", "31.02.1980", "--output", png},
+         QStringLiteral("неверно задано число даты рождения")},
+        {{"days", "--birth", "15.03.1980", "--palette", "bright", "--output", png},
+         QStringLiteral("неизвестная палитра «bright»: нужно normal или dark")},
+        {{"days", "--birth", "15.03.1980", "--output", PathOf("refused.gif")},
+         QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
+        {{"days", "--birth", "15.03.1980"}, QStringLiteral("не задан файл картинки: --output")},
+        {{"days", "--birth", "15.03.1980", "--cell", "20x30", "--output", png},
+         QStringLiteral("неизвестный параметр «--cell»")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.arguments.join(u' ').toStdString());
@@ -265,9 +284,9 @@ TEST_F(RenderTest, HelpDescribesTheOptions) {
 }
 
 TEST_F(RenderTest, WithoutAYearTheChartIsOfTheClocksYear) {
-    const auto picture = [&](const QStringList& more, std::uint16_t today, const char* name) {
+    const auto picture = [&](const QStringList& more, int clockYear, const char* name) {
         const QString path = PathOf(QString::fromLatin1(name));
-        EXPECT_EQ(Render(Bio(QStringList{"--output", path} + more), today), 0)
+        EXPECT_EQ(Render(Bio(QStringList{"--output", path} + more), QDate(clockYear, 6, 15)), 0)
             << errors_.toStdString();
         EXPECT_TRUE(output_.contains(path));
         QFile file(path);
@@ -292,6 +311,7 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
     } cases[] = {
         {Bio({"--output", PathOf("program.jpg")}), 0},
         {Bio({"--output", PathOf("program.txt")}), 2},
+        {{"days", "--birth", "15.03.1980", "--output", PathOf("days.png")}, 0},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.status);
@@ -303,6 +323,7 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
         EXPECT_EQ(program.exitCode(), row.status) << program.readAllStandardError().toStdString();
     }
     EXPECT_EQ(QImage(PathOf(QStringLiteral("program.jpg"))).size(), QSize(784, 450));
+    EXPECT_EQ(QImage(PathOf(QStringLiteral("days.png"))).size(), QSize(800, 500));
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("program.txt"))));
 }
 
