@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 
 #include "list/birth_checks.h"
-#include "rhythm/critical_events.h"
+#include "list/critical_events.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "charts/charts.h"
 #include "charts/legend.h"
 #include "rhythm/compatibility.h"
+#include "rhythm/rounding.h"
 #include "table/mark_style.h"
 #include "table/marks.h"
 #include "table/year_table.h"

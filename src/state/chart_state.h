@@ -62,9 +62,6 @@ struct TChartState : TChartPicture {
     QString BioName;
 };
 
-// Round to the nearest integer, exact halves to the even neighbour.
-std::int64_t RoundHalfEven(double value);
-
 // Top edge of the year table for a chart mode: CellHeight x 2.2 for biorhythm, x 2.7 for
 // compatibility (more room for two caption lines), x 2.5 with no chart, rounded half to even
 // (15 gives 40, 35 gives 94 for compatibility).
