@@ -73,7 +73,7 @@ void TfmBior::ExportCalendar() {
         toolkit_.ShowMessage(this, *refused);
         return;
     }
-    const TBirthData birth{state_.BioYear, state_.BioMonth, state_.BioDay, state_.BioHour};
+    const TBirthData& birth = state_.BioBirth;
     // Birth data that fail the checks are never drawn, and give no person to write: an empty
     // calendar would replace a good file with nothing.
     const std::vector<TCriticalMoment> moments =

@@ -19,20 +19,21 @@ void ReadField(const TMaskEdit& field, std::uint16_t& target) {
     ReadNumberField(EncodeCp1251(field.MaskedText()), target);
 }
 
-void ReadPerson(const TPersonFields& fields, std::uint16_t& day, std::uint16_t& month,
-                std::uint16_t& year, std::uint16_t& hour) {
-    ReadField(*fields.Day, day);
-    ReadField(*fields.Month, month);
-    ReadField(*fields.Year, year);
-    ReadField(*fields.Hour, hour);
+void ReadPerson(const TPersonFields& fields, TBirthData& birth) {
+    ReadField(*fields.Day, birth.Day);
+    ReadField(*fields.Month, birth.Month);
+    ReadField(*fields.Year, birth.Year);
+    ReadField(*fields.Hour, birth.Hour);
 }
 
 // "Клён 15.3.1980г, 10ч": the chart's caption of a person, as it is read aloud.
-QString SpokenPerson(const QString& name, std::uint16_t day, std::uint16_t month,
-                     std::uint16_t year, std::uint16_t hour) {
+QString SpokenPerson(const QString& name, const TBirthData& birth) {
     const QString shownName = name.simplified();
-    return (shownName.isEmpty() ? QString() : shownName + u' ') +
-           QStringLiteral("%1.%2.%3г, %4ч").arg(day).arg(month).arg(year).arg(hour);
+    return (shownName.isEmpty() ? QString() : shownName + u' ') + QStringLiteral("%1.%2.%3г, %4ч")
+                                                                      .arg(birth.Day)
+                                                                      .arg(birth.Month)
+                                                                      .arg(birth.Year)
+                                                                      .arg(birth.Hour);
 }
 
 QString SpokenYear(std::uint16_t year) {
@@ -41,8 +42,7 @@ QString SpokenYear(std::uint16_t year) {
 
 // The flags of the chart by time: "11.01.2009 22:15 физический ритм из плюса в минус".
 QString DescribeCriticalMoments(const TChartState& state) {
-    const TBirthData birth{state.BioYear, state.BioMonth, state.BioDay, state.BioHour};
-    std::vector<TCriticalMoment> moments = CriticalMoments(birth, QString(), state.Year);
+    std::vector<TCriticalMoment> moments = CriticalMoments(state.BioBirth, QString(), state.Year);
     SortByTime(moments);
     QStringList items;
     items.reserve(static_cast<qsizetype>(moments.size()));
@@ -63,9 +63,7 @@ QString DescribeCriticalMoments(const TChartState& state) {
 // The three percentages of the compatibility chart.
 QString DescribeCompatibility(const TChartState& state) {
     TMonthDays monthDays;
-    const TCompatibility compatibility =
-        CompareRhythms(monthDays, {state.Year1, state.Month1, state.Day1, state.Hour1},
-                       {state.Year2, state.Month2, state.Day2, state.Hour2});
+    const TCompatibility compatibility = CompareRhythms(monthDays, state.Birth1, state.Birth2);
     QStringList items;
     for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
         items.push_back(QStringLiteral("%1 %2%")
@@ -83,16 +81,12 @@ QString DescribeCompatibility(const TChartState& state) {
 TChartDescription DescribeChart(const TChartState& state) {
     switch (state.ChartMode) {
     case TChartMode::cmBiorhythm:
-        return {QStringLiteral("Биоритмы: ") +
-                    SpokenPerson(state.BioName, state.BioDay, state.BioMonth, state.BioYear,
-                                 state.BioHour) +
+        return {QStringLiteral("Биоритмы: ") + SpokenPerson(state.BioName, state.BioBirth) +
                     SpokenYear(state.Year),
                 DescribeCriticalMoments(state)};
     case TChartMode::cmCompatibility:
-        return {QStringLiteral("Совместимость: ") +
-                    SpokenPerson(state.Name1, state.Day1, state.Month1, state.Year1, state.Hour1) +
-                    QStringLiteral(" и ") +
-                    SpokenPerson(state.Name2, state.Day2, state.Month2, state.Year2, state.Hour2) +
+        return {QStringLiteral("Совместимость: ") + SpokenPerson(state.Name1, state.Birth1) +
+                    QStringLiteral(" и ") + SpokenPerson(state.Name2, state.Birth2) +
                     SpokenYear(state.Year),
                 DescribeCompatibility(state)};
     case TChartMode::cmNone:
@@ -134,15 +128,16 @@ void TfmBior::BiorhythmButtonClick() {
         dialog,
         [&] {
             ReadField(*dialog.targetYearField, state_.Year);
-            ReadPerson(dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
-                       state_.BioHour);
+            ReadPerson(dialog.Person(), state_.BioBirth);
         },
-        [&] { return CheckBiorhythmBirth(state_.BioDay, state_.BioMonth, state_.BioHour); });
+        [&] {
+            const TBirthData& birth = state_.BioBirth;
+            return CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
+        });
     // After a cancel the mode stays at the backdrop, as the dialog's cancel left it.
     if (state_.InputState == TInputState::isValid)
         state_.ChartMode = TChartMode::cmBiorhythm;
-    state_.BioCaption = BirthCaption(state_.BioName, state_.BioDay, state_.BioMonth, state_.BioYear,
-                                     state_.BioHour);
+    state_.BioCaption = BirthCaption(state_.BioName, state_.BioBirth);
     surface_->Describe();
     RedrawChart();
 }
@@ -155,19 +150,19 @@ void TfmBior::CompatibilityButtonClick() {
         dialog,
         [&] {
             ReadField(*dialog.targetYearField, state_.Year);
-            ReadPerson(dialog.Person1(), state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
-            ReadPerson(dialog.Person2(), state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
+            ReadPerson(dialog.Person1(), state_.Birth1);
+            ReadPerson(dialog.Person2(), state_.Birth2);
         },
         [&] {
-            return CheckCompatibilityBirths(state_.Day1, state_.Month1, state_.Hour1, state_.Day2,
-                                            state_.Month2, state_.Hour2);
+            const TBirthData& first = state_.Birth1;
+            const TBirthData& second = state_.Birth2;
+            return CheckCompatibilityBirths(first.Day, first.Month, first.Hour, second.Day,
+                                            second.Month, second.Hour);
         });
     if (state_.InputState == TInputState::isValid)
         state_.ChartMode = TChartMode::cmCompatibility;
-    state_.Caption1 =
-        BirthCaption(state_.Name1, state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
-    state_.Caption2 =
-        BirthCaption(state_.Name2, state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
+    state_.Caption1 = BirthCaption(state_.Name1, state_.Birth1);
+    state_.Caption2 = BirthCaption(state_.Name2, state_.Birth2);
     surface_->Describe();
     RedrawChart();
 }

@@ -51,13 +51,10 @@ void TfmBior::DrawBiorhythm(const TBirthData& birth, const QString& name, std::u
     fields.Hour->SetMaskedText(FieldText(birth.Hour, 2));
 
     state_.Year = year;
-    state_.BioDay = birth.Day;
-    state_.BioMonth = birth.Month;
-    state_.BioYear = birth.Year;
-    state_.BioHour = birth.Hour;
+    state_.BioBirth = birth;
     state_.BioName = name;
     state_.ChartMode = TChartMode::cmBiorhythm;
-    state_.BioCaption = BirthCaption(name, birth.Day, birth.Month, birth.Year, birth.Hour);
+    state_.BioCaption = BirthCaption(name, birth);
     RedrawChart();
     raise();
     activateWindow();

@@ -80,10 +80,10 @@ protected:
     void SetBiorhythmChart(std::uint16_t year) {
         state_.ChartMode = TChartMode::cmBiorhythm;
         state_.Year = year;
-        state_.BioYear = 1980;
-        state_.BioMonth = 3;
-        state_.BioDay = 15;
-        state_.BioHour = 10;
+        state_.BioBirth.Year = 1980;
+        state_.BioBirth.Month = 3;
+        state_.BioBirth.Day = 15;
+        state_.BioBirth.Hour = 10;
         state_.BioName.clear();
         state_.BioCaption = QStringLiteral("  15.3.1980г__10ч");
     }
@@ -172,9 +172,9 @@ TEST_F(CalendarCommandTest, ABirthThatFailsTheChecksKeepsTheOldFile) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         SetBiorhythmChart(2009);
-        state_.BioDay = row.day;
-        state_.BioMonth = row.month;
-        state_.BioHour = row.hour;
+        state_.BioBirth.Day = row.day;
+        state_.BioBirth.Month = row.month;
+        state_.BioBirth.Hour = row.hour;
         toolkit_.Messages.clear();
         toolkit_.FileDialogsShown.clear();
         toolkit_.FileAnswers = {path};

@@ -107,10 +107,10 @@ protected:
     void SetBiorhythmChart() {
         state_.ChartMode = TChartMode::cmBiorhythm;
         state_.Year = 2009;
-        state_.BioYear = 1980;
-        state_.BioMonth = 3;
-        state_.BioDay = 15;
-        state_.BioHour = 10;
+        state_.BioBirth.Year = 1980;
+        state_.BioBirth.Month = 3;
+        state_.BioBirth.Day = 15;
+        state_.BioBirth.Hour = 10;
         state_.BioName = QStringLiteral("Клён");
         state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
         window_->RedrawChart();
@@ -119,14 +119,14 @@ protected:
     void SetCompatibilityChart() {
         state_.ChartMode = TChartMode::cmCompatibility;
         state_.Year = 2009;
-        state_.Year1 = 1980;
-        state_.Month1 = 3;
-        state_.Day1 = 15;
-        state_.Hour1 = 10;
-        state_.Year2 = 1985;
-        state_.Month2 = 7;
-        state_.Day2 = 2;
-        state_.Hour2 = 12;
+        state_.Birth1.Year = 1980;
+        state_.Birth1.Month = 3;
+        state_.Birth1.Day = 15;
+        state_.Birth1.Hour = 10;
+        state_.Birth2.Year = 1985;
+        state_.Birth2.Month = 7;
+        state_.Birth2.Day = 2;
+        state_.Birth2.Hour = 12;
         state_.Caption1 = QStringLiteral("Клён  15.3.1980г__10ч");
         state_.Caption2 = QStringLiteral("Ива  2.7.1985г__12ч");
         window_->RedrawChart();

@@ -54,10 +54,10 @@ protected:
         QApplication::processEvents();
         state_.ChartMode = TChartMode::cmBiorhythm;
         state_.Year = 2009;
-        state_.BioYear = 1980;
-        state_.BioMonth = 3;
-        state_.BioDay = 15;
-        state_.BioHour = 10;
+        state_.BioBirth.Year = 1980;
+        state_.BioBirth.Month = 3;
+        state_.BioBirth.Day = 15;
+        state_.BioBirth.Hour = 10;
         state_.BioName = QStringLiteral("Клён");
         state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
         window_->RedrawChart();
@@ -170,9 +170,9 @@ TEST(PrintingOnAPrinter, APrinterThatCannotStartSaysWhy) {
         // Only a chart is worth a page.
         state.ChartMode = TChartMode::cmBiorhythm;
         state.Year = 2009;
-        state.BioYear = 1980;
-        state.BioMonth = 3;
-        state.BioDay = 15;
+        state.BioBirth.Year = 1980;
+        state.BioBirth.Month = 3;
+        state.BioBirth.Day = 15;
         window.RedrawChart();
         window.findChild<QAction*>(QStringLiteral("printPicture"))->trigger();
         EXPECT_EQ(toolkit.PrintDialogsShown, 1);
