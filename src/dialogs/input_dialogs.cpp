@@ -5,7 +5,6 @@
 #include "list/birth_entry.h"
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
-#include "state/chart_state.h"
 #include "toolkit/text_contrast.h"
 #include "toolkit/toolkit.h"
 
@@ -55,8 +54,8 @@ void MakeBoldButton(QPushButton* button) {
 } // namespace
 
 TInputDialog::TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
-                           TChartState& state, TToolkit& toolkit)
-    : TFixedDialog(objectName, caption, clientSize), state_(state), toolkit_(toolkit) {
+                           TToolkit& toolkit)
+    : TFixedDialog(objectName, caption, clientSize), toolkit_(toolkit) {
     // Closing the window is "Отмена": the fields as they stand are not checked, so a wrong
     // date cannot bring the dialog back again and again.
     SetCloseBoxCancels();
@@ -91,7 +90,7 @@ QLabel* TInputDialog::AddAutoLabel(const char* name, const QString& text, int le
 }
 
 void TInputDialog::FormShow() {
-    targetYearField->SetMaskedText(QString::number(state_.Year));
+    targetYearField->SetMaskedText(QString::number(targetYear_));
 }
 
 void TInputDialog::showEvent(QShowEvent* event) {
@@ -138,10 +137,9 @@ void TInputDialog::AddPersonToList(const TPersonFields& group, TPersonCheck chec
     chooser_->Document().Add(entry);
 }
 
-TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
+TBiorhythmDialog::TBiorhythmDialog(TToolkit& toolkit)
     : TInputDialog(QStringLiteral("BiorhythmDialog"),
-                   QStringLiteral("Данные для расчета биоритмов"), QSize(473, 277), state,
-                   toolkit) {
+                   QStringLiteral("Данные для расчета биоритмов"), QSize(473, 277), toolkit) {
     Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 161));
     Bevel2 = AddBevel("Bevel2", QRect(8, 224, 241, 42));
 
@@ -204,14 +202,10 @@ TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
 }
 
 void TBiorhythmDialog::StartButtonClick() {
-    state_.BioName = nameField->text();
-    state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
 void TBiorhythmDialog::CancelButtonClick() {
-    state_.InputState = TInputState::isCancelled;
-    state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 
@@ -232,10 +226,9 @@ void TBiorhythmDialog::BirthHourFieldClick() {
     birthHourField->selectAll();
 }
 
-TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit)
+TCompatibilityDialog::TCompatibilityDialog(TToolkit& toolkit)
     : TInputDialog(QStringLiteral("CompatibilityDialog"),
-                   QStringLiteral("Данные для расчета совместимости"), QSize(473, 421), state,
-                   toolkit) {
+                   QStringLiteral("Данные для расчета совместимости"), QSize(473, 421), toolkit) {
     Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 137));
     Bevel3 = AddBevel("Bevel3", QRect(8, 208, 457, 137));
     Bevel2 = AddBevel("Bevel2", QRect(8, 368, 241, 42));
@@ -345,15 +338,10 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
 }
 
 void TCompatibilityDialog::StartButtonClick() {
-    state_.Name1 = nameField->text();
-    state_.Name2 = secondNameField->text();
-    state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
 void TCompatibilityDialog::CancelButtonClick() {
-    state_.InputState = TInputState::isCancelled;
-    state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 

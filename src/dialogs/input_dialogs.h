@@ -13,7 +13,6 @@ namespace kvarelon {
 
 class TListChooserDialog;
 class TToolkit;
-struct TChartState;
 
 // A person's field group of an input dialog: name, day, month, birth year and hour.
 struct TPersonFields {
@@ -24,16 +23,20 @@ struct TPersonFields {
     TMaskEdit* Hour = nullptr;
 };
 
-// What the two input dialogs share: the state they report to, the list chooser they open,
-// taking a person from the list and adding one to it, and the target-year field refilled from
-// Year each time the dialog is shown.
+// What the two input dialogs share: the list chooser they open, taking a person from the list
+// and adding one to it, and the target-year field refilled each time the dialog is shown. The
+// answer is the dialog's result, Accepted for "Пуск" (or Enter), Rejected for "Отмена", Escape
+// and the close box, and the texts of its fields, which the request reads; the dialog writes
+// nothing of the chart.
 class TInputDialog : public TFixedDialog {
     Q_OBJECT
 public:
     // The chooser is created after the input dialogs and attached to them before any is shown.
     void AttachChooser(TListChooserDialog& chooser) { chooser_ = &chooser; }
 
-    // Sets the target-year field to Year, in decimal without leading zeros.
+    // The target year the next showings put into the target-year field.
+    void SetTargetYear(std::uint16_t year) { targetYear_ = year; }
+    // Sets the target-year field to the target year, in decimal without leading zeros.
     void FormShow();
 
     // The target year, "год  для расчета :".
@@ -41,7 +44,7 @@ public:
 
 protected:
     TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
-                 TChartState& state, TToolkit& toolkit);
+                 TToolkit& toolkit);
 
     TMaskEdit* AddMaskEdit(const char* name, TMaskEdit::TMask mask, QRect place,
                            const QString& text);
@@ -64,18 +67,18 @@ protected:
 
     void showEvent(QShowEvent* event) override;
 
-    TChartState& state_;
     TToolkit& toolkit_;
 
 private:
     TListChooserDialog* chooser_ = nullptr;
+    std::uint16_t targetYear_ = 0;
 };
 
 // "Данные для расчета биоритмов": one person and the target year for the biorhythm chart.
 class TBiorhythmDialog : public TInputDialog {
     Q_OBJECT
 public:
-    TBiorhythmDialog(TChartState& state, TToolkit& toolkit);
+    explicit TBiorhythmDialog(TToolkit& toolkit);
 
     TPersonFields Person() const {
         return {nameField, birthDayField, birthMonthField, birthYearField, birthHourField};
@@ -114,7 +117,7 @@ public:
 class TCompatibilityDialog : public TInputDialog {
     Q_OBJECT
 public:
-    TCompatibilityDialog(TChartState& state, TToolkit& toolkit);
+    explicit TCompatibilityDialog(TToolkit& toolkit);
 
     TPersonFields Person1() const {
         return {nameField, birthDayField, birthMonthField, birthYearField, birthHourField};

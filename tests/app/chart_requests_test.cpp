@@ -104,7 +104,7 @@ protected:
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 TEST_F(ChartRequests, BiorhythmChecksReportOnlyTheFirstFailure) {
@@ -441,7 +441,7 @@ TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
         TChartState freshState;
         TfmBior freshWindow(freshState, fresh);
         TBirthListDocument& freshList = freshWindow.ListDocument();
-        TDialogs freshDialogs(freshState, fresh, freshList);
+        TDialogs freshDialogs(fresh, freshList);
         freshWindow.AttachDialogs(freshDialogs.BiorhythmDialog, freshDialogs.CompatibilityDialog,
                                   freshDialogs.ListChooserDialog, freshDialogs.SavePromptDialog);
         freshList.ReplaceEntries({EncodeCp1251(QString::fromUtf8(row.Entry))});
@@ -679,7 +679,7 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
     TChartState state;
     TfmBior window(state, toolkit);
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs(state, toolkit, list);
+    TDialogs dialogs(toolkit, list);
     window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
                          dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     list.ReplaceEntries({EncodeCp1251(QStringLiteral("05.03.1980г, 10ч. Клён"))});

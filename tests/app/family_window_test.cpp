@@ -209,7 +209,7 @@ protected:
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 TEST_F(FamilyWindowTest, TheMenuItemWorksOnlyWhileAListIsOpen) {

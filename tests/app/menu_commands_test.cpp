@@ -379,8 +379,9 @@ TEST_F(MenuCommandsTest, PictureCommandsAreEnabledOnlyWithAChart) {
                            "exportCalendar"};
     for (const char* item : items)
         EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
-    state_.ChartMode = TChartMode::cmBiorhythm;
-    window_->RedrawChart();
+    TChartContent shown = window_->Chart().Content();
+    shown.ChartMode = TChartMode::cmBiorhythm;
+    window_->Chart().Show(shown);
     for (const char* item : items)
         EXPECT_TRUE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
 }

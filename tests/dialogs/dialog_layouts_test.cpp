@@ -1,6 +1,5 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
-#include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
 #include <QAbstractButton>
@@ -41,9 +40,8 @@ protected:
     }
 
     TFakeToolkit toolkit;
-    TChartState state;
     TBirthListDocument list;
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 QString TextOf(const QWidget& control) {
@@ -429,12 +427,11 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
 // centre itself over the parent, here in the screen's corner.
 TEST(OwnedDialogs, BelongToTheOwnerAndStayCentredOnTheScreen) {
     TFakeToolkit toolkit;
-    TChartState state;
     TBirthListDocument list;
     QWidget owner;
     owner.setGeometry(0, 0, 300, 200);
     owner.show();
-    TDialogs dialogs(state, toolkit, list, &owner);
+    TDialogs dialogs(toolkit, list, &owner);
     for (QDialog* dialog :
          std::initializer_list<QDialog*>{&dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog,
                                          &dialogs.ListChooserDialog, &dialogs.SavePromptDialog}) {
