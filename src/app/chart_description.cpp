@@ -12,12 +12,11 @@ namespace {
 // "Клён 15.3.1980г, 10ч": the chart's caption of a person, as it is read aloud.
 QString SpokenPerson(const QString& name, const TBirthData& birth) {
     const QString shownName = name.simplified();
-    return (shownName.isEmpty() ? QString() : shownName + u' ') +
-           QStringLiteral("%1.%2.%3г, %4ч")
-               .arg(birth.Day)
-               .arg(birth.Month)
-               .arg(birth.Year)
-               .arg(birth.Hour);
+    return (shownName.isEmpty() ? QString() : shownName + u' ') + QStringLiteral("%1.%2.%3г, %4ч")
+                                                                      .arg(birth.Day)
+                                                                      .arg(birth.Month)
+                                                                      .arg(birth.Year)
+                                                                      .arg(birth.Hour);
 }
 
 QString SpokenYear(std::uint16_t year) {

@@ -27,9 +27,9 @@ struct TMainMenuTargets {
 struct TMainMenuItems {
     QAction* SaveFile = nullptr;
     QAction* SaveFileAs = nullptr;
-    QAction* FamilyDays = nullptr;                              // while a list file is open
+    QAction* FamilyDays = nullptr;                           // while a list file is open
     std::vector<std::pair<TPalette, QAction*>> PaletteItems; // in the order of the menu
-    std::vector<QAction*> PictureItems;                         // the "Вывод" commands that need a chart
+    std::vector<QAction*> PictureItems; // the "Вывод" commands that need a chart
 };
 
 // Builds the main window's menu bar from its tables of rows: "Файл", "Вычисл", "Цвета",

@@ -91,23 +91,23 @@ public:
     void BirthMonthFieldClick();
     void BirthHourFieldClick();
 
-    QLabel* Label8 = nullptr;
+    QLabel* headingLabel = nullptr;
     QPushButton* fromListButton = nullptr;
     QPushButton* intoListButton = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QFrame* personFrame = nullptr;
+    QLabel* nameLabel = nullptr;
     TNameEdit* nameField = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* birthLabel = nullptr;
+    QLabel* birthDayLabel = nullptr;
+    QLabel* birthMonthLabel = nullptr;
+    QLabel* birthYearLabel = nullptr;
+    QLabel* birthHourLabel = nullptr;
     TMaskEdit* birthDayField = nullptr;   // day
     TMaskEdit* birthMonthField = nullptr; // month
     TMaskEdit* birthYearField = nullptr;  // birth year
     TMaskEdit* birthHourField = nullptr;  // hour
-    QFrame* Bevel2 = nullptr;
-    QLabel* Label2 = nullptr;
+    QFrame* targetYearFrame = nullptr;
+    QLabel* targetYearLabel = nullptr;
     QPushButton* startButton = nullptr;
     QPushButton* cancelButton = nullptr;
 };
@@ -138,37 +138,37 @@ public:
     void SecondBirthMonthFieldClick();
     void SecondBirthHourFieldClick();
 
-    QLabel* Label8 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* headingLabel = nullptr;
+    QFrame* firstPersonFrame = nullptr;
+    QLabel* firstPersonLabel = nullptr;
     QPushButton* firstFromListButton = nullptr;
     QPushButton* firstIntoListButton = nullptr;
     TNameEdit* nameField = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* birthLabel = nullptr;
+    QLabel* birthDayLabel = nullptr;
+    QLabel* birthMonthLabel = nullptr;
+    QLabel* birthYearLabel = nullptr;
+    QLabel* birthHourLabel = nullptr;
     TMaskEdit* birthDayField = nullptr;
     TMaskEdit* birthMonthField = nullptr;
     TMaskEdit* birthYearField = nullptr;
     TMaskEdit* birthHourField = nullptr;
-    QFrame* Bevel3 = nullptr;
-    QLabel* Label9 = nullptr;
+    QFrame* secondPersonFrame = nullptr;
+    QLabel* secondPersonLabel = nullptr;
     QPushButton* secondFromListButton = nullptr;
     QPushButton* secondIntoListButton = nullptr;
     TNameEdit* secondNameField = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* Label14 = nullptr;
+    QLabel* secondBirthLabel = nullptr;
+    QLabel* secondBirthDayLabel = nullptr;
+    QLabel* secondBirthMonthLabel = nullptr;
+    QLabel* secondBirthYearLabel = nullptr;
+    QLabel* secondBirthHourLabel = nullptr;
     TMaskEdit* secondBirthDayField = nullptr;
     TMaskEdit* secondBirthMonthField = nullptr;
     TMaskEdit* secondBirthYearField = nullptr;
     TMaskEdit* secondBirthHourField = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QLabel* Label2 = nullptr;
+    QFrame* targetYearFrame = nullptr;
+    QLabel* targetYearLabel = nullptr;
     QPushButton* startButton = nullptr;
     QPushButton* cancelButton = nullptr;
 };

@@ -48,9 +48,9 @@ std::vector<TMoment> ToldMoments(const QString& description) {
                        "интеллектуальный) ритм из (минуса в плюс|плюса в минус)"));
     std::vector<TMoment> moments;
     for (const QRegularExpressionMatch& match : moment.globalMatch(description)) {
-        const QDateTime day(QDate(match.captured(3).toInt(), match.captured(2).toInt(),
-                                  match.captured(1).toInt()),
-                            QTime(0, 0), Qt::UTC);
+        const QDateTime day(
+            QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt()),
+            QTime(0, 0), Qt::UTC);
         moments.push_back({match.captured(6), match.captured(7) == QStringLiteral("минуса в плюс"),
                            day.toSecsSinceEpoch() / 60 + match.captured(4).toInt() * 60 +
                                match.captured(5).toInt()});
@@ -66,8 +66,8 @@ std::vector<TMoment> WorkedMoments(QDate birthDay, int birthHour, int year) {
     const struct {
         const char* Name;
         double Period;
-    } rhythms[] = {{"физический", 23.688437}, {"эмоциональный", 28.426124},
-                   {"интеллектуальный", 33.163812}};
+    } rhythms[] = {
+        {"физический", 23.688437}, {"эмоциональный", 28.426124}, {"интеллектуальный", 33.163812}};
     const auto minuteOf = [](QDate day) {
         return QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() / 60.0;
     };
@@ -97,16 +97,17 @@ void ExpectSameMoments(const std::vector<TMoment>& told, const std::vector<TMome
     for (const char* rhythm : {"физический", "эмоциональный", "интеллектуальный"}) {
         const auto ofRhythm = [rhythm](const std::vector<TMoment>& moments) {
             std::vector<TMoment> kept;
-            std::copy_if(moments.begin(), moments.end(), std::back_inserter(kept),
-                         [rhythm](const TMoment& m) { return m.Rhythm == QString::fromUtf8(rhythm); });
+            std::copy_if(
+                moments.begin(), moments.end(), std::back_inserter(kept),
+                [rhythm](const TMoment& m) { return m.Rhythm == QString::fromUtf8(rhythm); });
             return kept;
         };
         const std::vector<TMoment> toldOf = ofRhythm(told);
         const std::vector<TMoment> workedOf = ofRhythm(worked);
         ASSERT_EQ(toldOf.size(), workedOf.size()) << rhythm;
         for (std::size_t i = 0; i < toldOf.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << rhythm << " moment " << i << " at minute "
-                                            << workedOf[i].Minute);
+            SCOPED_TRACE(testing::Message()
+                         << rhythm << " moment " << i << " at minute " << workedOf[i].Minute);
             EXPECT_EQ(toldOf[i].Rising, workedOf[i].Rising);
             EXPECT_LE(std::llabs(toldOf[i].Minute - workedOf[i].Minute), 1);
         }
