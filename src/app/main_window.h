@@ -76,8 +76,6 @@ public:
     // that the window shows without waiting for them.
     void AttachDialogs(std::function<TDialogs&()> create);
 
-    TChartState& State() { return state_; }
-    TToolkit& Toolkit() { return toolkit_; }
     // The birth-date list of the run, which the dialogs show and the file commands load and
     // save.
     TBirthListDocument& ListDocument() { return list_; }
