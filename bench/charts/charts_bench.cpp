@@ -22,7 +22,7 @@ void BM_DrawBiorhythmChart(benchmark::State& state) {
     kvarelon::TRecordingCanvas canvas;
     for (auto _ : state) {
         canvas.Clear();
-        kvarelon::DrawBiorhythmChart(chart, canvas, 2009, 1980, 3, 15, 10);
+        kvarelon::DrawBiorhythmChart(chart, canvas, 2009, {1980, 3, 15, 10});
         benchmark::DoNotOptimize(canvas.Ops().data());
     }
 }
@@ -34,7 +34,7 @@ void BM_DrawCompatibilityChart(benchmark::State& state) {
     kvarelon::TRecordingCanvas canvas;
     for (auto _ : state) {
         canvas.Clear();
-        kvarelon::DrawCompatibilityChart(chart, canvas, 2009, 1980, 3, 15, 10, 1982, 11, 2, 18);
+        kvarelon::DrawCompatibilityChart(chart, canvas, 2009, {1980, 3, 15, 10}, {1982, 11, 2, 18});
         benchmark::DoNotOptimize(canvas.Ops().data());
     }
 }

@@ -1,3 +1,4 @@
+#include "app/file_commands.h"
 #include "app/instances.h"
 #include "app/main_window.h"
 #include "app/unsaved_list_guard.h"
@@ -39,7 +40,7 @@ int RunMainWindow(QApplication& application) {
     std::optional<kvarelon::TDialogs> dialogs;
     fmBior.AttachDialogs([&]() -> kvarelon::TDialogs& {
         if (!dialogs)
-            dialogs.emplace(state, toolkit, fmBior.ListDocument(), &fmBior);
+            dialogs.emplace(toolkit, fmBior.ListDocument(), &fmBior);
         return *dialogs;
     });
     // An unsaved list outlives a signal, a logout, a lost window and a crash as a copy.
@@ -67,7 +68,7 @@ int RunMainWindow(QApplication& application) {
     const QStringList arguments = QApplication::arguments();
     for (const QString& argument : arguments.mid(1)) {
         if (kvarelon::IsListFileArgument(argument)) {
-            fmBior.OpenListFile(argument);
+            fmBior.Files().OpenListFile(argument);
             break;
         }
     }

@@ -35,11 +35,9 @@ void DrawBiorhythmLegend(const TChartPicture& picture, const TTableFrame& frame,
 } // namespace
 
 void DrawBiorhythmChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
-                        std::uint16_t birthYear, std::uint16_t birthMonth, std::uint16_t birthDay,
-                        std::uint16_t birthHour) {
+                        const TBirthData& birth) {
     TMonthDays monthDays;
-    const std::vector<TFlagMark> flags =
-        BiorhythmFlags(monthDays, {birthYear, birthMonth, birthDay, birthHour}, year);
+    const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, birth, year);
     const TTableFrame frame = DrawYearTable(picture, canvas, year);
     // Later flags cover earlier ones: all physical flags first, the intellectual ones last.
     for (const TFlagMark& flag : flags)

@@ -4,11 +4,11 @@
 #include "cli/critical_list.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
+#include "list/critical_events.h"
 #include "list/family_moments.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
 #include "rhythm/biorhythm_flags.h"
-#include "rhythm/critical_events.h"
 
 #include <QDateTime>
 #include <QDir>

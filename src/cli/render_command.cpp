@@ -188,30 +188,22 @@ TChartPicture PictureOf(const TRenderRequest& request) {
     picture.CellHeight = static_cast<std::uint16_t>(request.CellHeight);
     const TBirthData& first = request.First.Birth;
     const TBirthData& second = request.Second.Birth;
-    const QString firstCaption =
-        BirthCaption(request.First.Name, first.Day, first.Month, first.Year, first.Hour);
+    const QString firstCaption = BirthCaption(request.First.Name, first);
     if (request.Kind == TChartKind::Biorhythm) {
         picture.ChartMode = TChartMode::cmBiorhythm;
-        picture.BioYear = first.Year;
-        picture.BioMonth = first.Month;
-        picture.BioDay = first.Day;
-        picture.BioHour = first.Hour;
+        picture.BioBirth = first;
+        picture.BioName = request.First.Name;
         picture.BioCaption = firstCaption;
         picture.Today = request.MarkedToday;
         return picture;
     }
     picture.ChartMode = TChartMode::cmCompatibility;
-    picture.Year1 = first.Year;
-    picture.Year2 = second.Year;
-    picture.Month1 = first.Month;
-    picture.Month2 = second.Month;
-    picture.Day1 = first.Day;
-    picture.Day2 = second.Day;
-    picture.Hour1 = first.Hour;
-    picture.Hour2 = second.Hour;
+    picture.Birth1 = first;
+    picture.Birth2 = second;
+    picture.Name1 = request.First.Name;
+    picture.Name2 = request.Second.Name;
     picture.Caption1 = firstCaption;
-    picture.Caption2 =
-        BirthCaption(request.Second.Name, second.Day, second.Month, second.Year, second.Hour);
+    picture.Caption2 = BirthCaption(request.Second.Name, second);
     return picture;
 }
 

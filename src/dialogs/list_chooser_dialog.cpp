@@ -130,12 +130,14 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     : TFixedDialog(QStringLiteral("ListChooserDialog"), QStringLiteral("Выбор данных для расчета"),
                    QSize(670, 451)),
       list_(list) {
-    Bevel1 = AddBevel("Bevel1", QRect(544, 40, 121, 129));
-    Bevel3 = AddBevel("Bevel3", QRect(544, 192, 121, 78));
-    Bevel2 = AddBevel("Bevel2", QRect(544, 312, 121, 129));
+    sortFrame = AddBevel("sortFrame", QRect(544, 40, 121, 129));
+    deleteFrame = AddBevel("deleteFrame", QRect(544, 192, 121, 78));
+    answerFrame = AddBevel("answerFrame", QRect(544, 312, 121, 129));
 
-    Label1 = AddLabel("Label1", QStringLiteral("дата рождения"), QRect(16, 3, 98, 16));
-    Label2 = AddLabel("Label2", QStringLiteral("имя человека"), QRect(224, 3, 90, 16));
+    dateColumnLabel =
+        AddLabel("dateColumnLabel", QStringLiteral("дата рождения"), QRect(16, 3, 98, 16));
+    nameColumnLabel =
+        AddLabel("nameColumnLabel", QStringLiteral("имя человека"), QRect(224, 3, 90, 16));
 
     entriesList = new TListBox(this);
     entriesList->setObjectName(QStringLiteral("entriesList"));
@@ -145,12 +147,13 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     entriesList->setSelectionMode(QAbstractItemView::SingleSelection);
     entriesList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     entriesList->setUniformItemSizes(true);
-    entriesList->setItemDelegate(new TEntryColumnsDelegate(*entriesList, *Label1, *Label2));
+    entriesList->setItemDelegate(
+        new TEntryColumnsDelegate(*entriesList, *dateColumnLabel, *nameColumnLabel));
     entriesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     entriesList->installEventFilter(this);
 
-    Label3 = AddLabel("Label3", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
-    Label3->setFont(DialogFont(15, {.Bold = true}));
+    sortLabel = AddLabel("sortLabel", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
+    sortLabel->setFont(DialogFont(15, {.Bold = true}));
     sortByNameButton =
         AddButton("sortByNameButton", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
     sortByBirthdayButton =
@@ -158,9 +161,9 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     sortByAgeButton =
         AddButton("sortByAgeButton", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
     deleteButton = AddButton("deleteButton", QStringLiteral("Удалить"), QRect(552, 200, 105, 27));
-    Label4 =
-        AddLabel("Label4", QStringLiteral("удалить строку из списка"), QRect(552, 232, 105, 32));
-    Label4->setWordWrap(true);
+    deleteLabel = AddLabel("deleteLabel", QStringLiteral("удалить строку из списка"),
+                           QRect(552, 232, 105, 32));
+    deleteLabel->setWordWrap(true);
 
     chooseButton = AddButton("chooseButton", QStringLiteral("Выбрать"), QRect(552, 320, 106, 65));
     chooseButton->setFont(DialogFont(16, {.Bold = true}));

@@ -87,18 +87,18 @@ public:
     void SortByAgeButtonClick();      // sort by age, the oldest first
     void DeleteButtonClick();         // delete the selected entry
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* dateColumnLabel = nullptr;
+    QLabel* nameColumnLabel = nullptr;
     TListBox* entriesList = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label3 = nullptr;
+    QFrame* sortFrame = nullptr;
+    QLabel* sortLabel = nullptr;
     QPushButton* sortByNameButton = nullptr;
     QPushButton* sortByBirthdayButton = nullptr;
     QPushButton* sortByAgeButton = nullptr;
-    QFrame* Bevel3 = nullptr;
+    QFrame* deleteFrame = nullptr;
     QPushButton* deleteButton = nullptr;
-    QLabel* Label4 = nullptr;
-    QFrame* Bevel2 = nullptr;
+    QLabel* deleteLabel = nullptr;
+    QFrame* answerFrame = nullptr;
     QPushButton* chooseButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

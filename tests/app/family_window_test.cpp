@@ -206,7 +206,7 @@ protected:
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 TEST_F(FamilyWindowTest, TheMenuItemWorksOnlyWhileAListIsOpen) {
@@ -518,7 +518,8 @@ TEST_F(FamilyWindowTest, ADoubleClickDrawsThePersonsChartForThatYear) {
     EXPECT_EQ(state.Year, 2027);
     EXPECT_EQ(state.BioCaption, QStringLiteral("Берёза  2.11.1982г__18ч"));
     EXPECT_EQ(state.BioName, QStringLiteral("Берёза"));
-    EXPECT_EQ(std::tie(state.BioDay, state.BioMonth, state.BioYear, state.BioHour),
+    EXPECT_EQ(std::tie(state.BioBirth.Day, state.BioBirth.Month, state.BioBirth.Year,
+                       state.BioBirth.Hour),
               std::make_tuple(2, 11, 1982, 18));
     const TPersonFields fields = dialogs.BiorhythmDialog.Person();
     EXPECT_EQ(fields.Name->text(), QStringLiteral("Берёза"));

@@ -287,10 +287,10 @@ TEST_F(MenuCommandsTest, CommandsThatChangeThePictureRedrawIt) {
 TEST_F(MenuCommandsTest, TheNamePickerColoursTheCaptionLine) {
     state_.ChartMode = TChartMode::cmBiorhythm;
     state_.BioCaption = QStringLiteral("Клён 15.3.1980г, 10ч");
-    state_.BioYear = 1980;
-    state_.BioMonth = 3;
-    state_.BioDay = 15;
-    state_.BioHour = 10;
+    state_.BioBirth.Year = 1980;
+    state_.BioBirth.Month = 3;
+    state_.BioBirth.Day = 15;
+    state_.BioBirth.Hour = 10;
     state_.Year = 2009;
     const TColor chosen = Rgb(1, 2, 3);
     toolkit_.ColorAnswers.push_back(chosen);
@@ -379,8 +379,9 @@ TEST_F(MenuCommandsTest, PictureCommandsAreEnabledOnlyWithAChart) {
                            "exportCalendar"};
     for (const char* item : items)
         EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
-    state_.ChartMode = TChartMode::cmBiorhythm;
-    window_->RedrawChart();
+    TChartContent shown = window_->Chart().Content();
+    shown.ChartMode = TChartMode::cmBiorhythm;
+    window_->Chart().Show(shown);
     for (const char* item : items)
         EXPECT_TRUE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
 }

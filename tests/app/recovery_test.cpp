@@ -1,3 +1,4 @@
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/recovery_offer.h"
 #include "app/session_end.h"
@@ -43,7 +44,7 @@ struct TSessionStandIn : TSessionEnd {
 
 class Recovery : public ::testing::Test {
 protected:
-    Recovery() { window.AttachRecovery(copy); }
+    Recovery() { window.Files().AttachRecovery(copy); }
 
     QString Folder() const { return folder.filePath(QStringLiteral("state")); }
     QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }

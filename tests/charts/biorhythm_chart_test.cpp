@@ -152,7 +152,7 @@ protected:
 
 TEST_F(BiorhythmChart, DrawsTheTableThenEveryFlagThenTheLegend) {
     const std::size_t tableOps = TableOps(2009);
-    DrawBiorhythmChart(state, canvas, 2009, 1980, 3, 15, 10);
+    DrawBiorhythmChart(state, canvas, 2009, {1980, 3, 15, 10});
     TMonthDays monthDays;
     const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, {1980, 3, 15, 10}, 2009);
     const std::vector<TDrawOp>& ops = canvas.Ops();
@@ -172,7 +172,7 @@ TEST_F(BiorhythmChart, DrawsTheTableThenEveryFlagThenTheLegend) {
 }
 
 TEST_F(BiorhythmChart, LegendNamesTheRhythmsNextToSquaresOfTheirColours) {
-    DrawBiorhythmChart(state, canvas, 2009, 1980, 3, 15, 10);
+    DrawBiorhythmChart(state, canvas, 2009, {1980, 3, 15, 10});
     const std::vector<TDrawOp>& ops = canvas.Ops();
     ASSERT_GE(ops.size(), 7u);
     const auto legend = ops.end() - 7;
@@ -218,7 +218,7 @@ TEST_F(BiorhythmChart, LegendNamesTheRhythmsNextToSquaresOfTheirColours) {
 
 TEST_F(BiorhythmChart, LegendFrameIsThinBelowCellHeight23) {
     state.CellHeight = 22;
-    DrawBiorhythmChart(state, canvas, 2009, 1980, 3, 15, 10);
+    DrawBiorhythmChart(state, canvas, 2009, {1980, 3, 15, 10});
     const TDrawOp& frame = *(canvas.Ops().end() - 7);
     EXPECT_EQ(frame.Settings.PenColor, Rgb(170, 170, 170));
     EXPECT_EQ(frame.Settings.PenWidth, 1);

@@ -112,10 +112,10 @@ TEST_F(RenderTest, PictureIsTheChartOfTheGivenPeople) {
          [](TChartState& state) {
              state.ChartMode = TChartMode::cmBiorhythm;
              state.Year = 2009;
-             state.BioYear = 1980;
-             state.BioMonth = 3;
-             state.BioDay = 15;
-             state.BioHour = 10;
+             state.BioBirth.Year = 1980;
+             state.BioBirth.Month = 3;
+             state.BioBirth.Day = 15;
+             state.BioBirth.Hour = 10;
              state.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
          }},
         {"biorhythm without name and hour",
@@ -127,10 +127,10 @@ TEST_F(RenderTest, PictureIsTheChartOfTheGivenPeople) {
              state.CellHeight = 24;
              state.ChartMode = TChartMode::cmBiorhythm;
              state.Year = 2009;
-             state.BioYear = 2000;
-             state.BioMonth = 3;
-             state.BioDay = 5;
-             state.BioHour = 12;
+             state.BioBirth.Year = 2000;
+             state.BioBirth.Month = 3;
+             state.BioBirth.Day = 5;
+             state.BioBirth.Hour = 12;
              state.BioCaption = QStringLiteral("  5.3.2000г__12ч");
          }},
         {"compatibility in the current year",
@@ -139,14 +139,14 @@ TEST_F(RenderTest, PictureIsTheChartOfTheGivenPeople) {
          [](TChartState& state) {
              state.ChartMode = TChartMode::cmCompatibility;
              state.Year = 2026;
-             state.Year1 = 1980;
-             state.Month1 = 3;
-             state.Day1 = 15;
-             state.Hour1 = 12;
-             state.Year2 = 1985;
-             state.Month2 = 7;
-             state.Day2 = 2;
-             state.Hour2 = 0;
+             state.Birth1.Year = 1980;
+             state.Birth1.Month = 3;
+             state.Birth1.Day = 15;
+             state.Birth1.Hour = 12;
+             state.Birth2.Year = 1985;
+             state.Birth2.Month = 7;
+             state.Birth2.Day = 2;
+             state.Birth2.Hour = 0;
              state.Caption1 = QStringLiteral("Клён  15.3.1980г__12ч");
              state.Caption2 = QStringLiteral("  2.7.1985г__0ч");
          }},

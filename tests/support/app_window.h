@@ -59,7 +59,7 @@ struct TAppWindow {
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 } // namespace kvarelon
