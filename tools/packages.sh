@@ -19,6 +19,9 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
                # Outside readers of what the program writes: iCalendar files (also ical.js,
                # which npm fetches under node) and PDF pages.
                python3 python3-icalendar nodejs poppler-utils
+               # The calendar programs those files are imported into: khal, calcurse, KDE's
+               # KCalendarCore (a reader is built against it) and libical through GObject.
+               khal calcurse libkf5calendarcore-dev gir1.2-ical-3.0 python3-gi
                # A screen reader's view (AT-SPI) and the window manager's close request.
                at-spi2-core python3-pyatspi dbus wmctrl
                # The monkey journey's hang check: a ping the program answers from its event loop.
