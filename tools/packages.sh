@@ -22,6 +22,8 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
                # The calendar programs those files are imported into: khal, calcurse, KDE's
                # KCalendarCore (a reader is built against it) and libical through GObject.
                khal calcurse libkf5calendarcore-dev gir1.2-ical-3.0 python3-gi
+               # A spreadsheet that reads the CSV listings.
+               libreoffice-calc
                # A screen reader's view (AT-SPI) and the window manager's close request.
                at-spi2-core python3-pyatspi dbus wmctrl
                # The monkey journey's hang check: a ping the program answers from its event loop.

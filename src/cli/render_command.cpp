@@ -118,15 +118,25 @@ std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
     return QStringLiteral("неизвестная палитра «%1»: нужно %2").arg(value, PaletteWords(u" или "));
 }
 
+// The file of --output ("-" for standard output) and its format: the one --format names, or
+// else the file's extension; PNG for standard output.
 std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
-                                        const QCommandLineOption& option, TRenderRequest& request) {
+                                        const QCommandLineOption& option,
+                                        const QCommandLineOption& formatOption,
+                                        TRenderRequest& request) {
     if (!parser.isSet(option))
         return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
     request.OutputPath = parser.value(option);
-    const std::optional<TExportFormat> format = ExportFormatForPath(request.OutputPath);
+    const QString named = parser.isSet(formatOption)             ? u'.' + parser.value(formatOption)
+                          : IsStandardStream(request.OutputPath) ? QStringLiteral(".png")
+                                                                 : request.OutputPath;
+    const std::optional<TExportFormat> format = ExportFormatForPath(named);
     if (!format) {
-        return QStringLiteral("неизвестный формат файла «%1»: нужно расширение %2")
-            .arg(request.OutputPath, ExportSuffixList());
+        return (parser.isSet(formatOption)
+                    ? QStringLiteral("неизвестный формат «%1» в --format: нужно %2")
+                          .arg(parser.value(formatOption), ExportSuffixList().remove(u'.'))
+                    : QStringLiteral("неизвестный формат файла «%1»: нужно расширение %2")
+                          .arg(request.OutputPath, ExportSuffixList()));
     }
     request.Format = *format;
     return std::nullopt;
@@ -136,10 +146,12 @@ QString Usage() {
     return QStringLiteral(
                "Использование: kvarelon render bio --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
                "                       [--year YYYY] [--cell WxH] [--palette %1] --output FILE\n"
+               "                       [--format bmp|jpg|png|pdf]\n"
                "       kvarelon render compat --birth1 DD.MM.YYYY [--hour1 H] [--name1 NAME]\n"
                "                       --birth2 DD.MM.YYYY [--hour2 H] [--name2 NAME] [--year "
                "YYYY]\n"
-               "                       [--cell WxH] [--palette %1] --output FILE\n")
+               "                       [--cell WxH] [--palette %1] --output FILE\n"
+               "                       [--format bmp|jpg|png|pdf]\n")
         .arg(PaletteWords(u"|", QStringLiteral("|")));
 }
 
@@ -155,17 +167,15 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
                                  "клетки: для 20x30 это 784 x 450 точек.\n");
     if (!options.isEmpty())
         text += QStringLiteral("\nПараметры:\n") + OptionsHelp(options);
-    text += QStringLiteral("\n"
-                           "Формат файла выбирается по расширению: .bmp (24 бита на точку), "
-                           ".jpg или .jpeg\n"
-                           "(качество 90), .png; .pdf - страница A4 альбомной ориентации с той "
-                           "же\n"
-                           "картинкой в векторном виде (текст подписей можно искать и "
-                           "копировать).\n"
-                           "Даты проверяются так же, как в окне ввода; "
-                           "ошибки\n"
-                           "выводятся в поток ошибок, код выхода 2. Если файл не удалось "
-                           "записать, код 1.\n");
+    text += QStringLiteral(
+        "\n"
+        "Формат файла выбирается по расширению или параметром --format: .bmp (24 бита\n"
+        "на точку), .jpg или .jpeg (качество 90), .png; .pdf - страница A4 альбомной\n"
+        "ориентации с той же картинкой в векторном виде (текст подписей можно искать и\n"
+        "копировать). --output - выводит картинку в стандартный вывод (PNG, если\n"
+        "--format не задает другой формат).\n"
+        "Даты проверяются так же, как в окне ввода; ошибки выводятся в поток ошибок,\n"
+        "код выхода 2. Если файл не удалось записать, код 1.\n");
     return text;
 }
 
@@ -220,6 +230,13 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     if (!format.Page)
         picture.Pixels = DrawPixels(picture);
     const TEncodedImage file = format.Encode(picture);
+    if (IsStandardStream(request.OutputPath) && file.Ok()) {
+        return WriteBinaryOutput(
+                   out, err,
+                   [&](QIODevice& device) { return device.write(file.Bytes) == file.Bytes.size(); })
+                   ? StatusOk
+                   : StatusNotWritten;
+    }
     const TFailure failure =
         file.Ok() ? WriteWholeFile(request.OutputPath, file.Bytes) : file.Failure;
     if (!failure.Ok()) {
@@ -245,13 +262,14 @@ struct TRenderOptions {
     QCommandLineOption Cell;
     QCommandLineOption Palette;
     QCommandLineOption Output;
+    QCommandLineOption Format;
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All(bool bio) const {
         QList<QCommandLineOption> options{First.Birth, First.Hour, First.Name};
         if (!bio)
             options << Second.Birth << Second.Hour << Second.Name;
-        options << Year << Cell << Palette << Output << Help;
+        options << Year << Cell << Palette << Output << Format << Help;
         return options;
     }
 };
@@ -273,8 +291,13 @@ TRenderOptions RenderOptions(bool bio) {
                                                  QStringLiteral(" (по умолчанию)"))),
                            PaletteWords(u"|", QStringLiteral("|"))),
         QCommandLineOption(QStringLiteral("output"),
-                           QStringLiteral("Файл картинки (обязательно); формат по расширению."),
+                           QStringLiteral("Файл картинки (обязательно); формат по расширению; "
+                                          "- - стандартный вывод."),
                            QStringLiteral("FILE")),
+        QCommandLineOption(QStringLiteral("format"),
+                           QStringLiteral("Формат вместо расширения (для --output - по "
+                                          "умолчанию png)."),
+                           QStringLiteral("bmp|jpg|png|pdf")),
         HelpOption(),
     };
 }
@@ -293,7 +316,7 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
     if (!error)
         error = ReadPaletteOption(parser, options.Palette, request);
     if (!error)
-        error = ReadOutputOption(parser, options.Output, request);
+        error = ReadOutputOption(parser, options.Output, options.Format, request);
     if (!error) {
         const TBirthData& one = request.First.Birth;
         const TBirthData& two = request.Second.Birth;
