@@ -30,6 +30,8 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
                python3-xlib
                # The desktop's validators and the Debian package's tools.
                desktop-file-utils appstream shared-mime-info man-db dpkg-dev lintian
+               # The shell's completion loader, which finds the installed completion.
+               bash-completion
                # GNOME's Qt theme (light and dark Adwaita come with GTK 3 itself).
                qt6-gtk-platformtheme
                # The stacks of a program that a journey finds still running when it should end.
