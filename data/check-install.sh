@@ -54,6 +54,18 @@ registered=$(XDG_DATA_DIRS="$root/usr/share" bash -c \
      complete -p kvarelon') || fail "bash-completion does not find the completion"
 [ "$registered" = "complete -F _kvarelon kvarelon" ] || fail "completion registered as $registered"
 
+# Debian's own files are the package's alone.
+for file in share/doc/kvarelon/changelog.Debian.gz share/lintian; do
+    [ ! -e "$root/usr/$file" ] || fail "$file is installed, but only the Debian package has it"
+done
+
+# The manual page names the example list where this install put it.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$root/usr/share/man/man1/kvarelon.1.gz" 2>/dev/null)
+grep -qF "$root/usr/share/doc/kvarelon/examples/family.brm" <<<"$page" ||
+    fail "the manual page does not name $root/usr/share/doc/kvarelon/examples/family.brm"
+! grep -q "/usr/share/doc" <<<"${page//$root\/usr\/share\/doc/}" ||
+    fail "the manual page names /usr/share/doc, where this install put nothing"
+
 # The manual page formats without warnings.
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \
     "$root/usr/share/man/man1/kvarelon.1.gz" 2>&1 >/dev/null)

@@ -41,6 +41,9 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
 if ! command -v npm >/dev/null 2>&1; then
     TEST_PACKAGES+=(npm)
 fi
+# packaging/build-deb: Debian's build flags and the package's library dependencies
+# (dpkg-buildflags and dpkg-shlibdeps, run by CPack on the files that file(1) finds to be ELF).
+PACKAGE_PACKAGES=(dpkg-dev file)
 # bench/run: Google Benchmark, the locale sources for sort(1) in ru_RU.UTF-8, cjpeg, and GNU
 # time for a program's own peak memory.
 BENCH_PACKAGES=(libbenchmark-dev locales libjpeg-turbo-progs time
