@@ -9,7 +9,8 @@
 namespace kvarelon {
 
 // "kvarelon render bio|compat ...": draws a chart into a BMP, JPEG, PNG or PDF file without a
-// window, as the export of a main window with the chosen cells would write it. arguments start
+// window (or onto standard output for "--output -"), as the export of a main window with the
+// chosen cells would write it. arguments start
 // with the program name, then "render"; currentYear is the target year when --year is not
 // given; listings go to out and messages to err. Creates an offscreen GUI application for the
 // time of the command when there is no application yet. Returns the exit status: 0 when the
