@@ -1,10 +1,18 @@
 #include "cli/critical_list.h"
 
+#include "cli/cli_values.h"
 #include "list/birth_entry.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
+#include "platform/file_errors.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdint>
@@ -55,7 +63,33 @@ std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
     return family;
 }
 
+// Reads the list at path: standard input for "-", a pipe (bash's <(command) too) as it comes,
+// and anything else as the list reader reads a file (which refuses what is no regular file,
+// since the window would later save over it).
+TListReadResult ReadListSource(const QString& path) {
+    QFile file;
+    struct stat status {};
+    errno = 0;
+    if (IsStandardStream(path)) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            return {Failed(TFailureKind::InputOutput), {}};
+    } else if (::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+               S_ISFIFO(status.st_mode)) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {DiagnoseFileFailure(path, TFileAccess::Read, errno), {}};
+    } else {
+        return ReadListFile(path);
+    }
+    return ReadListDevice(file);
+}
+
 } // namespace
+
+QString ListSourceName(const QString& path) {
+    return IsStandardStream(path) ? QStringLiteral("стандартный ввод")
+                                  : QDir::toNativeSeparators(path);
+}
 
 // The people of a list file with their captions. Every line the list or the birth checks do
 // not take is reported on err in one line that names the file and the line, and left out; so
@@ -63,8 +97,8 @@ std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
 // same events with the same UIDs).
 std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, const QString& prefix,
                                                      QTextStream& err) {
-    const QString file = QDir::toNativeSeparators(path);
-    const TListReadResult read = ReadListFile(path);
+    const QString file = ListSourceName(path);
+    const TListReadResult read = ReadListSource(path);
     if (!read.Status.Ok()) {
         err << prefix
             << QStringLiteral("список «%1» не прочитан: %2").arg(file, read.Status.Reason())

@@ -1,39 +1,21 @@
 #include "cli/days_render.h"
 
 #include "charts/days_picture.h"
+#include "cli/picture_file.h"
 #include "list/birth_checks.h"
 #include "platform/export_formats.h"
-#include "platform/file_errors.h"
 #include "state/palette.h"
-
-#include <span>
 
 namespace kvarelon {
 
 namespace {
 
-const QString DaysRenderPrefix = QStringLiteral("kvarelon render: ");
-
-// "normal|dark" or "normal или dark", with a note after the first, the default.
-QString PaletteNames(const QString& last, const QString& others,
-                     const QString& afterDefault = QString()) {
-    QString names;
-    const std::span<const TPaletteEntry> palettes = Palettes();
-    for (std::size_t i = 0; i < palettes.size(); ++i) {
-        if (i > 0)
-            names += i + 1 == palettes.size() ? last : others;
-        names += palettes[i].Name;
-        if (i == 0)
-            names += afterDefault;
-    }
-    return names;
-}
-
 QString DaysRenderHelp(const QList<QCommandLineOption>& options) {
     return QStringLiteral("Использование: kvarelon render days --birth DD.MM.YYYY [--hour H] "
                           "[--name NAME]\n"
                           "                       [--from YYYY-MM-DD] [--count N] [--palette %1]\n"
-                          "                       [--mark-today] --output FILE\n"
+                          "                       [--mark-today] --output FILE [--format "
+                          "bmp|jpg|png|pdf]\n"
                           "\n"
                           "Рисует ритмы по дням в файл картинки 800 x 500 точек: три кривые "
                           "за --count дней\n"
@@ -43,11 +25,12 @@ QString DaysRenderHelp(const QList<QCommandLineOption>& options) {
                           "затенены.\n"
                           "\n"
                           "Параметры:\n")
-               .arg(PaletteNames(QStringLiteral("|"), QStringLiteral("|"))) +
+               .arg(PaletteWords(u"|", QStringLiteral("|"))) +
            OptionsHelp(options) +
            QStringLiteral("\n"
-                          "Формат файла выбирается по расширению: .bmp, .jpg или .jpeg, .png, "
-                          ".pdf.\n"
+                          "Формат файла выбирается по расширению или параметром --format: "
+                          ".bmp, .jpg или .jpeg,\n"
+                          ".png, .pdf; --output - выводит картинку в стандартный вывод.\n"
                           "Без --mark-today картинка не зависит от часов компьютера (если задан "
                           "--from).\n"
                           "Ошибки выводятся в поток ошибок, код выхода 2. Если файл не удалось "
@@ -59,58 +42,25 @@ struct TDaysRenderOptions {
     QCommandLineOption Palette;
     QCommandLineOption MarkToday;
     QCommandLineOption Output;
+    QCommandLineOption Format;
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All() const {
         return {Days.Person.Birth, Days.Person.Hour, Days.Person.Name, Days.From, Days.Count,
-                Palette,           MarkToday,        Output,           Help};
+                Palette,           MarkToday,        Output,           Format,    Help};
     }
 };
 
 TDaysRenderOptions DaysRenderOptions() {
     return {
         DaysOptions(QStringLiteral("Имя для подписи на картинке."), MostDrawnDays),
-        QCommandLineOption(QStringLiteral("palette"),
-                           QStringLiteral("Палитра: %1.")
-                               .arg(PaletteNames(QStringLiteral(" или "), QStringLiteral(", "),
-                                                 QStringLiteral(" (по умолчанию)"))),
-                           PaletteNames(QStringLiteral("|"), QStringLiteral("|"))),
+        PaletteOption(),
         QCommandLineOption(QStringLiteral("mark-today"),
                            QStringLiteral("Отметить сегодняшний день рамкой и линией.")),
-        QCommandLineOption(QStringLiteral("output"),
-                           QStringLiteral("Файл картинки (обязательно); формат по расширению."),
-                           QStringLiteral("FILE")),
+        OutputOption(),
+        FormatOption(),
         HelpOption(),
     };
-}
-
-// The palette, the output file and its format; the error text when one is wrong.
-std::optional<QString> ReadPictureOptions(const QCommandLineParser& parser,
-                                          const TDaysRenderOptions& options, TPalette& palette,
-                                          QString& path, TExportFormat& format) {
-    if (parser.isSet(options.Palette)) {
-        const QString value = parser.value(options.Palette);
-        bool known = false;
-        for (const TPaletteEntry& entry : Palettes()) {
-            if (value == entry.Name) {
-                palette = entry.Id;
-                known = true;
-            }
-        }
-        if (!known)
-            return QStringLiteral("неизвестная палитра «%1»: нужно %2")
-                .arg(value, PaletteNames(QStringLiteral(" или "), QStringLiteral(", ")));
-    }
-    if (!parser.isSet(options.Output))
-        return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
-    path = parser.value(options.Output);
-    const std::optional<TExportFormat> found = ExportFormatForPath(path);
-    if (!found) {
-        return QStringLiteral("неизвестный формат файла «%1»: нужно расширение %2")
-            .arg(path, ExportSuffixList());
-    }
-    format = *found;
-    return std::nullopt;
 }
 
 } // namespace
@@ -147,14 +97,15 @@ int RenderDaysCommand(const QStringList& arguments, QTextStream& out, QTextStrea
 
     TDaysRequest request;
     TPalette palette = Palettes().front().Id;
-    QString path;
-    TExportFormat format = TExportFormat::Png;
+    TPictureFile file;
     std::optional<QString> error =
         ReadDaysRequest(parser, options.Days, today, MostDrawnDays, request);
     if (!error)
-        error = ReadPictureOptions(parser, options, palette, path, format);
+        error = ReadPaletteOption(parser, options.Palette, palette);
+    if (!error)
+        error = ReadPictureFileOptions(parser, options.Output, options.Format, file);
     if (error) {
-        err << DaysRenderPrefix << *error << '\n';
+        err << RenderPrefix << *error << '\n';
         return StatusBadInput;
     }
 
@@ -162,27 +113,10 @@ int RenderDaysCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     ApplyPalette(colours, palette);
     const TDaysPicture days = DaysPictureOf(
         request, colours, parser.isSet(options.MarkToday) ? std::optional(today) : std::nullopt);
-    TExportPicture picture{DaysPictureSize, colours.BackColor, QStringLiteral("Кварелон"),
-                           [&](TCanvas& canvas) { DrawDaysPicture(days, canvas, DaysPictureSize); },
-                           QImage()};
-    const TExportFormatRow& row = ExportFormatRow(format);
-    if (!row.Page)
-        picture.Pixels = DrawPixels(picture);
-    const TEncodedImage file = row.Encode(picture);
-    const TFailure failure = file.Ok() ? WriteWholeFile(path, file.Bytes) : file.Failure;
-    if (!failure.Ok()) {
-        err << DaysRenderPrefix
-            << (row.Page ? QStringLiteral("PDF не сохранен в файл %1: %2\n")
-                         : QStringLiteral("картинка не сохранена в файл %1: %2\n"))
-                   .arg(path, failure.Reason());
-        return StatusNotWritten;
-    }
-    out << (row.Page ? QStringLiteral("страница PDF с картинкой %1 x %2 сохранена в %3\n")
-                     : QStringLiteral("картинка %1 x %2 сохранена в %3\n"))
-               .arg(DaysPictureSize.width())
-               .arg(DaysPictureSize.height())
-               .arg(path);
-    return StatusOk;
+    return WritePictureFile(
+        {DaysPictureSize, colours.BackColor, QStringLiteral("Кварелон"),
+         [&](TCanvas& canvas) { DrawDaysPicture(days, canvas, DaysPictureSize); }, QImage()},
+        file, out, err);
 }
 
 } // namespace kvarelon

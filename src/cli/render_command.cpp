@@ -3,9 +3,9 @@
 #include "charts/redraw.h"
 #include "cli/cli_values.h"
 #include "cli/days_render.h"
+#include "cli/picture_file.h"
 #include "list/birth_checks.h"
 #include "platform/export_formats.h"
-#include "platform/file_errors.h"
 #include "platform/fonts.h"
 #include "rhythm/calendar.h"
 #include "state/chart_state.h"
@@ -13,7 +13,6 @@
 #include "state/picture_size.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -21,7 +20,6 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 
 namespace kvarelon {
 
@@ -29,8 +27,6 @@ namespace {
 
 // Largest cell side accepted, in pixels; 200 x 200 cells make a picture of 8014 x 3183.
 constexpr int LargestCell = 200;
-
-const QString RenderPrefix = QStringLiteral("kvarelon render: ");
 
 enum class TChartKind { Biorhythm, Compatibility };
 
@@ -48,8 +44,7 @@ struct TRenderRequest {
     int CellHeight = 30;
     QDate MarkedToday; // the day whose cell is framed; null frames none
     TPalette Palette = TPalette::Normal;
-    QString OutputPath;
-    TExportFormat Format = TExportFormat::Png;
+    TPictureFile File;
 };
 
 std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPersonOptions& options,
@@ -89,63 +84,19 @@ std::optional<QString> ReadCellOption(const QCommandLineParser& parser,
     return std::nullopt;
 }
 
-// The palettes' command-line words: "normal или dark" for the separator " или " before the last
-// word (", " before the others), "normal|dark" for "|".
-QString PaletteWords(QStringView last, const QString& others = QStringLiteral(", "),
-                     const QString& afterDefault = QString()) {
-    QString words;
-    const std::span<const TPaletteEntry> palettes = Palettes();
-    for (std::size_t i = 0; i < palettes.size(); ++i) {
-        if (i > 0)
-            words += i + 1 == palettes.size() ? last.toString() : others;
-        words += palettes[i].Name;
-        if (i == 0)
-            words += afterDefault;
-    }
-    return words;
-}
-
-std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
-                                         const QCommandLineOption& option,
-                                         TRenderRequest& request) {
-    if (!parser.isSet(option))
-        return std::nullopt;
-    const QString value = parser.value(option);
-    for (const TPaletteEntry& entry : Palettes()) {
-        if (value == entry.Name) {
-            request.Palette = entry.Id;
-            return std::nullopt;
-        }
-    }
-    return QStringLiteral("неизвестная палитра «%1»: нужно %2").arg(value, PaletteWords(u" или "));
-}
-
-std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
-                                        const QCommandLineOption& option, TRenderRequest& request) {
-    if (!parser.isSet(option))
-        return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
-    request.OutputPath = parser.value(option);
-    const std::optional<TExportFormat> format = ExportFormatForPath(request.OutputPath);
-    if (!format) {
-        return QStringLiteral("неизвестный формат файла «%1»: нужно расширение %2")
-            .arg(request.OutputPath, ExportSuffixList());
-    }
-    request.Format = *format;
-    return std::nullopt;
-}
-
 QString Usage() {
     return QStringLiteral(
                "Использование: kvarelon render bio --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
                "                       [--year YYYY] [--cell WxH] [--palette %1] [--mark-today]\n"
-               "                       --output FILE\n"
+               "                       --output FILE [--format bmp|jpg|png|pdf]\n"
                "       kvarelon render compat --birth1 DD.MM.YYYY [--hour1 H] [--name1 NAME]\n"
                "                       --birth2 DD.MM.YYYY [--hour2 H] [--name2 NAME] [--year "
                "YYYY]\n"
                "                       [--cell WxH] [--palette %1] --output FILE\n"
+               "                       [--format bmp|jpg|png|pdf]\n"
                "       kvarelon render days --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
                "                       [--from YYYY-MM-DD] [--count N] [--palette %1]\n"
-               "                       [--mark-today] --output FILE\n")
+               "                       [--mark-today] --output FILE [--format bmp|jpg|png|pdf]\n")
         .arg(PaletteWords(u"|", QStringLiteral("|")));
 }
 
@@ -164,17 +115,15 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
                                  "сегодняшний день.\n");
     if (!options.isEmpty())
         text += QStringLiteral("\nПараметры:\n") + OptionsHelp(options);
-    text += QStringLiteral("\n"
-                           "Формат файла выбирается по расширению: .bmp (24 бита на точку), "
-                           ".jpg или .jpeg\n"
-                           "(качество 90), .png; .pdf - страница A4 альбомной ориентации с той "
-                           "же\n"
-                           "картинкой в векторном виде (текст подписей можно искать и "
-                           "копировать).\n"
-                           "Даты проверяются так же, как в окне ввода; "
-                           "ошибки\n"
-                           "выводятся в поток ошибок, код выхода 2. Если файл не удалось "
-                           "записать, код 1.\n");
+    text += QStringLiteral(
+        "\n"
+        "Формат файла выбирается по расширению или параметром --format: .bmp (24 бита\n"
+        "на точку), .jpg или .jpeg (качество 90), .png; .pdf - страница A4 альбомной\n"
+        "ориентации с той же картинкой в векторном виде (текст подписей можно искать и\n"
+        "копировать). --output - выводит картинку в стандартный вывод (PNG, если\n"
+        "--format не задает другой формат).\n"
+        "Даты проверяются так же, как в окне ввода; ошибки выводятся в поток ошибок,\n"
+        "код выхода 2. Если файл не удалось записать, код 1.\n");
     return text;
 }
 
@@ -214,29 +163,11 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     // A main window of this outer size on a classic frame, exported from the menu.
     const QSize outer = OuterSizeForCells(request.CellWidth, request.CellHeight);
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    TExportPicture picture{ExportedPictureSize(outer),
-                           Rgb(window.red(), window.green(), window.blue()),
-                           QStringLiteral("Кварелон"),
-                           [&](TCanvas& canvas) { RedrawChart(chart, canvas, outer); }, QImage()};
-    const TExportFormatRow& format = ExportFormatRow(request.Format);
-    if (!format.Page)
-        picture.Pixels = DrawPixels(picture);
-    const TEncodedImage file = format.Encode(picture);
-    const TFailure failure =
-        file.Ok() ? WriteWholeFile(request.OutputPath, file.Bytes) : file.Failure;
-    if (!failure.Ok()) {
-        err << RenderPrefix
-            << (format.Page ? QStringLiteral("PDF не сохранен в файл %1: %2\n")
-                            : QStringLiteral("картинка не сохранена в файл %1: %2\n"))
-                   .arg(request.OutputPath, failure.Reason());
-        return StatusNotWritten;
-    }
-    out << (format.Page ? QStringLiteral("страница PDF с картинкой %1 x %2 сохранена в %3\n")
-                        : QStringLiteral("картинка %1 x %2 сохранена в %3\n"))
-               .arg(picture.Size.width())
-               .arg(picture.Size.height())
-               .arg(request.OutputPath);
-    return StatusOk;
+    return WritePictureFile({ExportedPictureSize(outer),
+                             Rgb(window.red(), window.green(), window.blue()),
+                             QStringLiteral("Кварелон"),
+                             [&](TCanvas& canvas) { RedrawChart(chart, canvas, outer); }, QImage()},
+                            request.File, out, err);
 }
 
 // The options of "render" for one kind of chart, in the order the help lists them.
@@ -248,6 +179,7 @@ struct TRenderOptions {
     QCommandLineOption Palette;
     QCommandLineOption MarkToday; // the biorhythm chart's only
     QCommandLineOption Output;
+    QCommandLineOption Format;
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All(bool bio) const {
@@ -257,7 +189,7 @@ struct TRenderOptions {
         options << Year << Cell << Palette;
         if (bio)
             options << MarkToday;
-        options << Output << Help;
+        options << Output << Format << Help;
         return options;
     }
 };
@@ -273,16 +205,11 @@ TRenderOptions RenderOptions(bool bio) {
             QStringLiteral("cell"),
             QStringLiteral("Размер клетки в точках, ШИРИНАxВЫСОТА (по умолчанию 20x30)."),
             QStringLiteral("WxH")),
-        QCommandLineOption(QStringLiteral("palette"),
-                           QStringLiteral("Палитра: %1.")
-                               .arg(PaletteWords(u" или ", QStringLiteral(", "),
-                                                 QStringLiteral(" (по умолчанию)"))),
-                           PaletteWords(u"|", QStringLiteral("|"))),
+        PaletteOption(),
         QCommandLineOption(QStringLiteral("mark-today"),
                            QStringLiteral("Обвести рамкой сегодняшний день, если он в этом году.")),
-        QCommandLineOption(QStringLiteral("output"),
-                           QStringLiteral("Файл картинки (обязательно); формат по расширению."),
-                           QStringLiteral("FILE")),
+        OutputOption(),
+        FormatOption(),
         HelpOption(),
     };
 }
@@ -300,9 +227,9 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
     if (!error)
         error = ReadCellOption(parser, options.Cell, request);
     if (!error)
-        error = ReadPaletteOption(parser, options.Palette, request);
+        error = ReadPaletteOption(parser, options.Palette, request.Palette);
     if (!error)
-        error = ReadOutputOption(parser, options.Output, request);
+        error = ReadPictureFileOptions(parser, options.Output, options.Format, request.File);
     if (!error && bio && parser.isSet(options.MarkToday))
         request.MarkedToday = today;
     if (!error) {

@@ -99,9 +99,15 @@ std::vector<TRow> CsvRows(const QString& csv) {
         EXPECT_EQ(f.size(), 7) << line.toStdString();
         if (f.size() != 7)
             continue;
-        const QStringList ymd = f[5].split(u'-');
-        rows.push_back({ymd.value(2) + u'.' + ymd.value(1) + u'.' + ymd.value(0) + u' ' + f[6],
-                        f[0], rhythms.value(f[1]),
+        // The CSV's date and time are a calendar's: a moment that the chart keeps at 24:00 of
+        // its month's last day is 00:00 of the next month there, which the window shows as the
+        // chart does.
+        const QDate date = QDate::fromString(f[5], Qt::ISODate);
+        const bool monthEnd = date.month() != f[3].toInt();
+        const QString when = monthEnd ? date.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")) +
+                                            QStringLiteral(" 24:00")
+                                      : date.toString(QStringLiteral("dd.MM.yyyy")) + u' ' + f[6];
+        rows.push_back({when, f[0], rhythms.value(f[1]),
                         f[2] == QStringLiteral("1") ? QStringLiteral("из минуса в плюс")
                                                     : QStringLiteral("из плюса в минус")});
     }

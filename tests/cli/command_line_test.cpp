@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,99 @@ TEST(CriticalCommand, ReadableTableIsRussian) {
     EXPECT_TRUE(run.Output.contains(QStringLiteral("интеллектуальный")));
 }
 
+// Born at 00:00 of 1 February: every rhythm starts at that moment, which the chart places at
+// the very end of January. The CSV keeps the chart's month and day position and gives the
+// calendar's date and time; the table to read shows the chart's 31 January at 24:00.
+TEST(CriticalCommand, TheEndOfAMonthIsTheNextDaysMidnightInTheCsv) {
+    const TRun csv = RunKvarelon(QStringLiteral("critical --birth 01.02.2009 --hour 0 --csv"));
+    ASSERT_EQ(csv.Status, 0);
+    for (const char* rhythm : {"physical", "emotional", "intellectual"})
+        EXPECT_TRUE(csv.OutputLines().contains(QString::fromLatin1(rhythm) +
+                                               QStringLiteral(",1,1,31.000000,2009-02-01,00:00")))
+            << rhythm;
+    EXPECT_FALSE(csv.Output.contains(QStringLiteral("24:00")));
+    const TRun table = RunKvarelon(QStringLiteral("critical --birth 01.02.2009 --hour 0"));
+    EXPECT_TRUE(table.Output.contains(
+        QRegularExpression(QStringLiteral("физический\\s+из - в \\+\\s+31\\.01\\.2009\\s+24:00"))));
+}
+
+// --csv-bom is the CSV behind a UTF-8 byte-order mark, for a spreadsheet to know the encoding.
+TEST(CriticalCommand, CsvBomPutsTheByteOrderMarkInFront) {
+    const QString request = QStringLiteral("critical --birth 15.03.1980 --hour 10 --name Клён");
+    const TRun plain = RunKvarelon(request + QStringLiteral(" --csv"));
+    const TRun marked = RunKvarelon(request + QStringLiteral(" --csv-bom"));
+    ASSERT_EQ(marked.Status, 0);
+    EXPECT_EQ(marked.Output, QChar(0xFEFF) + plain.Output);
+    EXPECT_EQ(RunKvarelon(request + QStringLiteral(" --csv --csv-bom")).Output, marked.Output);
+}
+
+// With --name the one person's CSV has the person column of a list's CSV, with the caption a
+// list line of the same person gets there, and the same moments.
+TEST(CriticalCommand, ANameGivesThePersonColumnOfAList) {
+    QTemporaryDir folder;
+    const QString list = folder.filePath(QStringLiteral("one.brm"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("15.03.1980\xe3, 10\xf7. \xca\xeb\xb8\xed\r\n"); // "Клён" in Windows-1251
+    file.close();
+    const TRun listed = RunKvarelon(QStringLiteral("critical --list %1 --csv").arg(list));
+    const TRun named =
+        RunKvarelon(QStringLiteral("critical --birth 15.03.1980 --hour 10 --name Клён --csv"));
+    ASSERT_EQ(named.Status, 0) << named.Errors.toStdString();
+    QStringList listedLines = listed.OutputLines();
+    QStringList namedLines = named.OutputLines();
+    ASSERT_GT(namedLines.size(), 70);
+    EXPECT_EQ(namedLines.first(), QStringLiteral("person,rhythm,crossing,month,day_pos,date,time"));
+    EXPECT_TRUE(namedLines[1].startsWith(QStringLiteral("Клён  15.3.1980г__10ч,physical,")));
+    // The list is in time order, the one person in the chart's drawing order.
+    listedLines.sort();
+    namedLines.sort();
+    EXPECT_EQ(namedLines, listedLines);
+    const TRun table =
+        RunKvarelon(QStringLiteral("critical --birth 15.03.1980 --hour 10 --name Клён"));
+    EXPECT_TRUE(table.Output.startsWith(
+        QStringLiteral("Критические дни 2009 года; Клён, рождение 15.03.1980 в 10 ч.\n")));
+}
+
+// With --ics the command says in one line where the calendar went and how many events it
+// holds; the listing comes only with --print or --csv, and then without that line.
+TEST(CriticalCommand, ACalendarFileIsReportedInOneLine) {
+    QTemporaryDir folder;
+    const QString calendar = folder.filePath(QStringLiteral("year.ics"));
+    const QString person = QStringLiteral("critical --birth 15.03.1980 --hour 10");
+    const TRun csv = RunKvarelon(person + QStringLiteral(" --csv"));
+    const TRun table = RunKvarelon(person);
+    const qsizetype events = csv.OutputLines().size() - 1;
+    ASSERT_EQ(events, 77);
+
+    const TRun written = RunKvarelon(person + QStringLiteral(" --ics ") + calendar);
+    EXPECT_EQ(written.Status, 0);
+    EXPECT_EQ(written.Output,
+              QStringLiteral("календарь из 77 событий записан в файл %1\n").arg(calendar));
+    QFile file(calendar);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("BEGIN:VEVENT"), events);
+    EXPECT_EQ(RunKvarelon(person + QStringLiteral(" --ics ") + calendar + QStringLiteral(" --csv"))
+                  .Output,
+              csv.Output);
+    EXPECT_EQ(
+        RunKvarelon(person + QStringLiteral(" --ics ") + calendar + QStringLiteral(" --print"))
+            .Output,
+        table.Output);
+
+    const QString list = folder.filePath(QStringLiteral("two.brm"));
+    QFile two(list);
+    ASSERT_TRUE(two.open(QIODevice::WriteOnly));
+    two.write("15.03.1980\xe3, 10\xf7. A\r\n02.11.1982\xe3, 18\xf7. B\r\n");
+    two.close();
+    const QString family = QStringLiteral("critical --list %1").arg(list);
+    const qsizetype moments =
+        RunKvarelon(family + QStringLiteral(" --csv")).OutputLines().size() - 1;
+    EXPECT_EQ(
+        RunKvarelon(family + QStringLiteral(" --ics ") + calendar).Output,
+        QStringLiteral("календарь из %1 событий записан в файл %2\n").arg(moments).arg(calendar));
+}
+
 TEST(CompatCommand,
      Births15March1980At10hAnd2November1982At18hGivePercentagesOffsetsAndDirections) {
     const TRun run = RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --csv"));
@@ -168,8 +263,9 @@ TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
     // 2009, is 1.2534682 days into 2010, and its bar reaches 8.8925837 - 1.2534682 = 7.6391155
     // days back (exactly that in decimals; the doubles land a trace below and print 7.639115),
     // from 23.3608845 days into December: 24 December, 8.66 h.
+    // In ISO 8601 as a calendar writes it: the end of the year is 00:00 of the next one.
     EXPECT_TRUE(lines.contains(
-        QStringLiteral("physical,12,1,31.000000,7.639115,2009-12-24 08:40,2009-12-31 24:00")));
+        QStringLiteral("physical,12,1,31.000000,7.639115,2009-12-24 08:40,2010-01-01 00:00")));
     // The intellectual rhythm runs behind: forward bars.
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("intellectual,12,2,")));
 
@@ -178,6 +274,8 @@ TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
               run.Output);
     const TRun readable = RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --bars"));
     EXPECT_TRUE(readable.Output.contains(QStringLiteral("03.01.2009 00:49")));
+    // The table to read keeps the chart's end of the month.
+    EXPECT_TRUE(readable.Output.contains(QStringLiteral("31.12.2009 24:00")));
 }
 
 struct TFailureCase {
@@ -270,6 +368,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "параметр «--year» задан несколько раз"},
         TFailureCase{"Switch", "critical --birth 15.03.1980 --csv --csv",
                      "параметр «--csv» задан несколько раз"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A calendar on standard output leaves no room there for a listing.
+INSTANTIATE_TEST_SUITE_P(
+    StandardOutput, Failures,
+    ::testing::Values(
+        TFailureCase{"CalendarAndCsv", "critical --birth 15.03.1980 --ics - --csv",
+                     "kvarelon critical: --ics - выводит в стандартный вывод календарь: таблица "
+                     "и CSV туда не выводятся\n"},
+        TFailureCase{"CalendarAndTable", "critical --list x.brm --ics - --print",
+                     "--ics - выводит в стандартный вывод календарь"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The window opens only for Qt's own options; anything else is refused before it opens.

@@ -80,7 +80,7 @@ int RhythmOfKey(const QString& key) {
 }
 
 // The passages "critical --csv" lists for the person in the years given, by Julian day and
-// rhythm (1 to 3), with 24:00 of a day written as 00:00 of the next.
+// rhythm (1 to 3); the end of a day is 00:00 of the next, as ISO 8601 writes it.
 using TPassages = std::map<long, std::array<QString, 3>>;
 
 void AddCriticalYear(const QString& birth, int hour, int year, TPassages& passages) {
@@ -94,12 +94,9 @@ void AddCriticalYear(const QString& birth, int hour, int year, TPassages& passag
     for (const QString& line : lines.mid(1)) {
         const QStringList fields = line.split(u',');
         ASSERT_EQ(fields.size(), 6) << line.toStdString();
-        long day = JulianDayOfIso(fields[4]);
-        QString time = fields[5];
-        if (time == QLatin1String("24:00")) {
-            ++day;
-            time = QStringLiteral("00:00");
-        }
+        const long day = JulianDayOfIso(fields[4]);
+        const QString time = fields[5];
+        ASSERT_NE(time, QLatin1String("24:00")) << line.toStdString();
         passages[day][static_cast<std::size_t>(RhythmOfKey(fields[0]) - 1)] = time;
     }
 }
@@ -250,13 +247,14 @@ TEST(DaysCommand, LeapDaysOfTheChartsCalendarAreDays) {
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("1900-03-01,")));
 }
 
-// "critical" lists this physical passage at 2009-09-30 24:00 (day_pos 29.999720 of September);
-// a day ends before 24:00, so the passage is the first minute of 1 October.
+// The chart places this physical passage at the very end of September (day_pos 29.999720, 24:00
+// to the minute), which "critical --csv" dates 2009-10-01 00:00 as ISO 8601 has it: the passage
+// is the first minute of 1 October.
 TEST(DaysCommand, APassageAtTheEndOfAMonthIsMidnightOfTheNextDay) {
     const TRun critical =
         RunKvarelon(QStringLiteral("critical --birth 16.03.1980 --hour 22 --year 2009 --csv"));
     ASSERT_TRUE(
-        critical.Output.contains(QStringLiteral("physical,2,9,29.999720,2009-09-30,24:00")));
+        critical.Output.contains(QStringLiteral("physical,2,9,29.999720,2009-10-01,00:00")));
     const TRun run = RunKvarelon(
         QStringLiteral("days --birth 16.03.1980 --hour 22 --from 2009-09-30 --count 2 --csv"));
     ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();

@@ -200,6 +200,8 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
         {Bio({"--output", PathOf("refused.gif")}),
          QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
         {Bio({"--output", PathOf("refused")}), QStringLiteral("неизвестный формат")},
+        {Bio({"--output", png, "--format", "gif"}),
+         QStringLiteral("неизвестный формат «gif» в --format: нужно bmp, jpg, jpeg, png или pdf")},
         {Bio({}), QStringLiteral("--output")},
         {Bio({"--output", png, "--colour", "red"}), QStringLiteral("неизвестный параметр")},
         {Bio({"--output", png, "extra"}), QStringLiteral("лишний аргумент «extra»")},
@@ -325,6 +327,38 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
     EXPECT_EQ(QImage(PathOf(QStringLiteral("program.jpg"))).size(), QSize(784, 450));
     EXPECT_EQ(QImage(PathOf(QStringLiteral("days.png"))).size(), QSize(800, 500));
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("program.txt"))));
+}
+
+// "--output -" writes the picture to standard output and nothing else there: the bytes of the
+// file that the same request writes, PNG unless --format names another format, which it also
+// does for a file whatever its extension says.
+TEST_F(RenderTest, ADashIsStandardOutputAndFormatChoosesTheFormat) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const auto run = [&](const QStringList& arguments) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(ProgramPath(), QStringList{QStringLiteral("render")} + arguments);
+        EXPECT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        return program.readAllStandardOutput();
+    };
+    const auto file = [&](const char* name) {
+        QFile written(PathOf(QString::fromLatin1(name)));
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly)) << name;
+        return written.readAll();
+    };
+    const QByteArray png = run(Bio({"--output", "-"}));
+    run(Bio({"--output", PathOf("chart.png")}));
+    EXPECT_EQ(png, file("chart.png"));
+    EXPECT_EQ(QImage::fromData(png).size(), QSize(784, 450));
+    EXPECT_EQ(run(Bio({"--output", "-", "--format", "bmp"})).left(2), QByteArray("BM"));
+    EXPECT_EQ(run(Bio({"--output", "-", "--format", "jpeg"})).left(3), QByteArray("\xff\xd8\xff"));
+    EXPECT_TRUE(run(Bio({"--output", "-", "--format", "pdf"})).startsWith("%PDF-"));
+    // A picture named .png, written as BMP because --format says so.
+    run(Bio({"--output", PathOf("named.png"), "--format", "bmp"}));
+    EXPECT_EQ(file("named.png"), run(Bio({"--output", "-", "--format", "bmp"})));
 }
 
 } // namespace
