@@ -1,5 +1,6 @@
 #include "dialogs/input_dialogs.h"
 
+#include "dialogs/field_labels.h"
 #include "dialogs/list_chooser_dialog.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
@@ -302,6 +303,8 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
     // "1-й человек :" heads a group of fields, so it is no field's label.
     NamePersonFields(Person1(), QStringLiteral(" первого человека"));
     NamePersonFields(Person2(), QStringLiteral(" второго человека"));
+    NameListButtonsOfTwoPeople(firstFromListButton, firstIntoListButton, secondFromListButton,
+                               secondIntoListButton);
     Label4->setBuddy(birthDayField);
     Label5->setBuddy(birthMonthField);
     Label6->setBuddy(birthYearField);
