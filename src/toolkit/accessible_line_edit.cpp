@@ -110,7 +110,8 @@ QString TLineEditAccessible::text(int startOffset, int endOffset) const {
 }
 
 // Offset -2 is the caret, as in Qt's own interface.
-QString TLineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+QString TLineEditAccessible::textBeforeOffset(int offset,
+                                              QAccessible::TextBoundaryType boundaryType,
                                               int* startOffset, int* endOffset) const {
     return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset,
                                                       boundaryType, startOffset, endOffset);
@@ -142,7 +143,8 @@ QRect TLineEditAccessible::characterRect(int offset) const {
     const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const int caretPosition = Edit()->cursorPosition();
     const int from = std::min(offset, caretPosition);
-    const int between = metrics.horizontalAdvance(shown.mid(from, std::abs(offset - caretPosition)));
+    const int between =
+        metrics.horizontalAdvance(shown.mid(from, std::abs(offset - caretPosition)));
     const int left = offset >= caretPosition ? caret.x() + between : caret.x() - between;
     const QRect place(left, caret.y(), metrics.horizontalAdvance(shown.at(offset)), caret.height());
     return place.translated(Edit()->mapToGlobal(QPoint(0, 0)));

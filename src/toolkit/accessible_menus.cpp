@@ -178,9 +178,8 @@ TMenuBarFocus::TMenuBarFocus(QMenuBar* bar) : QObject(bar), bar_(bar) {
         connect(menu, &QMenu::aboutToShow, this, &TMenuBarFocus::MenuShown);
         menu->installEventFilter(this);
         // After the bar has done with the key or click that closed the menu.
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            QTimer::singleShot(0, this, &TMenuBarFocus::ReturnFocusWhenClosed);
-        });
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, this, &TMenuBarFocus::ReturnFocusWhenClosed); });
     }
     // Escape on a title leaves the bar without closing a menu.
     bar->installEventFilter(this);

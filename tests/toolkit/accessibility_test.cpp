@@ -1,9 +1,9 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/accessible_menus.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,9 +44,9 @@ TEST_F(Accessibility, AFieldsTextIsOneRunOfAttributesFromEveryOffset) {
         }
         int start = 0;
         int end = 0;
-        EXPECT_EQ(textReader->textAtOffset(text.size() - 1, QAccessible::LineBoundary, &start,
-                                           &end),
-                  text);
+        EXPECT_EQ(
+            textReader->textAtOffset(text.size() - 1, QAccessible::LineBoundary, &start, &end),
+            text);
     }
 }
 
@@ -65,8 +65,8 @@ TEST_F(Accessibility, AMaskedFieldReadsItsDigits) {
 // what it would refuse from the keyboard.
 TEST_F(Accessibility, EditsThroughTheReaderPassTheFieldsValidator) {
     QLineEdit field(QStringLiteral("Клён"));
-    field.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^!]*")),
-                                                       &field));
+    field.setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^!]*")), &field));
     QAccessibleEditableTextInterface* editor =
         QAccessible::queryAccessibleInterface(&field)->editableTextInterface();
     ASSERT_NE(editor, nullptr);
