@@ -14,6 +14,9 @@ that one (of another journey, or the user's own): this one runs in a process nam
 own (unshare), where it sees no other Orca. Its debug file is a terminal (a pty), so that
 Orca's Python writes it line by line instead of in blocks of 8 KiB."""
 
+import csv
+import datetime
+import io
 import os
 import pty
 import re
@@ -115,11 +118,12 @@ class ScreenReader:
     def wait_speech(self, since, until, what, timeout=20.0):
         """What Orca said after the mark since, once the utterances joined by " | " match the
         pattern until and Orca has then been quiet for half a second."""
-        def heard():
-            said = " | ".join(self.spoken(since))
-            return re.search(until, said) is not None
-        self.d.wait_for(heard, f"Orca to say /{until}/ ({what}); it said "
-                               f"{self.spoken(since)}", timeout)
+        deadline = time.monotonic() + timeout
+        while re.search(until, " | ".join(self.spoken(since))) is None:
+            if time.monotonic() > deadline:
+                self.d.fail(f"waited {timeout:.0f} s for Orca to say /{until}/ ({what}); it "
+                            f"said {self.spoken(since)}")
+            time.sleep(0.05)
         self.wait_quiet()
         return self.spoken(since)
 
@@ -155,85 +159,185 @@ class ScreenReader:
 
 # -- the journey -----------------------------------------------------------------------------------
 
-PEOPLE = ["15.03.1980г, 10ч. Клён", "02.11.1982г, 18ч. Берёза", "01.01.1970г, 08ч. Арка"]
+# The list the program opens: one person per line, in the list file's layout; the names and
+# birth data as a screen reader should say them in the family window.
+PEOPLE = [("15.03.1980г, 10ч. Клён", "Клён, 15.3.1980, 10 ч"),
+          ("02.11.1982г, 18ч. Берёза", "Берёза, 2.11.1982, 18 ч"),
+          ("01.01.1970г, 08ч. Арка", "Арка, 1.1.1970, 8 ч")]
+RHYTHMS = {"physical": "физический", "emotional": "эмоциональный",
+           "intellectual": "интеллектуальный"}
+CROSSINGS = {"1": "из минуса в плюс", "2": "из плюса в минус"}
+
+
+def said(pattern):
+    """A pattern for one utterance, whole."""
+    return r"(?:^|(?<= \| ))" + pattern + r"(?= \| |$)"
+
+
+def field(name, value):
+    """A field as Orca speaks it on its first visit: its name, then its whole value."""
+    return said(re.escape(name) + r" text\.") + r".*" + said(re.escape(value) + r"\.?")
+
+
+def button(name):
+    return said(re.escape(name) + r" push button\.")
 
 
 def walk(reader, key, stops):
-    """Presses key once per stop and records what Orca says at each."""
-    return [reader.press(key, None, stop) for stop in stops]
+    """Presses key once per stop, each a (pattern, what) pair Orca's words must match."""
+    for pattern, what in stops:
+        reader.press(key, pattern, what)
+
+
+def person_fields(whose, values):
+    """The name, day, month, birth year and hour of one person, in the Tab order."""
+    name, day, month, year, hour = values
+    return [(said(re.escape("имя" + whose) + r" text\.") + r".*" +
+             said(re.escape(name) + r" selected\."), "the name"),
+            (field("число рождения" + whose, day), "the day"),
+            (field("месяц рождения" + whose, month), "the month"),
+            (field("год рождения" + whose, year), "the birth year"),
+            (field("час рождения" + whose, hour), "the hour")]
+
+
+def family_rows(d, path):
+    """Every moment of the list in this year and the next, as "critical --list" gives it, in
+    the words of the family window's rows."""
+    spoken_person = {line.split(". ", 1)[1]: words for line, words in PEOPLE}
+    rows = set()
+    year = datetime.date.today().year
+    for y in (year, year + 1):
+        out = d.run([d.program, "critical", "--list", path, "--year", str(y), "--csv"])
+        for row in csv.DictReader(io.StringIO(out)):
+            y_, m, day = row["date"].split("-")
+            rows.add((f"{day}.{m}.{y_} {row['time']}",
+                      spoken_person[row["person"].split("  ")[0]], RHYTHMS[row["rhythm"]],
+                      CROSSINGS[row["crossing"]]))
+    return rows
 
 
 def journey_orca(d):
     path = os.path.join(d.home, "family.brm")
     with open(path, "wb") as f:
-        f.write("".join(p + "\r\n" for p in PEOPLE).encode("cp1251"))
+        f.write("".join(line + "\r\n" for line, _ in PEOPLE).encode("cp1251"))
+    year = str(datetime.date.today().year)
     reader = ScreenReader(d)
     d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
     d.step("start: Orca names the window and the focused button")
     since = reader.mark()
     d.start_program(path)
-    main = d.wait_window(r"^Кварелон$")
-    reader.wait_speech(since, r"Кварелон frame.*Биор\. push button", "the main window")
+    d.wait_window(r"^Кварелон$")
+    reader.wait_speech(since, r"Кварелон frame.*" + button("Биор."), "the main window")
 
-    d.step("Биор.: every field and button by Tab, then Пуск with day 00: the message")
-    reader.press("space", r"Данные для расчета биоритмов dialog.*Пуск push button",
+    d.step("Биор.: every field on its first Tab, by its name and with its whole value")
+    reader.press("space", r"Данные для расчета биоритмов dialog.*" + button("Пуск"),
                  "the biorhythm dialog")
-    walk(reader, "Tab", ("Отмена", "имя", "год для расчета", "число", "месяц", "год", "час",
-                         "взять данные", "доб.в список", "Пуск"))
-    reader.press("Return", r"неверно задано число даты рождения", "the message box")
-    reader.press("Return", r"Данные для расчета биоритмов", "the dialog again")
+    stops = [(button("Отмена"), "Отмена")]
+    fields = person_fields("", ("имя человека", "00", "00", "2000", "12"))
+    stops += fields[:1] + [(field("год для расчета", year), "the target year")] + fields[1:]
+    stops += [(button("взять данные из списка"), "взять данные из списка"),
+              (button("доб.в список"), "доб.в список"), (button("Пуск"), "Пуск")]
+    walk(reader, "Tab", stops)
 
-    d.step("взять данные из списка: the chooser's rows")
-    walk(reader, "Tab", ("Отмена", "имя", "год для расчета", "число", "месяц", "год", "час",
-                         "взять данные"))
-    reader.press("space", r"Выбор данных для расчета", "the chooser")
-    walk(reader, "Tab", ("Отмена", "the list"))
-    walk(reader, "Down", ("second row", "third row"))
-    reader.press("Return", r"Данные для расчета биоритмов", "back in the dialog")
+    d.step("Пуск with day 00: the message box")
+    reader.press("Return", r"alert Кварелон.*" + said(r"неверно задано число даты рождения\.")
+                 + r".*" + button("OK"), "the message box")
+    reader.press("Return", r"Данные для расчета биоритмов dialog.*" + button("Пуск"),
+                 "the dialog again")
 
-    d.step("доб.в список: the list changes; Отмена")
-    reader.press("Tab", None, "доб.в список")
-    reader.press("space", None, "added")
-    reader.press("Escape", r"Биор\. push button", "back in the main window")
+    d.step("взять данные из списка: the chooser's rows; Выбрать fills the fields")
+    for _ in range(7):  # Отмена, the name, the target year and the four fields of the date
+        d.run(["xdotool", "key", "Tab"], check=True)
+    reader.press("Tab", button("взять данные из списка"), "взять данные из списка")
+    reader.press("space", r"Выбор данных для расчета dialog.*" + button("Выбрать"),
+                 "the chooser")
+    walk(reader, "Tab", [(button("Отмена"), "Отмена"), (r"List with 3 items", "the list")])
+    walk(reader, "Down", [(said(re.escape(PEOPLE[1][0]) + r"\."), "the second row"),
+                          (said(re.escape(PEOPLE[2][0]) + r"\."), "the third row")])
+    reader.press("Return", r"Данные для расчета биоритмов dialog.*" +
+                 button("взять данные из списка"), "back in the dialog")
+    walk(reader, "shift+Tab", [(field("час рождения", "08"), "the hour taken"),
+                               (field("год рождения", "1970"), "the year taken"),
+                               (field("месяц рождения", "01"), "the month taken"),
+                               (field("число рождения", "01"), "the day taken")])
 
-    d.step("Совм.: every field and button by Tab")
-    reader.press("Tab", r"Совм\. push button", "Совм.")
-    reader.press("space", r"Данные для расчета совместимости dialog.*Пуск push button",
+    d.step("доб.в список adds the person; Отмена")
+    for _ in range(3):  # the month, the year and the hour
+        d.run(["xdotool", "key", "Tab"], check=True)
+    reader.press("Tab", button("взять данные из списка"), "взять данные из списка")
+    reader.press("Tab", button("доб.в список"), "доб.в список")
+    d.run(["xdotool", "key", "space"], check=True)
+    reader.press("Escape", r"Кварелон frame.*" + button("Биор."), "back in the main window")
+
+    d.step("Совм.: both people's fields and buttons tell the two apart")
+    reader.press("Tab", button("Совм."), "Совм.")
+    reader.press("space", r"Данные для расчета совместимости dialog.*" + button("Пуск"),
                  "the compatibility dialog")
-    walk(reader, "Tab", ("Отмена", "имя 1", "год для расчета", "число 1", "месяц 1", "год 1",
-                         "час 1", "взять 1", "имя 2", "число 2", "месяц 2", "год 2", "час 2",
-                         "взять 2", "доб. 1", "доб. 2", "Пуск"))
-    reader.press("Escape", r"push button", "back in the main window")
+    first = person_fields(" первого человека", ("имя 1-го человека", "00", "00", "2000", "12"))
+    second = person_fields(" второго человека", ("имя 2-го человека", "00", "00", "2000", "12"))
+    stops = [(button("Отмена"), "Отмена")] + first[:1]
+    stops += [(field("год для расчета", year), "the target year")] + first[1:]
+    stops += [(button("взять данные из списка для первого человека"), "the first from the list")]
+    stops += second
+    stops += [(button("взять данные из списка для второго человека"), "the second from the list"),
+              (button("доб.в список первого человека"), "the first into the list"),
+              (button("доб.в список второго человека"), "the second into the list"),
+              (button("Пуск"), "Пуск")]
+    walk(reader, "Tab", stops)
+    reader.press("Escape", r"Кварелон frame.*" + button("Совм."), "back in the main window")
 
-    d.step("the menus by F10 and the arrows")
-    reader.press("F10", r".", "the first menu")
-    walk(reader, "Down", ("Файл 1", "Файл 2"))
-    for title in ("Вычисл", "Цвета", "Размер", "Вывод", "О программе"):
-        reader.press("Right", None, title)
-        walk(reader, "Down", (title + " 1", title + " 2"))
-    reader.press("Escape", None, "the menu closed")
-    reader.press("Escape", None, "the menu bar left")
-
-    d.step("Вывод -> Критические дни списка...: the drop-downs and the rows")
-    reader.press("F10", r".", "the first menu")
-    walk(reader, "Left", ("О программе", "Вывод"))
-    walk(reader, "Up", ("Вывод last",))
-    reader.press("Return", r"Критические дни списка", "the family window")
-    walk(reader, "Tab", ("1", "2", "3", "4", "5", "6"))
-    walk(reader, "Down", ("row 2", "row 3"))
-    reader.press("Escape", None, "the family window closed")
-
-    d.step("F1: the help text")
-    reader.press("F1", r"Теория", "the help window")
-    walk(reader, "Down", ("line 2", "line 3"))
-    walk(reader, "shift+Right", ("selected 1",))
-    reader.press("Escape", None, "the help closed")
-
-    d.step("Файл -> Выход with the list changed: the save prompt; Нет")
-    reader.press("ctrl+q", r"сохранить изменения", "the save prompt")
-    since = reader.mark()
+    d.step("the menus by F10 and the arrows: each title, then its items with their shortcuts")
+    reader.press("F10", said(r"Файл\."), "the first title")
+    walk(reader, "Down", [(said(r"Открыть Ctrl\+O\."), "Открыть"),
+                          (said(r"Сохранить Ctrl\+S\."), "Сохранить"),
+                          (said(r"Сохранить как\.\.\. Ctrl\+Shift\+S\.?"), "Сохранить как..."),
+                          (said(r"Выход Ctrl\+Q\."), "Выход")])
+    for title, items in (("Вычисл", ["Расчет биоритмов", "Расчет совместимости"]),
+                         ("Цвета", ["Обычная палитра checked", "Темная палитра"]),
+                         ("Размер", ["По размеру окна", "По размеру экрана"]),
+                         ("Вывод", ["Критические дни списка…"]),
+                         ("О программе", ["О программе", "Теория F1", "Размер картинки"])):
+        reader.press("Right", said(re.escape(title) + r"\."), "the title " + title)
+        walk(reader, "Down", [(said(re.escape(item) + r"\.?"), item) for item in items])
+    reader.press("Right", said(r"Файл\."), "round to the first title")
+    # Escape closes the menu and leaves its title chosen, where Orca already is.
     d.run(["xdotool", "key", "Escape"], check=True)
+    reader.press("Escape", button("Совм."), "the menu bar left")
+
+    d.step("Вывод -> Критические дни списка...: the drop-downs with their values, the rows")
+    reader.press("F10", said(r"Файл\."), "the first title")
+    walk(reader, "Left", [(said(r"О программе\."), "О программе"),
+                          (said(r"Вывод\."), "Вывод")])
+    reader.press("Up", said(r"Критические дни списка…"), "its last item")
+    reader.press("Return", r"Срок: combo box\. \| следующие 30 дней\.", "the span with its value")
+    for _ in range(3):  # the start date's day, month and year
+        d.run(["xdotool", "key", "Tab"], check=True)
+    reader.press("Tab", r"Человек: combo box\. \| все\.", "the person filter with its value")
+    reader.press("Tab", r"Ритм: combo box\. \| все\.", "the rhythm filter with its value")
+    reader.press("Tab", r"Критические моменты.*table with \d+ rows 4 columns", "the table")
+    moments = family_rows(d, path)
+    for what in ("a row", "the next row"):
+        words = reader.press("Down", r"из (?:минуса в плюс|плюса в минус)\.", what)
+        row = re.search(r"(\d\d\.\d\d\.\d{4} \d\d:\d\d)\. \| ([^|]+)\. \| (\S+)\. \| "
+                        r"(из минуса в плюс|из плюса в минус)\.$", " | ".join(words))
+        d.check(row, f"the row is not read as its four parts: {words}")
+        d.check(row.groups() in moments,
+                f"the row {row.groups()} is none of the moments of critical --list")
+    reader.press("Escape", r"Кварелон frame", "the family window closed")
+
+    d.step("F1: the help text by the keyboard, line by line, and a selection")
+    reader.press("F1", r"Теория dialog", "the help window")
+    walk(reader, "Down", [(said(r"Три биоритма"), "the second line"),
+                          (said(r"Теория биоритмов .*"), "the third line")])
+    reader.press("shift+Right", said("Т") + r".*selected", "one character selected")
+    reader.press("Escape", r"Кварелон frame", "the help closed")
+
+    d.step("Ctrl+Q with the list changed: the save prompt; Нет")
+    reader.press("ctrl+q", r"файл дат рождения dialog .*сохранить изменения.*" + button("ДА"),
+                 "the save prompt")
+    reader.press("Tab", button("Нет"), "Нет")
+    d.run(["xdotool", "key", "space"], check=True)
     status = d.program_status(60)
     d.check(status == 0, f"the program ended with status {status}")
 
