@@ -63,17 +63,17 @@ QAccessibleInterface* TMenuItemAccessible::parent() const {
 }
 
 QAccessibleInterface* TMenuItemAccessible::child(int index) const {
-    if (index == 0 && action_->menu())
+    if (index == 0 && action_ && action_->menu())
         return QAccessible::queryAccessibleInterface(action_->menu());
     return nullptr;
 }
 
 int TMenuItemAccessible::childCount() const {
-    return action_->menu() ? 1 : 0;
+    return action_ && action_->menu() ? 1 : 0;
 }
 
 int TMenuItemAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    return child && action_->menu() && child->object() == action_->menu() ? 0 : -1;
+    return child && action_ && action_->menu() && child->object() == action_->menu() ? 0 : -1;
 }
 
 QAccessibleInterface* TMenuItemAccessible::childAt(int x, int y) const {
@@ -82,6 +82,8 @@ QAccessibleInterface* TMenuItemAccessible::childAt(int x, int y) const {
 }
 
 QString TMenuItemAccessible::text(QAccessible::Text type) const {
+    if (!isValid())
+        return QString();
     if (type == QAccessible::Name)
         return ReadCaption(action_->text());
     if (type == QAccessible::Accelerator) {
@@ -96,6 +98,8 @@ QString TMenuItemAccessible::text(QAccessible::Text type) const {
 void TMenuItemAccessible::setText(QAccessible::Text, const QString&) {}
 
 QRect TMenuItemAccessible::rect() const {
+    if (!isValid())
+        return QRect();
     QRect place;
     if (auto* bar = qobject_cast<QMenuBar*>(owner_.data()))
         place = bar->actionGeometry(action_);
@@ -105,11 +109,15 @@ QRect TMenuItemAccessible::rect() const {
 }
 
 QAccessible::Role TMenuItemAccessible::role() const {
-    return action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
 }
 
 QAccessible::State TMenuItemAccessible::state() const {
     QAccessible::State state;
+    if (!isValid()) {
+        state.invalid = true;
+        return state;
+    }
     if (!owner_->isVisible() || !action_->isVisible())
         state.invisible = true;
     QAction* active = nullptr;
@@ -144,7 +152,7 @@ QStringList TMenuItemAccessible::actionNames() const {
 }
 
 void TMenuItemAccessible::doAction(const QString& actionName) {
-    if (!action_->isEnabled())
+    if (!isValid() || !action_->isEnabled())
         return;
     if (actionName == PressAction) {
         action_->trigger();
@@ -161,6 +169,8 @@ void TMenuItemAccessible::doAction(const QString& actionName) {
 }
 
 QStringList TMenuItemAccessible::keyBindingsForAction(const QString&) const {
+    if (!isValid())
+        return {};
     // "mnemonic;path;accelerator": the letter (Alt and the letter on the bar), no path, and
     // the shortcut, which Orca speaks after the item.
     QString mnemonic = MnemonicLetter(action_->text()).toUpper();
