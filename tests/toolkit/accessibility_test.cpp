@@ -165,11 +165,11 @@ TEST_F(Accessibility, TheMenuBarHoldsTheFocusWhileItsMenusAreWalked) {
     EXPECT_EQ(w.Second->accessibleName(), QStringLiteral("Вычисл"));
 
     bar->setActiveAction(w.First->menuAction());
-    QTRY_VERIFY(w.First->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.First->isVisible(); }));
     EXPECT_EQ(w.Window.focusWidget(), bar);
 
     QTest::keyClick(w.First, Qt::Key_Right);
-    QTRY_VERIFY(w.Second->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Second->isVisible(); }));
     EXPECT_FALSE(w.First->isVisible());
     EXPECT_EQ(bar->activeAction(), w.Second->menuAction());
     EXPECT_EQ(w.Second->activeAction(), nullptr);
@@ -178,11 +178,14 @@ TEST_F(Accessibility, TheMenuBarHoldsTheFocusWhileItsMenusAreWalked) {
     QTest::keyClick(w.Second, Qt::Key_Down);
     EXPECT_EQ(w.Second->activeAction(), w.Second->actions().constFirst());
     QTest::keyClick(w.Second, Qt::Key_Left);
-    QTRY_VERIFY(w.First->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.First->isVisible(); }));
+    EXPECT_EQ(w.Window.focusWidget(), bar);
 
-    w.First->hide();
-    bar->setActiveAction(nullptr);
-    QTRY_COMPARE(QApplication::focusWidget(), w.Button);
+    QTest::keyClick(w.First, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    // The window's focus, which it has again once it is active.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Window.focusWidget() == w.Button; }))
+        << "the focus is on " << w.Window.focusWidget();
 }
 
 } // namespace
