@@ -35,7 +35,11 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
                # GNOME's Qt theme (light and dark Adwaita come with GTK 3 itself).
                qt6-gtk-platformtheme
                # The stacks of a program that a journey finds still running when it should end.
-               gdb)
+               gdb
+               # A real screen reader: Orca, speaking through speech-dispatcher and espeak-ng
+               # into libao's null driver, on a session bus of the journey's own.
+               orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng dbus-x11
+               util-linux)
 # Debian's nodejs comes without npm, which is a package of its own; a nodejs from elsewhere
 # that brings npm along conflicts with that package.
 if ! command -v npm >/dev/null 2>&1; then

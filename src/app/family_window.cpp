@@ -68,7 +68,10 @@ public:
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() ||
+        // A screen reader reads the person as words: the caption's "г__" would be read out.
+        if (role == Qt::AccessibleTextRole && index.column() == 1)
+            role = SpokenPersonRole;
+        if ((role != Qt::DisplayRole && role != SpokenPersonRole) || !index.isValid() ||
             static_cast<std::size_t>(index.row()) >= rows_.size())
             return {};
         const std::size_t i = rows_[static_cast<std::size_t>(index.row())];
@@ -79,7 +82,8 @@ public:
         case 0:
             return RussianDate(moment.Moment) + u' ' + ClockTime(moment.Moment);
         case 1:
-            return family_.Members[moments_.Members[i]].Caption;
+            return role == SpokenPersonRole ? SpokenPerson(family_.Members[moments_.Members[i]])
+                                            : family_.Members[moments_.Members[i]].Caption;
         case 2:
             return RhythmName(moment.Rhythm);
         case 3:
@@ -97,6 +101,17 @@ public:
     }
 
 private:
+    static constexpr int SpokenPersonRole = Qt::UserRole;
+
+    // "Берёза, 2.11.1982, 18 ч": the name and the birth the caption gives.
+    static QString SpokenPerson(const TFamilyMember& member) {
+        const TBirthData& birth = member.Birth;
+        const QString born = QString::number(birth.Day) + u'.' + QString::number(birth.Month) +
+                             u'.' + QString::number(birth.Year) + QStringLiteral(", ") +
+                             QString::number(birth.Hour) + QStringLiteral(" ч");
+        return member.Name.isEmpty() ? born : member.Name + QStringLiteral(", ") + born;
+    }
+
     const TFamily& family_;
     const TFamilyMoments& moments_;
     std::vector<std::size_t> rows_;

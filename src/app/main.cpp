@@ -4,6 +4,8 @@
 #include "app/unsaved_list_guard.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/accessible_menus.h"
 #include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
 #include "toolkit/russian_ui.h"
@@ -29,12 +31,14 @@ int RunMainWindow(QApplication& application) {
     // program's own.
     kvarelon::InstallQtRussian(application);
     kvarelon::UseLazyMenuBarIcons();
+    kvarelon::InstallAccessibleInterfaces();
     // The chart's and the dialogs' faces are registered when the first of them is made
     // (MakeFont): nothing the window shows at start needs them.
 
     kvarelon::TQtToolkit toolkit;
     kvarelon::TChartState state;
     kvarelon::TfmBior fmBior(state, toolkit);
+    new kvarelon::TMenuBarFocus(fmBior.menuBar());
     // The dialogs are made when the window first needs one (a request, a list file, the
     // question at exit), once for the run; the window shows without waiting for them.
     std::optional<kvarelon::TDialogs> dialogs;

@@ -36,7 +36,8 @@ public:
     // a bold control does look bold.
     static QFont DialogFont(int pixelHeight = 15, TFaceStyle style = {});
 
-    // Centres the dialog's outer frame on its screen each time it is shown.
+    // Centres the dialog's outer frame on its screen each time it is shown, and names the
+    // labels of fields after them (NameLabelsAfterFields).
     void setVisible(bool visible) override;
 
 protected:

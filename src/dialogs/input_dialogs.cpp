@@ -1,5 +1,6 @@
 #include "dialogs/input_dialogs.h"
 
+#include "dialogs/field_labels.h"
 #include "dialogs/list_chooser_dialog.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
@@ -301,6 +302,8 @@ TCompatibilityDialog::TCompatibilityDialog(TToolkit& toolkit)
     // "1-й человек :" heads a group of fields, so it is no field's label.
     NamePersonFields(Person1(), QStringLiteral(" первого человека"));
     NamePersonFields(Person2(), QStringLiteral(" второго человека"));
+    NameListButtonsOfTwoPeople(firstFromListButton, firstIntoListButton, secondFromListButton,
+                               secondIntoListButton);
     birthDayLabel->setBuddy(birthDayField);
     birthMonthLabel->setBuddy(birthMonthField);
     birthYearLabel->setBuddy(birthYearField);
