@@ -20,9 +20,7 @@ public:
 
     bool isValid() const override { return view_ && index_ < view_->DayCount(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return view_ ? view_->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation) const override {
         return {};
@@ -90,8 +88,7 @@ public:
             items_.resize(static_cast<std::size_t>(index) + 1, 0);
         QAccessible::Id& id = items_[static_cast<std::size_t>(index)];
         if (id == 0)
-            id = QAccessible::registerAccessibleInterface(
-                new TDayItemAccessible(*View(), index));
+            id = QAccessible::registerAccessibleInterface(new TDayItemAccessible(*View(), index));
         return QAccessible::accessibleInterface(id);
     }
 

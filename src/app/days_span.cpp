@@ -39,18 +39,17 @@ TDaysSpan SpanAround(TChartDay day, int count, TChartDay birthDay) {
     span.Chosen = std::clamp(day, birthDay, std::max(birthDay, LastViewedDay));
     // Counted from the birth day, so that no day before year 0 is ever asked for.
     const int lead = LeadDays(span.Count);
-    const TChartDay first = DaysBetween(birthDay, span.Chosen) <= lead
-                                ? birthDay
-                                : AddDays(span.Chosen, -lead);
+    const TChartDay first =
+        DaysBetween(birthDay, span.Chosen) <= lead ? birthDay : AddDays(span.Chosen, -lead);
     span.First = FirstWithin(first, span.Count, birthDay);
     return span;
 }
 
 TDaysSpan MoveChosen(const TDaysSpan& span, int days, TChartDay birthDay) {
     TDaysSpan moved = span;
-    const int delta = days < 0 ? std::min(0, std::max(days, -DaysBetween(birthDay, span.Chosen)))
-                               : std::max(0, std::min(days, DaysBetween(span.Chosen,
-                                                                        LastViewedDay)));
+    const int delta = days < 0
+                          ? std::min(0, std::max(days, -DaysBetween(birthDay, span.Chosen)))
+                          : std::max(0, std::min(days, DaysBetween(span.Chosen, LastViewedDay)));
     moved.Chosen = AddDays(span.Chosen, delta);
     if (moved.Chosen < moved.First)
         moved.First = moved.Chosen;
@@ -61,10 +60,9 @@ TDaysSpan MoveChosen(const TDaysSpan& span, int days, TChartDay birthDay) {
 
 TDaysSpan ScrollSpan(const TDaysSpan& span, int days, TChartDay birthDay) {
     TDaysSpan moved = span;
-    const int delta =
-        days < 0 ? std::min(0, std::max(days, -DaysBetween(birthDay, span.First)))
-                 : std::max(0, std::min(days, DaysBetween(span.First, LastViewedDay) -
-                                                  (span.Count - 1)));
+    const int delta = days < 0 ? std::min(0, std::max(days, -DaysBetween(birthDay, span.First)))
+                               : std::max(0, std::min(days, DaysBetween(span.First, LastViewedDay) -
+                                                                (span.Count - 1)));
     moved.First = AddDays(span.First, delta);
     moved.Chosen = std::clamp(span.Chosen, moved.First, LastOf(moved));
     return moved;

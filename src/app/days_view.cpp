@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -171,11 +172,7 @@ void TDaysView::Announce() {
     }
 }
 
-void TDaysView::paintEvent(QPaintEvent*) {
-    // After midnight the frame moves on to the new today.
-    if (today_ != Today())
-        Recompute();
-    TQtCanvas canvas(*this);
+void TDaysView::Draw(TCanvas& canvas) const {
     const TDaysPicture picture = Picture();
     if (person_) {
         DrawDaysGeometry(picture, geometry_, canvas);
@@ -184,6 +181,28 @@ void TDaysView::paintEvent(QPaintEvent*) {
     canvas.SetBrushColor(picture.Colours.BackColor);
     canvas.SetPenColor(picture.Colours.BackColor);
     canvas.Rectangle(0, 0, width(), height());
+}
+
+// At scale 1 the picture is drawn into an image first, where the canvas writes the pixels of
+// its fills itself, and the image is copied onto the screen: the same pixels in less time
+// than the painter's own fills. A scaled screen gets the picture drawn at its resolution.
+void TDaysView::paintEvent(QPaintEvent*) {
+    // After midnight the frame moves on to the new today.
+    if (today_ != Today())
+        Recompute();
+    if (devicePixelRatioF() != 1.0) {
+        TQtCanvas canvas(*this);
+        Draw(canvas);
+        return;
+    }
+    if (frame_.size() != size())
+        frame_ = QImage(size(), QImage::Format_RGB32);
+    {
+        TQtCanvas canvas(frame_);
+        Draw(canvas);
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame_);
 }
 
 void TDaysView::resizeEvent(QResizeEvent*) {

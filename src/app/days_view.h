@@ -5,6 +5,7 @@
 #include "list/family_moments.h"
 #include "state/chart_state.h"
 
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 
 namespace kvarelon {
 
+class TCanvas;
 class TToolkit;
 
 // The days picture of one person on the screen: the three curves over a span of days in the
@@ -78,6 +80,7 @@ private:
     // is told.
     void Show(const TDaysSpan& span);
     void Recompute();
+    void Draw(TCanvas& canvas) const;
     // The chosen day told to a screen reader: the view's name, and its item as the current
     // one.
     void Announce();
@@ -88,9 +91,10 @@ private:
     const TToolkit& toolkit_;
     std::optional<TFamilyMember> person_;
     TDaysSpan span_;
-    TChartDay today_;          // the day the picture was computed with
-    TDaysGeometry geometry_;   // of the picture at the view's size
-    int wheelRemainder_ = 0;   // eighths of a degree not yet turned into days
+    TChartDay today_;        // the day the picture was computed with
+    TDaysGeometry geometry_; // of the picture at the view's size
+    int wheelRemainder_ = 0; // eighths of a degree not yet turned into days
+    QImage frame_;           // the picture as last drawn at scale 1
 };
 
 } // namespace kvarelon

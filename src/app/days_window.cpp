@@ -178,8 +178,7 @@ void TDaysWindow::PersonChosen(int index) {
 void TDaysWindow::ColoursChanged() {
     for (std::size_t r = 0; r < rhythmMarks_.size(); ++r) {
         QPalette marked = rhythmMarks_[r]->palette();
-        marked.setColor(QPalette::Window,
-                        ToColour(RhythmColor(colours_, static_cast<int>(r) + 1)));
+        marked.setColor(QPalette::Window, ToColour(RhythmColor(colours_, static_cast<int>(r) + 1)));
         rhythmMarks_[r]->setPalette(marked);
     }
     view_->update();
@@ -206,8 +205,7 @@ void TDaysWindow::UpdatePanel() {
 TExportPicture TDaysWindow::SavedPicture() const {
     const TDaysPicture days = view_->Picture();
     return {DaysPictureSize, days.Colours.BackColor, QStringLiteral("Кварелон"),
-            [days](TCanvas& canvas) { DrawDaysPicture(days, canvas, DaysPictureSize); },
-            QImage()};
+            [days](TCanvas& canvas) { DrawDaysPicture(days, canvas, DaysPictureSize); }, QImage()};
 }
 
 // The dialog lists the formats' filters; a name typed without an extension of one of them gets

@@ -20,8 +20,8 @@ bool SamePerson(const TFamilyMember& a, const TFamilyMember& b) {
 } // namespace
 
 TDaysWindowCommand::TDaysWindowCommand(QWidget& window, const TChartColours& colours,
-                                       const TChartDocument& chart,
-                                       const TBirthListDocument& list, TToolkit& toolkit)
+                                       const TChartDocument& chart, const TBirthListDocument& list,
+                                       TToolkit& toolkit)
     : owner_(window), colours_(colours), chart_(chart), list_(list), toolkit_(toolkit) {
     chartPeople_ = ChartPeople(chart_.Content());
     QObject::connect(&chart_, &TChartDocument::Changed, &connections_, [this] { ChartChanged(); });
@@ -109,12 +109,10 @@ void TDaysWindowCommand::ListChanged() {
         return;
     const TFamilyMember shown = window_->People()[window_->ShownPerson()];
     const std::vector<TFamilyMember> people = People();
-    const auto found = std::find_if(people.begin(), people.end(), [&](const auto& person) {
-        return SamePerson(person, shown);
-    });
-    window_->SetPeople(people, found != people.end()
-                                   ? static_cast<std::size_t>(found - people.begin())
-                                   : 0);
+    const auto found = std::find_if(people.begin(), people.end(),
+                                    [&](const auto& person) { return SamePerson(person, shown); });
+    window_->SetPeople(
+        people, found != people.end() ? static_cast<std::size_t>(found - people.begin()) : 0);
 }
 
 } // namespace kvarelon

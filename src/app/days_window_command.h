@@ -60,7 +60,7 @@ private:
     // The connections to the documents go with the command.
     QObject connections_;
     std::vector<TFamilyMember> chartPeople_; // of the last chart drawn
-    QPointer<TDaysWindow> window_; // a child of the main window, which may go first
+    QPointer<TDaysWindow> window_;           // a child of the main window, which may go first
 };
 
 } // namespace kvarelon
