@@ -45,9 +45,8 @@ void MeasureDaysWindow() {
     ApplyPalette(colours, TPalette::Normal);
     QWidget owner;
     TDaysWindow window(owner, colours, clock);
-    window.SetPeople({{{1980, 3, 15, 10}, QStringLiteral("Клён"),
-                       QStringLiteral("Клён  15.3.1980г__10ч")}},
-                      0);
+    window.SetPeople(
+        {{{1980, 3, 15, 10}, QStringLiteral("Клён"), QStringLiteral("Клён  15.3.1980г__10ч")}}, 0);
     window.show();
     QApplication::processEvents();
     TDaysView& view = window.View();

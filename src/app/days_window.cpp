@@ -134,7 +134,8 @@ TDaysWindow::TDaysWindow(QWidget& owner, const TChartColours& colours, TToolkit&
     connect(view_, &TDaysView::ChosenDayChanged, this, &TDaysWindow::UpdatePanel);
     connect(personBox_, &QComboBox::currentIndexChanged, this, &TDaysWindow::PersonChosen);
     connect(spanBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        view_->SetCount(DaysWindowSpans[static_cast<std::size_t>(std::clamp(index, 0, 2))]);
+        const int last = static_cast<int>(DaysWindowSpans.size()) - 1;
+        view_->SetCount(DaysWindowSpans[static_cast<std::size_t>(std::clamp(index, 0, last))]);
     });
     connect(todayButton, &QPushButton::clicked, view_, &TDaysView::ShowToday);
     connect(saveButton, &QPushButton::clicked, this, &TDaysWindow::SavePictureClick);

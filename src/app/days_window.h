@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/days_geometry.h"
 #include "list/family_moments.h"
 #include "platform/export_formats.h"
 #include "state/chart_state.h"
@@ -19,7 +20,7 @@ class TDaysView;
 class TToolkit;
 
 // The spans the window offers, in the order of its drop-down.
-inline constexpr std::array<int, 3> DaysWindowSpans{14, 28, 91};
+inline constexpr std::array<int, 3> DaysWindowSpans{TwoWeeksSpan, FourWeeksSpan, ThreeMonthsSpan};
 
 // "Ритмы по дням": one person's three rhythms day by day. The days picture over two weeks,
 // four weeks or three months with the chosen day's line, and below it the panel of the chosen

@@ -144,9 +144,8 @@ protected:
 
     // The panel's three values, as its lines say them.
     std::array<int, 3> PanelValues(TDaysWindow& days) {
-        const QString lines = Label(days, "physicalValue") + u'\n' +
-                              Label(days, "emotionalValue") + u'\n' +
-                              Label(days, "intellectualValue");
+        const QString lines = Label(days, "physicalValue") + u'\n' + Label(days, "emotionalValue") +
+                              u'\n' + Label(days, "intellectualValue");
         return SpokenValues(lines).value_or(std::array<int, 3>{-999, -999, -999});
     }
 
@@ -184,9 +183,8 @@ TEST_F(DaysWindowTest, TheItemWaitsForAChartAndItsKeyClashesWithNothing) {
     QAction* item = app.window.findChild<QAction*>(QStringLiteral("daysWindow"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text().remove(u'&'), QStringLiteral("Ритмы по дням…"));
-    EXPECT_TRUE(app.window.findChild<QMenu*>(QStringLiteral("computeMenu"))
-                    ->actions()
-                    .contains(item));
+    EXPECT_TRUE(
+        app.window.findChild<QMenu*>(QStringLiteral("computeMenu"))->actions().contains(item));
     EXPECT_FALSE(item->isEnabled());
     app.Trigger("daysWindow");
     EXPECT_EQ(app.window.findChild<TDaysWindow*>(), nullptr);
@@ -258,7 +256,11 @@ TEST_F(DaysWindowTest, TheKeysMoveTheChosenDayAndThePanelSaysWhatTheListingSays)
         {"PgUp", [&] { QTest::keyClick(&view, Qt::Key_PageUp); }, {2009, 1, 15}},
         {"←", [&] { QTest::keyClick(&view, Qt::Key_Left); }, {2009, 1, 14}},
         {"← again", [&] { QTest::keyClick(&view, Qt::Key_Left); }, {2009, 1, 13}},
-        {"← twice more", [&] { QTest::keyClick(&view, Qt::Key_Left); QTest::keyClick(&view, Qt::Key_Left); },
+        {"← twice more",
+         [&] {
+             QTest::keyClick(&view, Qt::Key_Left);
+             QTest::keyClick(&view, Qt::Key_Left);
+         },
          {2009, 1, 11}},
         {"PgUp past the first day", [&] { QTest::keyClick(&view, Qt::Key_PageUp); }, {2009, 1, 4}},
         {"Home", [&] { QTest::keyClick(&view, Qt::Key_Home); }, {2009, 1, 14}},
@@ -331,8 +333,8 @@ TEST_F(DaysWindowTest, TheSpanNeverStartsBeforeTheBirthDay) {
         {"the wheel turned away, back in time",
          [&] {
              QWheelEvent wheel(QPointF(100, 100), view.mapToGlobal(QPointF(100, 100)), QPoint(),
-                               QPoint(0, 3 * 120), Qt::NoButton, Qt::NoModifier,
-                               Qt::NoScrollPhase, false);
+                               QPoint(0, 3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                               false);
              QApplication::sendEvent(&view, &wheel);
          }},
         {"three months", [&] { spanBox->setCurrentIndex(2); }},
@@ -379,7 +381,6 @@ TEST_F(DaysWindowTest, TheWheelMovesTheSpanByNotches) {
     EXPECT_EQ(view.Span(), (TDaysSpan{{2009, 1, 11}, 91, {2009, 1, 14}}));
 }
 
-
 // Whichever way a chart gets drawn, the window shows its first person next; the drop-down
 // offers the second person of a compatibility chart and, while a list is open, everyone in it.
 // The backdrop leaves the window as it was.
@@ -402,8 +403,7 @@ TEST_F(DaysWindowTest, FollowsTheChartDocumentWhicheverWayTheChartIsDrawn) {
     EXPECT_EQ(offered(*days), QStringList{QStringLiteral("Берёза  2.11.1982г__18ч")});
     // The chosen day stays where it was.
     EXPECT_EQ(view.Span().Chosen, (TChartDay{2009, 1, 15}));
-    const std::map<QString, TCsvDay> bereza =
-        ListedDays("02.11.1982", "18", "2009-01-15", 1);
+    const std::map<QString, TCsvDay> bereza = ListedDays("02.11.1982", "18", "2009-01-15", 1);
     EXPECT_EQ(PanelValues(*days), bereza.at(QStringLiteral("2009-01-15")).Values);
 
     app.toolkit.ModalAnswers.push_back([](QDialog& shown) {
@@ -504,10 +504,9 @@ TEST_F(DaysWindowTest, FollowsThePaletteAndTheColoursInForce) {
     colours.PhysColor = Rgb(10, 200, 30);
     EXPECT_TRUE(shown() == expected(colours));
     // The panel's mark of the rhythm takes the colour too.
-    EXPECT_EQ(days->findChild<QLabel*>(QStringLiteral("physicalMark"))
-                  ->palette()
-                  .color(QPalette::Window),
-              QColor(10, 200, 30));
+    EXPECT_EQ(
+        days->findChild<QLabel*>(QStringLiteral("physicalMark"))->palette().color(QPalette::Window),
+        QColor(10, 200, 30));
 }
 
 // The span's days are the items of a list, each saying its date, its three values and its
@@ -558,9 +557,11 @@ TEST_F(DaysWindowTest, AScreenReaderWalksTheSpansDaysAndHearsEachChosenDay) {
     days->findChild<QComboBox*>(QStringLiteral("spanBox"))->setCurrentIndex(0);
     EXPECT_EQ(list->childCount(), 14);
     EXPECT_FALSE(lastOfFour->isValid());
-    EXPECT_TRUE(list->child(0)->text(QAccessible::Name).startsWith(
-        QDate(view.Span().First.Year, view.Span().First.Month, view.Span().First.Day)
-            .toString(u"dd.MM.yyyy")));
+    EXPECT_TRUE(list->child(0)
+                    ->text(QAccessible::Name)
+                    .startsWith(QDate(view.Span().First.Year, view.Span().First.Month,
+                                      view.Span().First.Day)
+                                    .toString(u"dd.MM.yyyy")));
 }
 
 // "Сохранить картинку…" writes what "render days" draws for the same person, span, palette
@@ -579,9 +580,8 @@ TEST_F(DaysWindowTest, SavesThePictureThatRenderDaysDraws) {
         QTextStream out(&output);
         QTextStream err(&errors);
         const QStringList arguments =
-            QStringList{"kvarelon", "render", "days",   "--birth",      "15.03.1980",
-                        "--hour",   "10",     "--name", "Клён",         "--mark-today",
-                        "--output", path} +
+            QStringList{"kvarelon", "render", "days", "--birth",      "15.03.1980", "--hour",
+                        "10",       "--name", "Клён", "--mark-today", "--output",   path} +
             more;
         EXPECT_EQ(RunCommandLine(arguments, out, err, QDate(2009, 1, 14)), 0)
             << errors.toStdString();
@@ -617,7 +617,8 @@ TEST_F(DaysWindowTest, SavesThePictureThatRenderDaysDraws) {
 
     // A name without an extension gets the filter's; a file of that name is asked about.
     const QString picture = folder.filePath(QStringLiteral("picture.png"));
-    EXPECT_TRUE(saved(QStringLiteral("picture"), QStringLiteral("picture.png")).startsWith("\x89PNG"));
+    EXPECT_TRUE(
+        saved(QStringLiteral("picture"), QStringLiteral("picture.png")).startsWith("\x89PNG"));
     {
         QFile old(picture);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
