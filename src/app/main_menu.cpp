@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 
+#include "app/days_window_command.h"
 #include "app/export_commands.h"
 #include "app/family_command.h"
 #include "app/file_commands.h"
@@ -40,6 +41,11 @@ constexpr TMenuRow<TFileCommands> FileRows[] = {
 constexpr TMenuRow<TfmBior> ComputeRows[] = {
     {"computeBiorhythm", "Расчет &биоритмов", &TfmBior::ComputeBiorhythmClick},
     {"computeCompatibility", "Расчет &совместимости", &TfmBior::ComputeCompatibilityClick},
+};
+
+// After the two charts: the person of the chart day by day.
+constexpr TMenuRow<TDaysWindowCommand> DaysRows[] = {
+    {"daysWindow", "Ритмы по &дням…", &TDaysWindowCommand::DaysWindowClick},
 };
 
 // The colour pickers, below the palettes: each picks the colour of one element.
@@ -156,6 +162,13 @@ void BuildFileMenu(const TMainMenuTargets& targets, QMenu* file, TMainMenuItems&
     SetStandardShortcut(items[3], QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
+void BuildComputeMenu(const TMainMenuTargets& targets, QMenu* compute, TMainMenuItems& built) {
+    AddItems(targets.Window, targets.Window, compute, ComputeRows);
+    built.DaysWindow = AddItems(targets.Window, targets.Days, compute, DaysRows).front();
+    // No standard key of any desktop's scheme, nor another command's.
+    built.DaysWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
 void BuildColoursMenu(TfmBior& window, QMenu* colours, TMainMenuItems& built) {
     // One item per palette; the mark stays on a palette only while all of its colours are in
     // force.
@@ -244,7 +257,7 @@ TMainMenuItems BuildMainMenu(const TMainMenuTargets& targets) {
 
     TMainMenuItems built;
     BuildFileMenu(targets, AddMenu(bar, "fileMenu", QStringLiteral("&Файл")), built);
-    AddItems(window, window, AddMenu(bar, "computeMenu", QStringLiteral("Вы&числ")), ComputeRows);
+    BuildComputeMenu(targets, AddMenu(bar, "computeMenu", QStringLiteral("Вы&числ")), built);
     BuildColoursMenu(window, AddMenu(bar, "coloursMenu", QStringLiteral("&Цвета")), built);
     BuildSizeMenu(window, AddMenu(bar, "sizeMenu", QStringLiteral("&Размер")));
     BuildOutputMenu(targets, AddMenu(bar, "outputMenu", QStringLiteral("&Вывод")), built);

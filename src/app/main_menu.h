@@ -9,6 +9,7 @@ class QAction;
 
 namespace kvarelon {
 
+class TDaysWindowCommand;
 class TExportCommands;
 class TFamilyCommand;
 class TFileCommands;
@@ -21,6 +22,7 @@ struct TMainMenuTargets {
     TFileCommands& Files;
     TExportCommands& Exports;
     TFamilyCommand& Family;
+    TDaysWindowCommand& Days;
 };
 
 // The items the window keeps an eye on once the menu is built.
@@ -28,6 +30,7 @@ struct TMainMenuItems {
     QAction* SaveFile = nullptr;
     QAction* SaveFileAs = nullptr;
     QAction* FamilyDays = nullptr;                           // while a list file is open
+    QAction* DaysWindow = nullptr;                           // while a chart is drawn
     std::vector<std::pair<TPalette, QAction*>> PaletteItems; // in the order of the menu
     std::vector<QAction*> PictureItems; // the "Вывод" commands that need a chart
 };

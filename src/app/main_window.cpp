@@ -3,6 +3,7 @@
 #include "app/app_icon.h"
 #include "app/chart_requests.h"
 #include "app/chart_surface.h"
+#include "app/days_window_command.h"
 #include "app/export_commands.h"
 #include "app/family_command.h"
 #include "app/file_commands.h"
@@ -69,8 +70,10 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     requests_ = std::make_unique<TChartRequests>(*this, state_, chart_, toolkit_, dialogs_);
     exports_ = std::make_unique<TExportCommands>(*this, *surface_, chart_, toolkit_);
     family_ = std::make_unique<TFamilyCommand>(list_, toolkit_, *requests_);
+    days_ = std::make_unique<TDaysWindowCommand>(*this, state_, chart_, list_, toolkit_);
 
-    TMainMenuItems menu = BuildMainMenu({*this, *files_, *exports_, *family_});
+    TMainMenuItems menu = BuildMainMenu({*this, *files_, *exports_, *family_, *days_});
+    days_->AttachItem(*menu.DaysWindow);
     files_->AttachSaveItems(*menu.SaveFile, *menu.SaveFileAs);
     familyDays_ = menu.FamilyDays;
     paletteItems_ = std::move(menu.PaletteItems);
@@ -156,8 +159,12 @@ void TfmBior::FormCreate() {
     LookChanged();
 }
 
+// Today's cell is framed when the chart is of this year, today by the toolkit's clock when the
+// picture is drawn: on the screen and in every picture taken from the window.
 void TfmBior::PaintPicture(TCanvas& canvas) {
-    kvarelon::RedrawChart(state_, canvas, ChartOuterSize());
+    TChartPicture picture = state_;
+    picture.Today = toolkit_.CurrentDate();
+    kvarelon::RedrawChart(picture, canvas, ChartOuterSize());
 }
 
 void TfmBior::FormPaint(TCanvas& canvas) {
@@ -173,6 +180,7 @@ void TfmBior::LookChanged() {
     for (const auto& [id, item] : paletteItems_)
         item->setChecked(palette == id);
     ScheduleRepaint();
+    days_->ColoursChanged();
 }
 
 void TfmBior::UpdatePictureItems() {
@@ -214,6 +222,7 @@ bool TfmBior::FormClose() {
 void TfmBior::closeEvent(QCloseEvent* event) {
     if (FormClose()) {
         family_->Close();
+        days_->Close();
         event->accept();
     } else {
         event->ignore();

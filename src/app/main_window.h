@@ -26,6 +26,7 @@ class TBiorhythmDialog;
 class TChartRequests;
 class TChartSurface;
 class TCompatibilityDialog;
+class TDaysWindowCommand;
 class TExportCommands;
 class TFamilyCommand;
 class TFileCommands;
@@ -143,6 +144,7 @@ private:
     std::unique_ptr<TChartRequests> requests_;
     std::unique_ptr<TExportCommands> exports_;
     std::unique_ptr<TFamilyCommand> family_;
+    std::unique_ptr<TDaysWindowCommand> days_;
     QPushButton* biorhythmButton_ = nullptr;
     QPushButton* compatibilityButton_ = nullptr;
     QLabel* listStatus_ = nullptr;

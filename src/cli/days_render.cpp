@@ -1,5 +1,6 @@
 #include "cli/days_render.h"
 
+#include "charts/days_panel.h"
 #include "charts/days_picture.h"
 #include "cli/picture_file.h"
 #include "list/birth_checks.h"
@@ -14,8 +15,9 @@ QString DaysRenderHelp(const QList<QCommandLineOption>& options) {
     return QStringLiteral("Использование: kvarelon render days --birth DD.MM.YYYY [--hour H] "
                           "[--name NAME]\n"
                           "                       [--from YYYY-MM-DD] [--count N] [--palette %1]\n"
-                          "                       [--mark-today] --output FILE [--format "
-                          "bmp|jpg|png|pdf]\n"
+                          "                       [--mark-today] [--day YYYY-MM-DD] --output "
+                          "FILE\n"
+                          "                       [--format bmp|jpg|png|pdf]\n"
                           "\n"
                           "Рисует ритмы по дням в файл картинки 800 x 500 точек: три кривые "
                           "за --count дней\n"
@@ -23,6 +25,10 @@ QString DaysRenderHelp(const QList<QCommandLineOption>& options) {
                           "на нулевой\n"
                           "линии в те же моменты, что флажки графика биоритмов; выходные "
                           "затенены.\n"
+                          "Та же картинка, что записывает «Сохранить картинку…» окна «Ритмы по "
+                          "дням»:\n"
+                          "--mark-today отмечает сегодняшний день, --day - день, выбранный в "
+                          "окне.\n"
                           "\n"
                           "Параметры:\n")
                .arg(PaletteWords(u"|", QStringLiteral("|"))) +
@@ -41,13 +47,23 @@ struct TDaysRenderOptions {
     TDaysOptions Days;
     QCommandLineOption Palette;
     QCommandLineOption MarkToday;
+    QCommandLineOption Day;
     QCommandLineOption Output;
     QCommandLineOption Format;
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All() const {
-        return {Days.Person.Birth, Days.Person.Hour, Days.Person.Name, Days.From, Days.Count,
-                Palette,           MarkToday,        Output,           Format,    Help};
+        return {Days.Person.Birth,
+                Days.Person.Hour,
+                Days.Person.Name,
+                Days.From,
+                Days.Count,
+                Palette,
+                MarkToday,
+                Day,
+                Output,
+                Format,
+                Help};
     }
 };
 
@@ -57,10 +73,30 @@ TDaysRenderOptions DaysRenderOptions() {
         PaletteOption(),
         QCommandLineOption(QStringLiteral("mark-today"),
                            QStringLiteral("Отметить сегодняшний день рамкой и линией.")),
+        QCommandLineOption(QStringLiteral("day"),
+                           QStringLiteral("Выбранный день, отмеченный линией, - один из дней "
+                                          "картинки (с --mark-today по умолчанию сегодня)."),
+                           QStringLiteral("YYYY-MM-DD")),
         OutputOption(),
         FormatOption(),
         HelpOption(),
     };
+}
+
+// --day: one of the picture's days.
+std::optional<QString> ReadChosenDay(const QString& text, const TDaysRequest& request,
+                                     std::optional<TChartDay>& chosen) {
+    chosen = ParseIsoDay(text);
+    if (!chosen) {
+        return QStringLiteral("неверная дата «%1» в --day: нужно ГГГГ-ММ-ДД, например 2009-01-11")
+            .arg(text);
+    }
+    const TChartDay last = AddDays(request.First, request.Count - 1);
+    if (*chosen < request.First || last < *chosen) {
+        return QStringLiteral("день %1 в --day не из дней картинки: они с %2 по %3")
+            .arg(DayRussianDate(*chosen), DayRussianDate(request.First), DayRussianDate(last));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -100,6 +136,9 @@ int RenderDaysCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     TPictureFile file;
     std::optional<QString> error =
         ReadDaysRequest(parser, options.Days, today, MostDrawnDays, request);
+    std::optional<TChartDay> chosen;
+    if (!error && parser.isSet(options.Day))
+        error = ReadChosenDay(parser.value(options.Day), request, chosen);
     if (!error)
         error = ReadPaletteOption(parser, options.Palette, palette);
     if (!error)
@@ -111,8 +150,10 @@ int RenderDaysCommand(const QStringList& arguments, QTextStream& out, QTextStrea
 
     TChartColours colours;
     ApplyPalette(colours, palette);
-    const TDaysPicture days = DaysPictureOf(
+    TDaysPicture days = DaysPictureOf(
         request, colours, parser.isSet(options.MarkToday) ? std::optional(today) : std::nullopt);
+    if (chosen)
+        days.Chosen = chosen;
     return WritePictureFile(
         {DaysPictureSize, colours.BackColor, QStringLiteral("Кварелон"),
          [&](TCanvas& canvas) { DrawDaysPicture(days, canvas, DaysPictureSize); }, QImage()},

@@ -19,9 +19,11 @@ TDaysPicture DaysPictureOf(const TDaysRequest& request, const TChartColours& col
                            std::optional<QDate> today);
 
 // "kvarelon render days --birth DD.MM.YYYY [--hour H] [--name NAME] [--from YYYY-MM-DD]
-// [--count N] [--palette normal|dark] [--mark-today] --output FILE": the days picture, 800 x 500,
-// into a BMP, JPEG, PNG or PDF file. arguments start with the program name, then "render",
-// "days"; today is the first day when --from is not given and the day --mark-today marks.
+// [--count N] [--palette normal|dark] [--mark-today] [--day YYYY-MM-DD] --output FILE": the days
+// picture, 800 x 500, into a BMP, JPEG, PNG or PDF file, with the line of the chosen day at --day
+// (one of the picture's days). arguments start with the program name, then "render", "days";
+// today is the first day when --from is not given and the day --mark-today marks and, without
+// --day, chooses.
 // Needs a GUI application. Returns the exit status: 0 when the file was written, 2 for bad
 // options or birth data, 1 when the file could not be written.
 int RenderDaysCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,

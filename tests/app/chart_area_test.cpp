@@ -310,5 +310,44 @@ TEST_F(ChartArea, EveryRequestPathChangesThePictureAndTheDescriptionTogether) {
     }
 }
 
+// The biorhythm chart of the year the clock is in frames today's cell, on the screen and in the
+// picture files taken from the window; other years and the compatibility chart do not. The
+// pictures expected are drawn by the charts' own drawing with today given or not (the frame
+// itself is checked in the charts' tests): plumbing.
+TEST_F(ChartArea, TheChartOfThisYearFramesTodayOnTheScreenAndInItsFiles) {
+    const TChartPicture chart = ChartCase(TChartMode::cmBiorhythm, TPalette::Normal);
+    TChartPicture marked = chart;
+    marked.Today = QDate(2009, 3, 15);
+    ASSERT_NE(PictureOf(marked), PictureOf(chart));
+
+    app->toolkit.Today = QDate(2009, 3, 15);
+    app->window.Chart().Show(chart);
+    EXPECT_TRUE(Now().Picture == PictureOf(marked));
+
+    const QString path = folder.filePath(QStringLiteral("chart.bmp"));
+    app->toolkit.FileAnswers.push_back(path);
+    app->Trigger("exportBmp");
+    const QImage exported = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = PictureOf(marked);
+    ASSERT_EQ(exported.height(), expected.height() - 4);
+    EXPECT_TRUE(exported == expected.copy(0, 0, expected.width(), exported.height()));
+
+    const struct {
+        const char* Case;
+        QDate Today;
+        TChartPicture Shown;
+    } unmarked[] = {
+        {"today in another year", QDate(2010, 3, 15), chart},
+        {"the compatibility chart", QDate(2009, 3, 15),
+         ChartCase(TChartMode::cmCompatibility, TPalette::Normal)},
+    };
+    for (const auto& row : unmarked) {
+        SCOPED_TRACE(row.Case);
+        app->toolkit.Today = row.Today;
+        app->window.Chart().Show(row.Shown);
+        EXPECT_TRUE(Now().Picture == PictureOf(row.Shown));
+    }
+}
+
 } // namespace
 } // namespace kvarelon

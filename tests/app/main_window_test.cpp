@@ -115,6 +115,7 @@ TEST_F(MainWindowTest, MenuTreeAndPanel) {
         {"fileMenu", "quit", "Выход"},
         {"computeMenu", "computeBiorhythm", "Расчет биоритмов"},
         {"computeMenu", "computeCompatibility", "Расчет совместимости"},
+        {"computeMenu", "daysWindow", "Ритмы по дням…"},
         {"coloursMenu", "flagStickColor", "Ножка \"флажка\""},
         {"coloursMenu", "nameColor", "Имя и день рожд."},
         {"sizeMenu", "sizeToScreen", "По размеру экрана"},

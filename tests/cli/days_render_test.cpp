@@ -155,10 +155,45 @@ TEST_F(DaysRenderTest, OnlyTheMarkOfTodayDependsOnTheClock) {
               chart);
 }
 
+// --day puts the chosen day's line on one of the picture's days, as the days window's saved
+// picture has it; --mark-today alone chooses today.
+TEST_F(DaysRenderTest, TheDayOptionChoosesOneOfThePicturesDays) {
+    const QStringList days = Klyon({"--from", "2009-01-01", "--mark-today"});
+    const QByteArray today = Rendered(days, QStringLiteral("today.bmp"), QDate(2009, 1, 14));
+    EXPECT_EQ(Rendered(days + QStringList{"--day", "2009-01-14"}, QStringLiteral("chosen.bmp"),
+                       QDate(2009, 1, 14)),
+              today);
+    const QByteArray later = Rendered(days + QStringList{"--day", "2009-01-20"},
+                                      QStringLiteral("later.bmp"), QDate(2009, 1, 14));
+    EXPECT_NE(later, today);
+    EXPECT_NE(later, Rendered(Klyon({"--from", "2009-01-01", "--day", "2009-01-20"}),
+                              QStringLiteral("unmarked.bmp"), QDate(2009, 1, 14)));
+
+    const struct {
+        const char* day;
+        const char* message;
+    } refused[] = {
+        {"2008-12-31", "kvarelon render: день 31.12.2008 в --day не из дней картинки: они с "
+                       "01.01.2009 по 28.01.2009\n"},
+        {"2009-01-29", "kvarelon render: день 29.01.2009 в --day не из дней картинки: они с "
+                       "01.01.2009 по 28.01.2009\n"},
+        {"2009-02-30", "kvarelon render: неверная дата «2009-02-30» в --day: нужно ГГГГ-ММ-ДД, "
+                       "например 2009-01-11\n"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.day);
+        EXPECT_EQ(Render(days + QStringList{"--day", QString::fromLatin1(row.day), "--output",
+                                            PathOf(QStringLiteral("refused.png"))}),
+                  2);
+        EXPECT_EQ(errors_.toStdString(), row.message);
+        EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("refused.png"))));
+    }
+}
+
 TEST_F(DaysRenderTest, HelpNamesTheOptions) {
     ASSERT_EQ(Render({"days", "--help"}), 0);
     for (const char* text : {"kvarelon render days", "--from YYYY-MM-DD", "--count N",
-                             "--mark-today", "--palette", "800 x 500"})
+                             "--mark-today", "--day YYYY-MM-DD", "--palette", "800 x 500"})
         EXPECT_TRUE(output_.contains(QString::fromUtf8(text))) << text;
     ASSERT_EQ(Render({"--help"}), 0);
     EXPECT_TRUE(output_.contains(QStringLiteral("kvarelon render days --birth")));

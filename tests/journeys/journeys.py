@@ -7,6 +7,7 @@ Each journey starts Xvfb and openbox, starts the program, drives it with real ke
 events (xdotool), and checks the screen's pixels, the messages and the files written. A failing
 step is named together with what it saw; the screenshots stay in FOLDER."""
 
+import datetime
 import math
 import os
 import sys
@@ -21,6 +22,7 @@ REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference"
 MENU_BAR = 20  # the classic one-line menu bar
 PANEL = 27     # the bottom panel with the two buttons
 STRIPE_OUTLINE, STRIPE_FILL = (175, 190, 255), (170, 186, 255)  # the backdrop's first stripe
+FRAME = (128, 0, 128)  # today's frame, in the name colour of both palettes
 
 
 def month_lengths(year):
@@ -130,13 +132,32 @@ def check_bars(d, picture, first, second, year, cell=(20, 30)):
     return left, table_top
 
 
-def table_left(picture, table_top, grid=(128, 128, 128)):
+def table_left(picture, table_top, grid=(128, 128, 128), frame=None):
     """The table's left edge: the thick top grid line runs from TableLeft - 1 on row
-    TableTop - 1, and nothing of the grid's colour stands left of it on that row."""
+    TableTop - 1, and nothing of the grid's colour stands left of it on that row. On the
+    chart of this year today's frame may stand on the line's first pixels (on 1 January):
+    frame gives its colour then."""
     for x in range(0, picture.width):
-        if picture.pixel(x, table_top - 1) == grid:
+        if picture.pixel(x, table_top - 1) in (grid, frame):
             return x + 1
     return None
+
+
+def today_frame(year, table_top, left, cell):
+    """Where the window frames today's cell on the chart of year, by the clock the program
+    reads too: a function telling whether a pixel of the picture lies on the frame, and one
+    of its corners (None for another year). The 2-pixel frame stands on the grid lines around
+    the cell, from a pixel before each edge to the edge itself."""
+    today = datetime.date.today()
+    if today.year != year:
+        return (lambda x, y: False), None
+    cw, ch = cell
+    l, t = left + (today.day - 1) * cw, table_top + (today.month - 1) * ch
+
+    def on(x, y):
+        return (l - 1 <= x <= l + cw and t - 1 <= y <= t + ch
+                and (x in (l - 1, l, l + cw - 1, l + cw) or y in (t - 1, t, t + ch - 1, t + ch)))
+    return on, (l - 1, t - 1)
 
 
 def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
@@ -146,8 +167,14 @@ def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
     flag crosses it."""
     cw, ch = cell
     table_top = round(ch * 2.2)
-    left = table_left(picture, table_top, grid)
+    this_year = datetime.date.today().year == year
+    left = table_left(picture, table_top, grid, FRAME if this_year else None)
     d.check(left is not None, "no top grid line of the year table")
+    # On the chart of this year today's cell is framed over everything else.
+    on_frame, corner = today_frame(year, table_top, left, cell)
+    if corner and corner[1] < picture.height:
+        seen = picture.pixel(*corner)
+        d.check(seen == FRAME, f"today's cell is not framed: its corner {corner} is {seen}")
     points = flag_points(birth, year)
     stick = {}
     for rhythm, crossing, month, pos in points:
@@ -171,14 +198,14 @@ def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
             continue  # beyond the window: not drawn on the screen
         y = box_top + 2
         for px in (box_left + 1, box_right - 2):
-            if clear(px) and not (plus - 1 <= px <= plus):
+            if clear(px) and not (plus - 1 <= px <= plus) and not on_frame(px, y):
                 seen = picture.pixel(px, y)
                 d.check(seen == colours[rhythm - 1],
                         f"rhythm {rhythm} flag of month {month} at day {pos:.6f}: "
                         f"pixel ({px}, {y}) is {seen}, not {colours[rhythm - 1]}")
                 checked += 1
         # The plus sign's upright stroke in white, and none on the minus side.
-        if clear(plus) and clear(minus):
+        if clear(plus) and clear(minus) and not on_frame(plus, y) and not on_frame(minus, y):
             seen = picture.pixel(plus, y)
             d.check(seen == white, f"rhythm {rhythm} flag of month {month} at day {pos:.6f}: "
                                    f"no plus sign at ({plus}, {y}), {seen} there")
