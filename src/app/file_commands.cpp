@@ -74,8 +74,8 @@ void TFileCommands::UpdateSaveItems() {
 }
 
 void TFileCommands::OpenFileClick() {
-    // A failed save of the changed list ends the command, so that the unsaved list is not
-    // replaced by another one.
+    // A cancelled prompt or a failed save of the changed list ends the command, so that the
+    // unsaved list is not replaced by another one.
     if (!SaveChangesCheck())
         return;
     LoadListFile();
@@ -185,7 +185,12 @@ bool TFileCommands::WriteList(const QString& path) {
 bool TFileCommands::SaveChangesCheck() {
     if (!list_.Modified())
         return true;
-    const bool save = toolkit_.ShowModal(dialogs_.SavePrompt()) == QDialog::Accepted;
+    const TSaveAnswer answer =
+        TSavePromptDialog::AnswerOf(toolkit_.ShowModal(dialogs_.SavePrompt()));
+    // "Отмена" (Escape, the close box) goes back: the list stays as it is, changed.
+    if (answer == TSaveAnswer::Cancel)
+        return false;
+    const bool save = answer == TSaveAnswer::Save;
     saveAnswer_ = save;
     // "Сохранить" runs through its menu item, so only while the item is enabled. A save
     // abandoned in the save dialog lets the caller go on; a save that failed does not.
@@ -195,7 +200,8 @@ bool TFileCommands::SaveChangesCheck() {
 }
 
 bool TFileCommands::MayClose() {
-    // The window stays open only when saving the changed list failed.
+    // The window stays open when the prompt was cancelled or saving the changed list failed;
+    // the recovery copy stays too.
     if (!SaveChangesCheck())
         return false;
     // The copy goes when the list was saved or the user answered "Нет", and stays when a save

@@ -50,7 +50,8 @@ public:
     void UpdateSaveItems();
 
     // The window is closing: the save-changes check, and the recovery copy kept or dropped.
-    // False when the window must stay open (saving the changed list failed).
+    // False when the window must stay open (the prompt was cancelled, or saving the changed
+    // list failed).
     bool MayClose();
 
     // An unsaved list is kept in copy from now on: written a moment after each change, removed
@@ -66,7 +67,8 @@ signals:
 
 private:
     void LoadListFile();
-    // False when the save it started failed and the calling command must end.
+    // False when the calling command must end: the prompt was cancelled, or the save it
+    // started failed.
     bool SaveChangesCheck();
     // How a save command ended: written, abandoned in the save dialog, or failed to write.
     enum class TSaveOutcome { Saved, Cancelled, Failed };

@@ -147,7 +147,8 @@ def run_at(args, scale, tour):
         if tour:
             prompt = d.wait_window(r"^файл дат рождения")
             d.screenshot("save-prompt")
-            d.key("Escape")
+            # "Нет": Tab from "ДА" and Enter (Escape is "Отмена", which keeps the window).
+            d.key("Tab", "Return")
             d.wait_gone(prompt)
         status = d.program_status(60)
         d.check(status == 0, f"the program ended with status {status}")
