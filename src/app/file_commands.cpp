@@ -144,6 +144,17 @@ void TFileCommands::QuitClick() {
     window_.close();
 }
 
+// The save items follow the mark at once: the edit may take the list back to its file.
+void TFileCommands::UndoClick() {
+    list_.Undo();
+    UpdateSaveItems();
+}
+
+void TFileCommands::RedoClick() {
+    list_.Redo();
+    UpdateSaveItems();
+}
+
 TFileCommands::TSaveOutcome TFileCommands::RunSaveFile() {
     if (list_.FileName().isEmpty()) {
         if (!toolkit_.ExecuteFileDialog(&window_, listSaveDialog_))

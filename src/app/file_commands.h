@@ -44,6 +44,10 @@ public:
     void SaveFileClick();
     void SaveFileAsClick();
     void QuitClick();
+    // "Отменить …" and "Повторить …": the list's last edit undone, or the last undone one
+    // redone.
+    void UndoClick();
+    void RedoClick();
 
     // Both save items enabled while the list is changed, disabled otherwise: after each input
     // dialog, in which the list may have changed.

@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QUndoStack>
 
 #include <span>
 #include <type_traits>
@@ -30,10 +31,21 @@ template <typename TTarget> struct TMenuRow {
 };
 
 // Every title and item has a mnemonic (Alt and the underlined letter), unique in its menu.
+// "Недавние списки" follows "Открыть"; the edits of the list and "Выход" come after the files,
+// each group apart.
 constexpr TMenuRow<TFileCommands> FileRows[] = {
     {"OpenFile", "&Открыть", &TFileCommands::OpenFileClick},
     {"SaveFile", "&Сохранить", &TFileCommands::SaveFileClick},
     {"SaveFileAs", "Сохранить &как...", &TFileCommands::SaveFileAsClick},
+};
+
+// Their captions grow by the name of the edit they would undo or redo.
+constexpr TMenuRow<TFileCommands> EditRows[] = {
+    {"undo", "От&менить", &TFileCommands::UndoClick},
+    {"redo", "&Повторить", &TFileCommands::RedoClick},
+};
+
+constexpr TMenuRow<TFileCommands> QuitRows[] = {
     {"quit", "&Выход", &TFileCommands::QuitClick},
 };
 
@@ -145,15 +157,46 @@ std::vector<QAction*> AddItems(TfmBior& window, TTarget& target, QMenu* menu,
     return items;
 }
 
+// The item's text: its caption and, while the stack has an edit to undo (or redo), the edit's
+// name; it is enabled while there is one.
+void FollowUndoStack(QAction* item, const QUndoStack& stack, bool redo) {
+    const QString caption = item->text();
+    const auto follow = [item, &stack, caption, redo] {
+        QString edit = redo ? stack.redoText() : stack.undoText();
+        // A name is plain text: an ampersand in it underlines nothing.
+        edit.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        item->setText(edit.isEmpty() ? caption : caption + QLatin1Char(' ') + edit);
+        item->setEnabled(redo ? stack.canRedo() : stack.canUndo());
+    };
+    QObject::connect(&stack, redo ? &QUndoStack::redoTextChanged : &QUndoStack::undoTextChanged,
+                     item, follow);
+    QObject::connect(&stack, redo ? &QUndoStack::canRedoChanged : &QUndoStack::canUndoChanged, item,
+                     follow);
+    follow();
+}
+
 void BuildFileMenu(const TMainMenuTargets& targets, QMenu* file, TMainMenuItems& built) {
-    const std::vector<QAction*> items = AddItems(targets.Window, targets.Files, file, FileRows);
+    TfmBior& window = targets.Window;
+    const std::vector<QAction*> items = AddItems(window, targets.Files, file, FileRows);
     SetStandardShortcut(items[0], QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
     built.SaveFile = items[1];
     SetStandardShortcut(built.SaveFile, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     built.SaveFileAs = items[2];
     SetStandardShortcut(built.SaveFileAs, QKeySequence::SaveAs,
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    SetStandardShortcut(items[3], QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    file->addSeparator();
+    const std::vector<QAction*> edits = AddItems(window, targets.Files, file, EditRows);
+    // Ctrl+Z and Ctrl+Shift+Z: every key scheme of the desktops has them.
+    edits[0]->setShortcuts(QKeySequence::Undo);
+    edits[1]->setShortcuts(QKeySequence::Redo);
+    QUndoStack& stack = window.ListDocument().UndoStack();
+    FollowUndoStack(edits[0], stack, false);
+    FollowUndoStack(edits[1], stack, true);
+
+    file->addSeparator();
+    QAction* quit = AddItems(window, targets.Files, file, QuitRows).front();
+    SetStandardShortcut(quit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void BuildColoursMenu(TfmBior& window, QMenu* colours, TMainMenuItems& built) {

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -78,6 +79,8 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     BuildPanel();
 
     connect(&chart_, &TChartDocument::Changed, this, &TfmBior::UpdatePictureItems);
+    connect(&list_, &TBirthListDocument::FileNameChanged, this, &TfmBior::ShowListInTitle);
+    connect(&list_, &TBirthListDocument::ModifiedChanged, this, &TfmBior::ShowListInTitle);
     connect(files_.get(), &TFileCommands::ListStatusChanged, this, &TfmBior::ShowListStatus);
     // The list may have changed while an input dialog was open.
     connect(requests_.get(), &TChartRequests::InputDialogClosed, files_.get(),
@@ -129,6 +132,22 @@ void TfmBior::BuildPanel() {
     // The status may hold a long path: let it run on to the right instead of being cut.
     listStatus_->setMinimumWidth(115);
     listStatus_->adjustSize();
+}
+
+// "family.brm — Кварелон", with the desktop's mark while the list is unsaved; "Кварелон"
+// while the list belongs to no file.
+void TfmBior::ShowListInTitle() {
+    const QString path = list_.FileName();
+    if (path.isEmpty()) {
+        setWindowModified(false);
+        setWindowTitle(QStringLiteral("Кварелон"));
+        return;
+    }
+    // "[*]" marks the place of the mark; one in the file's name is the name's own.
+    QString name = QFileInfo(path).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] — Кварелон"));
+    setWindowModified(list_.Modified());
 }
 
 void TfmBior::ShowListStatus(const QString& text) {

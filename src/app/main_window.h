@@ -132,6 +132,7 @@ private:
     // The picture commands are enabled while a chart is shown.
     void UpdatePictureItems();
     void ShowListStatus(const QString& text);
+    void ShowListInTitle();
 
     TChartState& state_;
     TToolkit& toolkit_;

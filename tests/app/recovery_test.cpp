@@ -104,6 +104,26 @@ TEST_F(Recovery, AChangeIsCopiedAMomentLaterAndTheCopyGoesWhenSaved) {
     EXPECT_TRUE(CopyFiles().isEmpty());
 }
 
+// The copy follows every undo and redo: it goes once the list is back at its file, and comes
+// again with the list a redo changes.
+TEST_F(Recovery, TheCopyFollowsUndoAndRedo) {
+    const QString path = WriteFile("people.brm", Klyon);
+    Open(path);
+    AddIva();
+    AddIva();
+    copy.WriteNow();
+    ASSERT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
+    Trigger("undo");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadFile(copy.CopyPath(path)) == Klyon + Iva; }, 5000));
+    Trigger("undo");
+    EXPECT_TRUE(CopyFiles().isEmpty());
+    Trigger("redo");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ReadFile(copy.CopyPath(path)) == Klyon + Iva; }, 5000));
+    EXPECT_EQ(ReadFile(path), Klyon);
+}
+
 TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndCancelOrAnAbandonedSaveKeepsIt) {
     AddIva();
     copy.WriteNow();

@@ -479,13 +479,18 @@ class Desktop(Session):
 
     def menu(self, wid, menu_index, item_index):
         """Opens the menu bar's menu number menu_index (from 0) by the keyboard and runs its
-        item number item_index (from 0; separators do not count)."""
+        item number item_index (from 0; separators do not count). A negative item_index counts
+        from the end, -1 being the last item: Up from the first item wraps round to it, so it
+        is reached whichever items above it are disabled (the keys pass those by)."""
         self.run(["xdotool", "windowactivate", "--sync", wid])
         time.sleep(0.2)
         self.key("alt")
         self.key(*(["Right"] * menu_index))
         self.key("Down")
-        self.key(*(["Down"] * item_index))
+        if item_index < 0:
+            self.key(*(["Up"] * -item_index))
+        else:
+            self.key(*(["Down"] * item_index))
         self.key("Return")
 
     def check_message(self, wid, reference_dir, name):
