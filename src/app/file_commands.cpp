@@ -125,6 +125,7 @@ void TFileCommands::LoadListFile() {
         return;
     }
     watch_->Rearm();
+    recent_.Note(path);
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(&window_, DroppedLinesMessage);
     emit ListStatusChanged(QStringLiteral("список: ") + list_.FileName());
@@ -185,6 +186,7 @@ bool TFileCommands::WriteList(const QString& path) {
     if (written.Ok()) {
         // The save may have put a new file in place of the one watched.
         watch_->Rearm();
+        recent_.Note(path);
         return true;
     }
     toolkit_.ShowMessage(

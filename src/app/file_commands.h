@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/recent_lists.h"
+#include "app/settings_store.h"
 #include "toolkit/toolkit.h"
 
 #include <QObject>
@@ -38,9 +40,15 @@ public:
     void AttachSaveItems(QAction& saveFile, QAction& saveFileAs);
 
     void OpenFileClick();
-    // Opens a list file given to the program (a double-click on a *.brm file) as "Открыть"
-    // would after the dialog: the save-changes check, then the file is read.
+    // Opens a list file given to the program (a double-click on a *.brm file), one of
+    // "Недавние списки" or one dropped on the window, as "Открыть" would after the dialog: the
+    // save-changes check, then the file is read.
     void OpenListFile(const QString& path);
+
+    // The list files last opened or saved, newest first, ten at most: "Недавние списки".
+    // Kept in store from now on (until then, for the window's life only).
+    void AttachSettings(TSettingsStore& store) { recent_.SetStore(store); }
+    QStringList RecentListFiles() const { return recent_.Files(); }
     void SaveFileClick();
     void SaveFileAsClick();
     void QuitClick();
@@ -101,7 +109,9 @@ private:
     QAction* saveFileAs_ = nullptr;
     QString argumentPath_; // a list file named on the command line, while it is opened
     TRecoveryCopy* recovery_ = nullptr;
-    bool saveAnswer_ = false; // the save prompt's last answer: save the changed list
+    bool saveAnswer_ = false;        // the save prompt's last answer: save the changed list
+    TMemorySettings windowSettings_; // until settings are attached
+    TRecentLists recent_{windowSettings_};
 };
 
 } // namespace kvarelon

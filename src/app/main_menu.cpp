@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QUndoStack>
@@ -175,10 +178,44 @@ void FollowUndoStack(QAction* item, const QUndoStack& stack, bool redo) {
     follow();
 }
 
+// The widest a recent file's path is shown, in pixels: the middle of a longer one is left out.
+constexpr int WidestRecentPath = 480;
+
+// "Недавние списки": the recent list files, newest first, numbered 1 to 10 (the number is the
+// mnemonic); a file that is no longer there is shown but cannot be chosen. The menu is made
+// anew whenever "Файл" opens, since a file may have gone or another run added one.
+void FillRecentLists(QMenu* recent, TFileCommands& files, TfmBior& window) {
+    recent->clear();
+    const QStringList paths = files.RecentListFiles();
+    const QFontMetrics metrics(recent->font());
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        QString shown =
+            metrics.elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle, WidestRecentPath);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString number =
+            i < 9 ? QLatin1Char('&') + QString::number(i + 1) : QStringLiteral("1&0");
+        QAction* item = recent->addAction(number + QLatin1Char(' ') + shown);
+        item->setObjectName(QStringLiteral("recentList%1").arg(i + 1));
+        item->setEnabled(QFileInfo(path).isFile());
+        QObject::connect(item, &QAction::triggered, &window,
+                         [&files, path] { files.OpenListFile(path); });
+    }
+    recent->menuAction()->setEnabled(!paths.isEmpty());
+}
+
 void BuildFileMenu(const TMainMenuTargets& targets, QMenu* file, TMainMenuItems& built) {
     TfmBior& window = targets.Window;
     const std::vector<QAction*> items = AddItems(window, targets.Files, file, FileRows);
     SetStandardShortcut(items[0], QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    auto* recent = new QMenu(QStringLiteral("&Недавние списки"), file);
+    recent->setObjectName(QStringLiteral("recentListsMenu"));
+    recent->menuAction()->setObjectName(QStringLiteral("recentLists"));
+    file->insertMenu(items[1], recent);
+    TFileCommands& files = targets.Files;
+    QObject::connect(file, &QMenu::aboutToShow, &window,
+                     [recent, &files, &window] { FillRecentLists(recent, files, window); });
+    FillRecentLists(recent, files, window);
     built.SaveFile = items[1];
     SetStandardShortcut(built.SaveFile, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     built.SaveFileAs = items[2];

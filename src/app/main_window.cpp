@@ -99,6 +99,10 @@ void TfmBior::AttachDialogs(std::function<TDialogs&()> create) {
     dialogs_.Attach(std::move(create));
 }
 
+void TfmBior::AttachSettings(TSettingsStore& store) {
+    files_->AttachSettings(store);
+}
+
 void TfmBior::BuildPanel() {
     auto* panel = new QWidget(surface_);
     panel->setObjectName(QStringLiteral("bottomPanel"));

@@ -32,6 +32,7 @@ class TFileCommands;
 class THelpWindow;
 class TListChooserDialog;
 class TSavePromptDialog;
+class TSettingsStore;
 struct TDialogs;
 
 // Placement of the main window: outer size and position on the screen.
@@ -82,6 +83,9 @@ public:
     // What the chart area shows.
     TChartDocument& Chart() { return chart_; }
     TFileCommands& Files() { return *files_; }
+    // What the window keeps from one run to the next (the recent list files) is kept in store
+    // from now on; until then it lasts as long as the window.
+    void AttachSettings(TSettingsStore& store);
 
     // Draws the whole picture from the state on the canvas (the window's or an image's).
     void PaintPicture(TCanvas& canvas);

@@ -40,7 +40,9 @@ protected:
     }
     // An item's text as the menu shows it: the mnemonic's marker underlines, "&&" is "&".
     QString Shown(const char* name) const {
-        return Item(name)->text().replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        return Item(name)
+            ->text()
+            .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
             .remove(QLatin1Char('&'))
             .replace(QLatin1Char('\x01'), QLatin1Char('&'));
     }
