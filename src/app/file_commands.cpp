@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 
 #include <utility>
@@ -40,6 +42,16 @@ bool SamePath(const QString& a, const QString& b) {
 
 QString ListFileFilters() {
     return QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
+}
+
+QString DroppedListFile(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QString path = urls.front().toLocalFile();
+    if (!path.endsWith(QLatin1String(".brm"), Qt::CaseInsensitive) || !QFileInfo(path).isFile())
+        return {};
+    return path;
 }
 
 TFileCommands::TFileCommands(QWidget& window, TBirthListDocument& list, TToolkit& toolkit,

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QAction;
+class QMimeData;
 class QWidget;
 
 namespace kvarelon {
@@ -20,6 +21,11 @@ class TWindowDialogs;
 // All files and the list files: the filters of the list's save dialog, and the first ones of
 // its open dialog (and of the picture dialogs shaped as it).
 QString ListFileFilters();
+
+// The list file that a drop onto the window brings: one local file named *.brm (in any letter
+// case) that is a plain file. Empty for anything else: several files, a folder, a file of
+// another kind, a web address, text.
+QString DroppedListFile(const QMimeData& data);
 
 // The commands of "Файл" on the run's birth-date list: "Открыть" (also of a file given to the
 // program), "Сохранить", "Сохранить как..." and "Выход", the question whether to save a

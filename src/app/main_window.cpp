@@ -15,9 +15,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -63,6 +67,7 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     setObjectName(QStringLiteral("fmBior"));
     setWindowTitle(QStringLiteral("Кварелон"));
     setWindowIcon(MakeAppIcon());
+    setAcceptDrops(true);
 
     surface_ = new TChartSurface(*this, chart_);
     setCentralWidget(surface_);
@@ -241,6 +246,30 @@ void TfmBior::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void TfmBior::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedListFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfmBior::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedListFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfmBior::dropEvent(QDropEvent* event) {
+    const QString path = DroppedListFile(*event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drop ends first: the program that dragged the file waits for it, and the save
+    // question may keep the file's opening waiting long.
+    QTimer::singleShot(0, this, [this, path] { files_->OpenListFile(path); });
 }
 
 void TfmBior::BiorhythmButtonClick() {

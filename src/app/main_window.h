@@ -127,6 +127,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A list file dropped onto the window is opened as "Открыть" opens it; the window takes
+    // no other drop.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildPanel();

@@ -43,9 +43,9 @@ QByteArray ReadFile(const QString& path) {
 class TEnvironment {
 public:
     TEnvironment(const char* name, const std::optional<QString>& value)
-        : name_(name), old_(qEnvironmentVariableIsSet(name)
-                                ? std::optional<QByteArray>(qgetenv(name))
-                                : std::nullopt) {
+        : name_(name),
+          old_(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
+                                               : std::nullopt) {
         if (value)
             qputenv(name, value->toUtf8());
         else
@@ -183,8 +183,7 @@ TEST(FileSettings, ADamagedOrUnwritableFileChangesNothingAndTheRunGoesOn) {
     int number = 0;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Name);
-        const QString folder =
-            config.filePath(QStringLiteral("case%1/kvarelon").arg(++number));
+        const QString folder = config.filePath(QStringLiteral("case%1/kvarelon").arg(++number));
         const QString kept = row.Make(folder);
         const QByteArray before = kept.isEmpty() ? QByteArray() : ReadFile(kept);
         TFileSettings store(folder);
@@ -247,7 +246,7 @@ TEST_F(RecentListsMenu, ListsTheFilesOpenedAndSavedAndOpensTheOneChosen) {
     app.toolkit.FileAnswers.push_back(three);
     app.Trigger("SaveFileAs");
     EXPECT_EQ(Texts(), (QStringList{Numbered(1, three).replace(QStringLiteral(" & "),
-                                                                QStringLiteral(" && ")),
+                                                               QStringLiteral(" && ")),
                                     Numbered(2, two), Numbered(3, one)}));
     EXPECT_TRUE(title->isEnabled());
 
