@@ -50,11 +50,6 @@ public:
     // "Недавние списки" or one dropped on the window, as "Открыть" would after the dialog: the
     // save-changes check, then the file is read.
     void OpenListFile(const QString& path);
-
-    // The list files last opened or saved, newest first, ten at most: "Недавние списки".
-    // Kept in store from now on (until then, for the window's life only).
-    void AttachSettings(TSettingsStore& store) { recent_.SetStore(store); }
-    QStringList RecentListFiles() const { return recent_.Files(); }
     void SaveFileClick();
     void SaveFileAsClick();
     void QuitClick();
@@ -62,6 +57,11 @@ public:
     // redone.
     void UndoClick();
     void RedoClick();
+
+    // The list files last opened or saved, newest first, ten at most: "Недавние списки".
+    // Kept in store from now on (until then, for the window's life only).
+    void AttachSettings(TSettingsStore& store) { recent_.SetStore(store); }
+    QStringList RecentListFiles() const { return recent_.Files(); }
 
     // Both save items enabled while the list is changed, disabled otherwise: after each input
     // dialog, in which the list may have changed.

@@ -25,9 +25,6 @@ namespace kvarelon {
 // with letter case ignored ("Арка" and "арка" rank alike, "ё" next to "е"); texts that it
 // ranks alike follow in the order of their bytes, so the order never depends on the order in
 // which the entries came. Spaces and punctuation count, before digits.
-// The order that takes a Rearrange(order) back: inverse[order[i]] = i.
-std::vector<std::size_t> InverseOrder(const std::vector<std::size_t>& order);
-
 class TBirthList {
 public:
     TBirthList();
@@ -83,5 +80,8 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };
+
+// The order that takes a Rearrange(order) back: inverse[order[i]] = i.
+std::vector<std::size_t> InverseOrder(const std::vector<std::size_t>& order);
 
 } // namespace kvarelon

@@ -82,7 +82,8 @@ TEST_F(ListDrop, AListFileDroppedIsOpenedAsOpenOpensIt) {
         EXPECT_TRUE(seen.Dropped);
         EXPECT_EQ(app.list.FileName(), path);
         EXPECT_EQ(app.list.FileBytes(), Klyon);
-        EXPECT_EQ(app.window.windowTitle(), QString::fromUtf8(name) + QStringLiteral("[*] — Кварелон"));
+        EXPECT_EQ(app.window.windowTitle(),
+                  QString::fromUtf8(name) + QStringLiteral("[*] — Кварелон"));
         EXPECT_TRUE(app.toolkit.FileDialogsShown.empty());
     }
 }
@@ -97,7 +98,10 @@ TEST_F(ListDrop, AnythingElseIsRefusedAndChangesNothing) {
         std::function<QMimeData*()> Make;
     } cases[] = {
         {"a file of another kind", [&] { return Files({other}); }},
-        {"two list files", [&] { return Files({list, second}); }},
+        {"two list files",
+         [&] {
+             return Files({list, second});
+         }},
         {"a folder named *.brm",
          [&] { return Files({folder.filePath(QStringLiteral("folder.brm"))}); }},
         {"a list file that is not there",
