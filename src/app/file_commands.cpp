@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 
 #include <utility>
@@ -40,6 +42,16 @@ bool SamePath(const QString& a, const QString& b) {
 
 QString ListFileFilters() {
     return QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
+}
+
+QString DroppedListFile(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QString path = urls.front().toLocalFile();
+    if (!path.endsWith(QLatin1String(".brm"), Qt::CaseInsensitive) || !QFileInfo(path).isFile())
+        return {};
+    return path;
 }
 
 TFileCommands::TFileCommands(QWidget& window, TBirthListDocument& list, TToolkit& toolkit,
@@ -74,8 +86,8 @@ void TFileCommands::UpdateSaveItems() {
 }
 
 void TFileCommands::OpenFileClick() {
-    // A failed save of the changed list ends the command, so that the unsaved list is not
-    // replaced by another one.
+    // A cancelled prompt or a failed save of the changed list ends the command, so that the
+    // unsaved list is not replaced by another one.
     if (!SaveChangesCheck())
         return;
     LoadListFile();
@@ -125,6 +137,7 @@ void TFileCommands::LoadListFile() {
         return;
     }
     watch_->Rearm();
+    recent_.Note(path);
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(&window_, DroppedLinesMessage);
     emit ListStatusChanged(QStringLiteral("список: ") + list_.FileName());
@@ -142,6 +155,17 @@ void TFileCommands::SaveFileAsClick() {
 
 void TFileCommands::QuitClick() {
     window_.close();
+}
+
+// The save items follow the mark at once: the edit may take the list back to its file.
+void TFileCommands::UndoClick() {
+    list_.Undo();
+    UpdateSaveItems();
+}
+
+void TFileCommands::RedoClick() {
+    list_.Redo();
+    UpdateSaveItems();
 }
 
 TFileCommands::TSaveOutcome TFileCommands::RunSaveFile() {
@@ -174,6 +198,7 @@ bool TFileCommands::WriteList(const QString& path) {
     if (written.Ok()) {
         // The save may have put a new file in place of the one watched.
         watch_->Rearm();
+        recent_.Note(path);
         return true;
     }
     toolkit_.ShowMessage(
@@ -185,7 +210,12 @@ bool TFileCommands::WriteList(const QString& path) {
 bool TFileCommands::SaveChangesCheck() {
     if (!list_.Modified())
         return true;
-    const bool save = toolkit_.ShowModal(dialogs_.SavePrompt()) == QDialog::Accepted;
+    const TSaveAnswer answer =
+        TSavePromptDialog::AnswerOf(toolkit_.ShowModal(dialogs_.SavePrompt()));
+    // "Отмена" (Escape, the close box) goes back: the list stays as it is, changed.
+    if (answer == TSaveAnswer::Cancel)
+        return false;
+    const bool save = answer == TSaveAnswer::Save;
     saveAnswer_ = save;
     // "Сохранить" runs through its menu item, so only while the item is enabled. A save
     // abandoned in the save dialog lets the caller go on; a save that failed does not.
@@ -195,7 +225,8 @@ bool TFileCommands::SaveChangesCheck() {
 }
 
 bool TFileCommands::MayClose() {
-    // The window stays open only when saving the changed list failed.
+    // The window stays open when the prompt was cancelled or saving the changed list failed;
+    // the recovery copy stays too.
     if (!SaveChangesCheck())
         return false;
     // The copy goes when the list was saved or the user answered "Нет", and stays when a save

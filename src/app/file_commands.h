@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/recent_lists.h"
+#include "app/settings_store.h"
 #include "toolkit/toolkit.h"
 
 #include <QObject>
 #include <QString>
 
 class QAction;
+class QMimeData;
 class QWidget;
 
 namespace kvarelon {
@@ -18,6 +21,11 @@ class TWindowDialogs;
 // All files and the list files: the filters of the list's save dialog, and the first ones of
 // its open dialog (and of the picture dialogs shaped as it).
 QString ListFileFilters();
+
+// The list file that a drop onto the window brings: one local file named *.brm (in any letter
+// case) that is a plain file. Empty for anything else: several files, a folder, a file of
+// another kind, a web address, text.
+QString DroppedListFile(const QMimeData& data);
 
 // The commands of "Файл" on the run's birth-date list: "Открыть" (also of a file given to the
 // program), "Сохранить", "Сохранить как..." and "Выход", the question whether to save a
@@ -38,19 +46,30 @@ public:
     void AttachSaveItems(QAction& saveFile, QAction& saveFileAs);
 
     void OpenFileClick();
-    // Opens a list file given to the program (a double-click on a *.brm file) as "Открыть"
-    // would after the dialog: the save-changes check, then the file is read.
+    // Opens a list file given to the program (a double-click on a *.brm file), one of
+    // "Недавние списки" or one dropped on the window, as "Открыть" would after the dialog: the
+    // save-changes check, then the file is read.
     void OpenListFile(const QString& path);
     void SaveFileClick();
     void SaveFileAsClick();
     void QuitClick();
+    // "Отменить …" and "Повторить …": the list's last edit undone, or the last undone one
+    // redone.
+    void UndoClick();
+    void RedoClick();
+
+    // The list files last opened or saved, newest first, ten at most: "Недавние списки".
+    // Kept in store from now on (until then, for the window's life only).
+    void AttachSettings(TSettingsStore& store) { recent_.SetStore(store); }
+    QStringList RecentListFiles() const { return recent_.Files(); }
 
     // Both save items enabled while the list is changed, disabled otherwise: after each input
     // dialog, in which the list may have changed.
     void UpdateSaveItems();
 
     // The window is closing: the save-changes check, and the recovery copy kept or dropped.
-    // False when the window must stay open (saving the changed list failed).
+    // False when the window must stay open (the prompt was cancelled, or saving the changed
+    // list failed).
     bool MayClose();
 
     // An unsaved list is kept in copy from now on: written a moment after each change, removed
@@ -66,7 +85,8 @@ signals:
 
 private:
     void LoadListFile();
-    // False when the save it started failed and the calling command must end.
+    // False when the calling command must end: the prompt was cancelled, or the save it
+    // started failed.
     bool SaveChangesCheck();
     // How a save command ended: written, abandoned in the save dialog, or failed to write.
     enum class TSaveOutcome { Saved, Cancelled, Failed };
@@ -95,7 +115,9 @@ private:
     QAction* saveFileAs_ = nullptr;
     QString argumentPath_; // a list file named on the command line, while it is opened
     TRecoveryCopy* recovery_ = nullptr;
-    bool saveAnswer_ = false; // the save prompt's last answer: save the changed list
+    bool saveAnswer_ = false;        // the save prompt's last answer: save the changed list
+    TMemorySettings windowSettings_; // until settings are attached
+    TRecentLists recent_{windowSettings_};
 };
 
 } // namespace kvarelon

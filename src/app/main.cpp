@@ -1,6 +1,7 @@
 #include "app/file_commands.h"
 #include "app/instances.h"
 #include "app/main_window.h"
+#include "app/settings_store.h"
 #include "app/unsaved_list_guard.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
@@ -37,8 +38,11 @@ int RunMainWindow(QApplication& application) {
 
     kvarelon::TQtToolkit toolkit;
     kvarelon::TChartState state;
+    // The recent list files, the one setting kept from run to run.
+    kvarelon::TFileSettings settings;
     kvarelon::TfmBior fmBior(state, toolkit);
     new kvarelon::TMenuBarFocus(fmBior.menuBar());
+    fmBior.AttachSettings(settings);
     // The dialogs are made when the window first needs one (a request, a list file, the
     // question at exit), once for the run; the window shows without waiting for them.
     std::optional<kvarelon::TDialogs> dialogs;

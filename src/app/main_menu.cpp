@@ -12,8 +12,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QUndoStack>
 
 #include <span>
 #include <type_traits>
@@ -31,10 +35,21 @@ template <typename TTarget> struct TMenuRow {
 };
 
 // Every title and item has a mnemonic (Alt and the underlined letter), unique in its menu.
+// "Недавние списки" follows "Открыть"; the edits of the list and "Выход" come after the files,
+// each group apart.
 constexpr TMenuRow<TFileCommands> FileRows[] = {
     {"OpenFile", "&Открыть", &TFileCommands::OpenFileClick},
     {"SaveFile", "&Сохранить", &TFileCommands::SaveFileClick},
     {"SaveFileAs", "Сохранить &как...", &TFileCommands::SaveFileAsClick},
+};
+
+// Their captions grow by the name of the edit they would undo or redo.
+constexpr TMenuRow<TFileCommands> EditRows[] = {
+    {"undo", "От&менить", &TFileCommands::UndoClick},
+    {"redo", "&Повторить", &TFileCommands::RedoClick},
+};
+
+constexpr TMenuRow<TFileCommands> QuitRows[] = {
     {"quit", "&Выход", &TFileCommands::QuitClick},
 };
 
@@ -151,15 +166,80 @@ std::vector<QAction*> AddItems(TfmBior& window, TTarget& target, QMenu* menu,
     return items;
 }
 
+// The item's text: its caption and, while the stack has an edit to undo (or redo), the edit's
+// name; it is enabled while there is one.
+void FollowUndoStack(QAction* item, const QUndoStack& stack, bool redo) {
+    const QString caption = item->text();
+    const auto follow = [item, &stack, caption, redo] {
+        QString edit = redo ? stack.redoText() : stack.undoText();
+        // A name is plain text: an ampersand in it underlines nothing.
+        edit.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        item->setText(edit.isEmpty() ? caption : caption + QLatin1Char(' ') + edit);
+        item->setEnabled(redo ? stack.canRedo() : stack.canUndo());
+    };
+    QObject::connect(&stack, redo ? &QUndoStack::redoTextChanged : &QUndoStack::undoTextChanged,
+                     item, follow);
+    QObject::connect(&stack, redo ? &QUndoStack::canRedoChanged : &QUndoStack::canUndoChanged, item,
+                     follow);
+    follow();
+}
+
+// The widest a recent file's path is shown, in pixels: the middle of a longer one is left out.
+constexpr int WidestRecentPath = 480;
+
+// "Недавние списки": the recent list files, newest first, numbered 1 to 10 (the number is the
+// mnemonic); a file that is no longer there is shown but cannot be chosen. The menu is made
+// anew whenever "Файл" opens, since a file may have gone or another run added one.
+void FillRecentLists(QMenu* recent, TFileCommands& files, TfmBior& window) {
+    recent->clear();
+    const QStringList paths = files.RecentListFiles();
+    const QFontMetrics metrics(recent->font());
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        QString shown =
+            metrics.elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle, WidestRecentPath);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString number =
+            i < 9 ? QLatin1Char('&') + QString::number(i + 1) : QStringLiteral("1&0");
+        QAction* item = recent->addAction(number + QLatin1Char(' ') + shown);
+        item->setObjectName(QStringLiteral("recentList%1").arg(i + 1));
+        item->setEnabled(QFileInfo(path).isFile());
+        QObject::connect(item, &QAction::triggered, &window,
+                         [&files, path] { files.OpenListFile(path); });
+    }
+    recent->menuAction()->setEnabled(!paths.isEmpty());
+}
+
 void BuildFileMenu(const TMainMenuTargets& targets, QMenu* file, TMainMenuItems& built) {
-    const std::vector<QAction*> items = AddItems(targets.Window, targets.Files, file, FileRows);
+    TfmBior& window = targets.Window;
+    const std::vector<QAction*> items = AddItems(window, targets.Files, file, FileRows);
     SetStandardShortcut(items[0], QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    auto* recent = new QMenu(QStringLiteral("&Недавние списки"), file);
+    recent->setObjectName(QStringLiteral("recentListsMenu"));
+    recent->menuAction()->setObjectName(QStringLiteral("recentLists"));
+    file->insertMenu(items[1], recent);
+    TFileCommands& files = targets.Files;
+    QObject::connect(file, &QMenu::aboutToShow, &window,
+                     [recent, &files, &window] { FillRecentLists(recent, files, window); });
+    FillRecentLists(recent, files, window);
     built.SaveFile = items[1];
     SetStandardShortcut(built.SaveFile, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     built.SaveFileAs = items[2];
     SetStandardShortcut(built.SaveFileAs, QKeySequence::SaveAs,
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    SetStandardShortcut(items[3], QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    file->addSeparator();
+    const std::vector<QAction*> edits = AddItems(window, targets.Files, file, EditRows);
+    // Ctrl+Z and Ctrl+Shift+Z: every key scheme of the desktops has them.
+    edits[0]->setShortcuts(QKeySequence::Undo);
+    edits[1]->setShortcuts(QKeySequence::Redo);
+    QUndoStack& stack = window.ListDocument().UndoStack();
+    FollowUndoStack(edits[0], stack, false);
+    FollowUndoStack(edits[1], stack, true);
+
+    file->addSeparator();
+    QAction* quit = AddItems(window, targets.Files, file, QuitRows).front();
+    SetStandardShortcut(quit, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void BuildComputeMenu(const TMainMenuTargets& targets, QMenu* compute, TMainMenuItems& built) {

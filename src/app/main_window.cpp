@@ -16,8 +16,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -63,6 +68,7 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     setObjectName(QStringLiteral("fmBior"));
     setWindowTitle(QStringLiteral("Кварелон"));
     setWindowIcon(MakeAppIcon());
+    setAcceptDrops(true);
 
     surface_ = new TChartSurface(*this, chart_);
     setCentralWidget(surface_);
@@ -81,6 +87,8 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     BuildPanel();
 
     connect(&chart_, &TChartDocument::Changed, this, &TfmBior::UpdatePictureItems);
+    connect(&list_, &TBirthListDocument::FileNameChanged, this, &TfmBior::ShowListInTitle);
+    connect(&list_, &TBirthListDocument::ModifiedChanged, this, &TfmBior::ShowListInTitle);
     connect(files_.get(), &TFileCommands::ListStatusChanged, this, &TfmBior::ShowListStatus);
     // The list may have changed while an input dialog was open.
     connect(requests_.get(), &TChartRequests::InputDialogClosed, files_.get(),
@@ -97,6 +105,10 @@ void TfmBior::AttachDialogs(TBiorhythmDialog& dialog1, TCompatibilityDialog& dia
 
 void TfmBior::AttachDialogs(std::function<TDialogs&()> create) {
     dialogs_.Attach(std::move(create));
+}
+
+void TfmBior::AttachSettings(TSettingsStore& store) {
+    files_->AttachSettings(store);
 }
 
 void TfmBior::BuildPanel() {
@@ -132,6 +144,22 @@ void TfmBior::BuildPanel() {
     // The status may hold a long path: let it run on to the right instead of being cut.
     listStatus_->setMinimumWidth(115);
     listStatus_->adjustSize();
+}
+
+// "family.brm — Кварелон", with the desktop's mark while the list is unsaved; "Кварелон"
+// while the list belongs to no file.
+void TfmBior::ShowListInTitle() {
+    const QString path = list_.FileName();
+    if (path.isEmpty()) {
+        setWindowModified(false);
+        setWindowTitle(QStringLiteral("Кварелон"));
+        return;
+    }
+    // "[*]" marks the place of the mark; one in the file's name is the name's own.
+    QString name = QFileInfo(path).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] — Кварелон"));
+    setWindowModified(list_.Modified());
 }
 
 void TfmBior::ShowListStatus(const QString& text) {
@@ -227,6 +255,30 @@ void TfmBior::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void TfmBior::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedListFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfmBior::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedListFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfmBior::dropEvent(QDropEvent* event) {
+    const QString path = DroppedListFile(*event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drop ends first: the program that dragged the file waits for it, and the save
+    // question may keep the file's opening waiting long.
+    QTimer::singleShot(0, this, [this, path] { files_->OpenListFile(path); });
 }
 
 void TfmBior::BiorhythmButtonClick() {

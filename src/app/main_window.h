@@ -33,6 +33,7 @@ class TFileCommands;
 class THelpWindow;
 class TListChooserDialog;
 class TSavePromptDialog;
+class TSettingsStore;
 struct TDialogs;
 
 // Placement of the main window: outer size and position on the screen.
@@ -83,6 +84,9 @@ public:
     // What the chart area shows.
     TChartDocument& Chart() { return chart_; }
     TFileCommands& Files() { return *files_; }
+    // What the window keeps from one run to the next (the recent list files) is kept in store
+    // from now on; until then it lasts as long as the window.
+    void AttachSettings(TSettingsStore& store);
 
     // Draws the whole picture from the state on the canvas (the window's or an image's).
     void PaintPicture(TCanvas& canvas);
@@ -124,6 +128,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A list file dropped onto the window is opened as "Открыть" opens it; the window takes
+    // no other drop.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildPanel();
@@ -133,6 +142,7 @@ private:
     // The picture commands are enabled while a chart is shown.
     void UpdatePictureItems();
     void ShowListStatus(const QString& text);
+    void ShowListInTitle();
 
     TChartState& state_;
     TToolkit& toolkit_;

@@ -3,6 +3,7 @@
 #include "list/birth_list_document.h"
 #include "toolkit/toolkit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -189,6 +190,18 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
             &TListChooserDialog::SortByAgeButtonClick);
     connect(deleteButton, &QPushButton::clicked, this, &TListChooserDialog::DeleteButtonClick);
 
+    // The keys of the window's "Отменить" and "Повторить", for the edits made here.
+    undoAction = new QAction(this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcuts(QKeySequence::Undo);
+    addAction(undoAction);
+    connect(undoAction, &QAction::triggered, this, &TListChooserDialog::UndoKeyPress);
+    redoAction = new QAction(this);
+    redoAction->setObjectName(QStringLiteral("redoAction"));
+    redoAction->setShortcuts(QKeySequence::Redo);
+    addAction(redoAction);
+    connect(redoAction, &QAction::triggered, this, &TListChooserDialog::RedoKeyPress);
+
     // A list loaded into the document shows from its first row, with no row selected.
     connect(&list_, &TBirthListDocument::EntriesAboutToBeReset, this,
             [this] { entriesList->setUpdatesEnabled(false); });
@@ -283,6 +296,34 @@ void TListChooserDialog::SortBy(TSortKey key) {
     list_.SortBy(key);
     // The selection and the first visible row stay at their indexes, not with their entries.
     ShowAllRows(itemIndex, topIndex);
+}
+
+void TListChooserDialog::UndoKeyPress() {
+    TakeBack(&TBirthListDocument::Undo);
+}
+
+void TListChooserDialog::RedoKeyPress() {
+    TakeBack(&TBirthListDocument::Redo);
+}
+
+void TListChooserDialog::TakeBack(void (TBirthListDocument::*step)()) {
+    const int itemIndex = ItemIndex();
+    const int topIndex = TopIndex();
+    int inserted = -1;
+    bool rearranged = false;
+    const QMetaObject::Connection insertion = connect(
+        &list_, &TBirthListDocument::EntryInserted, this, [&inserted](int row) { inserted = row; });
+    const QMetaObject::Connection sort = connect(&list_, &TBirthListDocument::EntriesSorted, this,
+                                                 [&rearranged] { rearranged = true; });
+    (list_.*step)();
+    disconnect(insertion);
+    disconnect(sort);
+    if (inserted >= 0) {
+        SetItemIndex(inserted);
+        entriesList->scrollTo(rows_->index(inserted));
+    } else if (rearranged) {
+        ShowAllRows(itemIndex, topIndex);
+    }
 }
 
 void TListChooserDialog::DeleteButtonClick() {

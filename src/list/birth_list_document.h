@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 #include <optional>
 #include <vector>
@@ -36,8 +37,12 @@ struct TListFileStamp {
 // since they were last written. The chooser, the input dialogs, the family window and the file
 // commands all work on this one object and follow its signals.
 //
-// The modified mark is set by every addition and deletion (also of the last entry) and cleared
-// by a save; loading a file, detaching from it and sorting leave it as it was.
+// Every edit (an addition, a deletion, a sort that moves an entry, taking back an unsaved list)
+// is a command on the document's undo stack, so it can be undone and redone. The modified mark
+// is the stack being away from its clean state: a save makes the state clean, and undoing back
+// to it clears the mark again. Loading a file (or replacing every entry) empties the stack and
+// leaves the mark as it was, so a list changed before another file was loaded stays marked until
+// it is saved; detaching from the file leaves both.
 class TBirthListDocument : public QObject {
     Q_OBJECT
 public:
@@ -79,13 +84,21 @@ public:
     // Takes back entries that were never saved to the list file at fileName (empty: to no
     // file): the entries and the file name change and the list is modified.
     void RestoreUnsaved(const QString& fileName, std::vector<QByteArray> entries);
-    // Replaces every entry, as loading a file does; the modified mark stays as it was.
+    // Replaces every entry, as loading a file does; the modified mark stays as it was and the
+    // undo stack is emptied.
     void ReplaceEntries(std::vector<QByteArray> entries);
     // Adds one entry (at its place in the list's order in sorted mode) and returns its row.
     int Add(const QByteArray& entry);
     void Delete(int row);
-    // One of the chooser's sort commands; the sorted mode is on afterwards.
+    // One of the chooser's sort commands; the sorted mode is on afterwards. A sort that moves
+    // no entry is no edit: nothing goes on the undo stack.
     void SortBy(TSortKey key);
+
+    // The edits, for the undo and redo commands of the views; each command's text names the
+    // edit ("удаление «Клён  5.3.1980г__10ч»").
+    QUndoStack& UndoStack() { return undo_; }
+    void Undo() { undo_.undo(); }
+    void Redo() { undo_.redo(); }
 
 signals:
     void EntriesAboutToBeReset();
@@ -102,11 +115,22 @@ signals:
 private:
     void SetModified(bool modified);
     void SetFileName(const QString& fileName);
+    // The entries and the signals around them, without touching the undo stack.
+    void SetEntries(std::vector<QByteArray> entries);
+    void InsertEntry(int row, const QByteArray& entry);
+    void RemoveEntry(int row);
+    void RearrangeEntries(const std::vector<std::size_t>& order, bool sorted);
+    // Empties the undo stack; the list is then modified or not as given.
+    void ForgetEdits(bool modified);
+    // The modified mark follows the undo stack's clean state.
+    void FollowCleanState();
 
     TBirthList list_;
     QString fileName_;
     bool modified_ = false;
     std::optional<TListFileStamp> stamp_;
+    QUndoStack undo_;
+    bool forgetting_ = false; // while ForgetEdits empties the stack
 };
 
 } // namespace kvarelon

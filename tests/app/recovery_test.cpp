@@ -104,7 +104,27 @@ TEST_F(Recovery, AChangeIsCopiedAMomentLaterAndTheCopyGoesWhenSaved) {
     EXPECT_TRUE(CopyFiles().isEmpty());
 }
 
-TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndAnAbandonedSaveKeepsIt) {
+// The copy follows every undo and redo: it goes once the list is back at its file, and comes
+// again with the list a redo changes.
+TEST_F(Recovery, TheCopyFollowsUndoAndRedo) {
+    const QString path = WriteFile("people.brm", Klyon);
+    Open(path);
+    AddIva();
+    AddIva();
+    copy.WriteNow();
+    ASSERT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
+    Trigger("undo");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadFile(copy.CopyPath(path)) == Klyon + Iva; }, 5000));
+    Trigger("undo");
+    EXPECT_TRUE(CopyFiles().isEmpty());
+    Trigger("redo");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ReadFile(copy.CopyPath(path)) == Klyon + Iva; }, 5000));
+    EXPECT_EQ(ReadFile(path), Klyon);
+}
+
+TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndCancelOrAnAbandonedSaveKeepsIt) {
     AddIva();
     copy.WriteNow();
     ASSERT_EQ(CopyFiles().size(), 1);
@@ -114,8 +134,13 @@ TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndAnAbandonedSaveKeepsIt) {
     toolkit.FileAnswers.push_back(std::nullopt);
     EXPECT_TRUE(window.close());
     EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
-    // "Нет": the user gave the change up.
+    // "Отмена": the window stays and so does the copy.
     window.show();
+    app.AnswerPrompt(TSaveAnswer::Cancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
+    // "Нет": the user gave the change up.
     AnswerPrompt(false);
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(CopyFiles().isEmpty());
@@ -223,6 +248,18 @@ TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
         EXPECT_EQ(toolkit.Messages.size(), 1U);
         EXPECT_EQ(session.Released, 1);
         EXPECT_EQ(session.Cancelled, 1);
+        EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
+    }
+    {
+        // "Отмена": the logout is called off, the list stays changed and its copy stays.
+        TSessionStandIn session;
+        session.Interaction = true;
+        app.AnswerPrompt(TSaveAnswer::Cancel);
+        AnswerSessionEnd(session, window, copy);
+        EXPECT_TRUE(toolkit.Messages.size() == 1U && toolkit.Questions.size() == 1U);
+        EXPECT_EQ(session.Released, 1);
+        EXPECT_EQ(session.Cancelled, 1);
+        EXPECT_TRUE(list.Modified());
         EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
     }
 }

@@ -275,10 +275,14 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
         // Qt's details of the failure are not shown: the program's answer is the only line.
         EXPECT_EQ(run.Errors, row.Message);
     }
-    // A platform that needs no display opens the window as before.
-    const TProcessRun offscreen = RunProgram({list}, {},
-                                             {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                                              QStringLiteral("KVARELON_QUIT_AFTER_FIRST_PAINT=1")});
+    // A platform that needs no display opens the window as before. The window notes the list
+    // among its recent files: in a settings folder of the test's, never the user's.
+    const TProcessRun offscreen =
+        RunProgram({list}, {},
+                   {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                    QStringLiteral("KVARELON_QUIT_AFTER_FIRST_PAINT=1"),
+                    QStringLiteral("XDG_CONFIG_HOME=") + folder.filePath(QStringLiteral("config")),
+                    QStringLiteral("XDG_STATE_HOME=") + folder.filePath(QStringLiteral("state"))});
     EXPECT_EQ(offscreen.Status, 0) << offscreen.Errors.toStdString();
 }
 

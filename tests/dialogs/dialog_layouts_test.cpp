@@ -128,6 +128,7 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
          "            сохранить изменения            в текущем списке дат рождения?"},
         {4, "yesButton", "ДА"},
         {4, "noButton", "Нет"},
+        {4, "cancelButton", "Отмена"},
     };
     for (const TText& row : texts) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
@@ -216,7 +217,8 @@ TEST_F(DialogLayouts, FramesAreFixedWithTheirCaptionsAndClientSizes) {
         {1, "Данные для расчета биоритмов", {473, 277}},
         {2, "Данные для расчета совместимости", {473, 421}},
         {3, "Выбор данных для расчета", {670, 451}},
-        {4, "файл дат рождения", {245, 128}},
+        // The classic 245 pixels and one more button: 90 wide, 22 right of "Нет".
+        {4, "файл дат рождения", {357, 128}},
     };
     for (const TFrame& row : frames) {
         SCOPED_TRACE(row.Caption);
@@ -234,6 +236,28 @@ TEST_F(DialogLayouts, FramesAreFixedWithTheirCaptionsAndClientSizes) {
         EXPECT_LE(offCentre.manhattanLength(), 24) << offCentre.x() << ", " << offCentre.y();
         dialog.hide();
     }
+}
+
+// The prompt keeps the classic question and buttons where they stood; "Отмена" follows "Нет"
+// at the same width and the same gap as between "ДА" and "Нет", with the same right margin.
+TEST_F(DialogLayouts, ThePromptKeepsItsPlacesAndGrowsByItsThirdButton) {
+    const struct {
+        const char* Name;
+        QRect Place;
+    } places[] = {
+        {"questionLabel", {8, 16, 215, 32}},
+        {"yesButton", {23, 68, 90, 45}},
+        {"noButton", {135, 68, 90, 45}},
+        {"cancelButton", {135 + 90 + 22, 68, 90, 45}},
+    };
+    for (const auto& row : places) {
+        SCOPED_TRACE(row.Name);
+        const auto* control =
+            dialogs.SavePromptDialog.findChild<QWidget*>(QString::fromLatin1(row.Name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), row.Place);
+    }
+    EXPECT_EQ(dialogs.SavePromptDialog.width() - (135 + 90 + 22 + 90), 245 - (135 + 90));
 }
 
 // Dark pixels of a sample text drawn in the font.
@@ -428,7 +452,7 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
             "startButton"},
         {3, "chooseButton cancelButton entriesList sortByNameButton sortByBirthdayButton "
             "sortByAgeButton deleteButton chooseButton"},
-        {4, "yesButton noButton yesButton"},
+        {4, "yesButton noButton cancelButton yesButton"},
     };
     for (const TOrder& row : orders) {
         SCOPED_TRACE(row.Dialog);

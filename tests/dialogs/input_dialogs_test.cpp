@@ -250,7 +250,8 @@ TEST_F(InputDialogs, ConfirmAcceptsAndCancelRejectsKeepingTheNamesTyped) {
 }
 
 // How a real modal loop is left: by a key or by the window's close box.
-enum class TLeave { Enter, Escape, CloseBox };
+// TabEnter: Tab once from the first focused button, then Enter on the button it reached.
+enum class TLeave { Enter, Escape, CloseBox, TabEnter };
 
 void RunModal(QDialog& dialog, TLeave leave) {
     QTimer::singleShot(0, &dialog, [&dialog, leave] {
@@ -265,6 +266,10 @@ void RunModal(QDialog& dialog, TLeave leave) {
             break;
         case TLeave::CloseBox:
             dialog.close();
+            break;
+        case TLeave::TabEnter:
+            QTest::keyClick(target, Qt::Key_Tab);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             break;
         }
     });
@@ -382,8 +387,9 @@ TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
 }
 
 // In a real modal loop the chooser answers with the selected row on Enter and with none on
-// Escape; the prompt says "save" on Enter only, and no on Escape and on the close box.
-TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
+// Escape; the prompt says "save" on Enter, "Нет" only by its own button, and Escape and the
+// close box go back: they never give the changes up.
+TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndThePromptsEscapeGoesBack) {
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
     dialogs.ListChooserDialog.SetItemIndex(0);
     struct TCase {
@@ -396,8 +402,10 @@ TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
         {"chooser Enter", &dialogs.ListChooserDialog, TLeave::Enter, 0},
         {"chooser Escape", &dialogs.ListChooserDialog, TLeave::Escape, -1},
         {"prompt Enter", &dialogs.SavePromptDialog, TLeave::Enter, QDialog::Accepted},
-        {"prompt Escape", &dialogs.SavePromptDialog, TLeave::Escape, QDialog::Rejected},
-        {"prompt close box", &dialogs.SavePromptDialog, TLeave::CloseBox, QDialog::Rejected},
+        {"prompt Escape", &dialogs.SavePromptDialog, TLeave::Escape, int(TSaveAnswer::Cancel)},
+        {"prompt close box", &dialogs.SavePromptDialog, TLeave::CloseBox, int(TSaveAnswer::Cancel)},
+        {"prompt Tab to Нет, Enter", &dialogs.SavePromptDialog, TLeave::TabEnter,
+         int(TSaveAnswer::Discard)},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);

@@ -4,6 +4,7 @@
 #include "support/fake_toolkit.h"
 #include "support/qt_print.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -232,6 +233,58 @@ TEST_F(ListChooser, DeleteRemovesTheSelectedRowAndMarksTheList) {
     dialog.DeleteButtonClick();
     EXPECT_EQ(Rows(), QStringList());
     EXPECT_TRUE(list.Modified());
+}
+
+// Ctrl+Z in the chooser undoes the last edit of the list, Ctrl+Shift+Z redoes it: a deleted
+// entry comes back at its row, selected (the view scrolled to it), and a sort is taken back
+// with the selection and the first visible row at their indexes, as a sort keeps them.
+TEST_F(ListChooser, CtrlZTakesAnEditBackAndCtrlShiftZDoesItAgain) {
+    std::vector<QByteArray> entries;
+    for (int i = 0; i < 60; ++i)
+        entries.push_back(Entry(QStringLiteral("01.01.%1г, 00ч. Имя %2")
+                                    .arg(2059 - i)
+                                    .arg(i, 2, 10, QLatin1Char('0'))
+                                    .toUtf8()
+                                    .constData()));
+    list.ReplaceEntries(entries);
+    const QStringList saved = Rows();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto press = [this](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(dialog.entriesList, Qt::Key_Z, modifiers);
+    };
+
+    dialog.SetItemIndex(45);
+    dialog.DeleteButtonClick();
+    dialog.SetTopIndex(0);
+    dialog.SetItemIndex(3);
+    press(Qt::ControlModifier);
+    EXPECT_EQ(Rows(), saved);
+    EXPECT_EQ(dialog.ItemIndex(), 45);
+    EXPECT_FALSE(dialog.entriesList->visualRect(dialog.entriesList->model()->index(45, 0))
+                     .intersected(dialog.entriesList->viewport()->rect())
+                     .isEmpty());
+    EXPECT_FALSE(list.Modified());
+    press(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Rows().size(), 59);
+    EXPECT_FALSE(Rows().contains(saved.at(45)));
+    EXPECT_TRUE(list.Modified());
+    press(Qt::ControlModifier);
+
+    dialog.SetItemIndex(7);
+    dialog.SetTopIndex(4);
+    dialog.SortByAgeButtonClick(); // the order turns round
+    ASSERT_NE(Rows(), saved);
+    press(Qt::ControlModifier);
+    EXPECT_EQ(Rows(), saved);
+    EXPECT_EQ(dialog.ItemIndex(), 7);
+    EXPECT_EQ(dialog.TopIndex(), 4);
+    EXPECT_FALSE(list.Modified());
+    press(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Rows().front(), saved.back());
+    EXPECT_EQ(dialog.ItemIndex(), 7);
+    dialog.hide();
 }
 
 // The answer is the selected row when the opening ended with a choice: "Выбрать" with a row,

@@ -428,6 +428,79 @@ class Desktop(Session):
                                                    "--classname", "kvarelon"]).split(),
                       f"window {wid} to close", timeout)
 
+    def drop(self, wid, paths, x, y, timeout=20.0):
+        """Drags files onto window wid and drops them at its client (x, y), as a file manager
+        does, through the XDND protocol (version 5; xdotool has no drag source): a window of
+        this journey owns the selection XdndSelection and offers the files there as
+        text/uri-list, the target answers each position with XdndStatus, reads the selection
+        and ends a drop with XdndFinished. Returns whether the target took the drop; a drag it
+        refuses is left (XdndLeave)."""
+        from urllib.parse import quote
+
+        from Xlib import X, display, error, protocol  # Debian's python3-xlib
+        dpy = display.Display(self.env["DISPLAY"])
+        try:
+            def atom(name):
+                return dpy.intern_atom(name)
+            uri_list = atom("text/uri-list")
+            selection = atom("XdndSelection")
+            offered = "".join("file://" + quote(os.path.abspath(p)) + "\r\n"
+                              for p in paths).encode()
+            root = dpy.screen().root
+            source = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
+                                        window_class=X.InputOnly)
+            source.set_selection_owner(selection, X.CurrentTime)
+            target = dpy.create_resource_object("window", int(wid))
+
+            def send(name, values):
+                target.send_event(protocol.event.ClientMessage(
+                    window=target, client_type=atom(name),
+                    data=(32, [source.id] + values + [0] * (4 - len(values)))), event_mask=0,
+                    onerror=error.CatchError(error.BadWindow))
+                dpy.flush()
+
+            def answer(request):
+                """The selection's bytes for the type offered; no other type."""
+                prop = request.property or request.target
+                if request.target == uri_list:
+                    request.requestor.change_property(prop, uri_list, 8, offered)
+                else:
+                    prop = X.NONE
+                request.requestor.send_event(protocol.event.SelectionNotify(
+                    time=request.time, requestor=request.requestor, selection=request.selection,
+                    target=request.target, property=prop), event_mask=0)
+                dpy.flush()
+
+            def message(name):
+                """The next client message of that name the target sent, answering the
+                selection requests that come before it; None when none has come yet."""
+                while dpy.pending_events():
+                    event = dpy.next_event()
+                    if event.type == X.SelectionRequest:
+                        answer(event)
+                    elif event.type == X.ClientMessage and event.client_type == atom(name):
+                        return [event]
+                return None
+
+            left, top, _, _ = self.geometry(wid)
+            send("XdndEnter", [5 << 24, uri_list])
+            send("XdndPosition", [0, ((left + x) << 16) | (top + y), X.CurrentTime,
+                                  atom("XdndActionCopy")])
+            status = self.wait_for(lambda: message("XdndStatus"), "the window's XdndStatus",
+                                   timeout)[0]
+            if not status.data[1][1] & 1:
+                send("XdndLeave", [])
+                # The source window lives until the target has handled the leave: Qt takes no
+                # leave whose source has gone, and would take the next drag for this one.
+                self.answered(wid)
+                return False
+            send("XdndDrop", [0, X.CurrentTime])
+            finished = self.wait_for(lambda: message("XdndFinished"),
+                                     "the window's XdndFinished", timeout)[0]
+            return bool(finished.data[1][1] & 1)
+        finally:
+            dpy.close()
+
     def geometry(self, wid):
         """Client area of a top-level window: left, top, width, height on the screen."""
         out = self.run(["xwininfo", "-id", wid])
@@ -479,13 +552,18 @@ class Desktop(Session):
 
     def menu(self, wid, menu_index, item_index):
         """Opens the menu bar's menu number menu_index (from 0) by the keyboard and runs its
-        item number item_index (from 0; separators do not count)."""
+        item number item_index (from 0; separators do not count). A negative item_index counts
+        from the end, -1 being the last item: Up from the first item wraps round to it, so it
+        is reached whichever items above it are disabled (the keys pass those by)."""
         self.run(["xdotool", "windowactivate", "--sync", wid])
         time.sleep(0.2)
         self.key("alt")
         self.key(*(["Right"] * menu_index))
         self.key("Down")
-        self.key(*(["Down"] * item_index))
+        if item_index < 0:
+            self.key(*(["Up"] * -item_index))
+        else:
+            self.key(*(["Down"] * item_index))
         self.key("Return")
 
     def check_message(self, wid, reference_dir, name):

@@ -11,7 +11,7 @@ import sys
 import time
 
 from desktop import Desktop, JourneyFailed, journey_main
-from journeys import check_flags, chart_picture, finish, flag_points
+from journeys import MAIN_TITLE, check_flags, chart_picture, finish, flag_points
 
 PEOPLE = [((1980, 3, 15, 10), "Клён"), ((1982, 11, 2, 18), "Берёза"), ((1970, 1, 1, 8), "Арка")]
 
@@ -54,7 +54,7 @@ def journey_family(d):
 
     d.step("the program opens the list given to it")
     d.start_program(path)
-    main = d.wait_window(r"^Кварелон$")
+    main = d.wait_window(MAIN_TITLE)
 
     d.step("Вывод -> Критические дни списка… by the keyboard: the family window")
     d.run(["xdotool", "windowactivate", "--sync", main])

@@ -14,7 +14,7 @@ import os
 import sys
 
 from desktop import SCREEN, Desktop, JourneyFailed, journey_main
-from journeys import MENU_BAR, PANEL, check_flags, other_window
+from journeys import MAIN_TITLE, MENU_BAR, PANEL, QUIT, check_flags, other_window
 
 DIALOG = r"^Данные для расчета биоритмов"
 # "год  для расчета :" in the biorhythm dialog, drawn in the dialog face: left, top, width and
@@ -66,7 +66,7 @@ def run_at(args, scale, tour):
             d.start_program(people)
         else:
             d.start_program()
-        main = d.wait_window(r"^Кварелон$")
+        main = d.wait_window(MAIN_TITLE)
         _, _, _, h = d.geometry(main)
 
         if tour:
@@ -143,11 +143,12 @@ def run_at(args, scale, tour):
             d.wait_gone(picker)
 
         d.step(f"scale {scale}: Файл -> Выход")
-        d.menu(main, 0, 3)
+        d.menu(main, 0, QUIT)
         if tour:
             prompt = d.wait_window(r"^файл дат рождения")
             d.screenshot("save-prompt")
-            d.key("Escape")
+            # "Нет": Tab from "ДА" and Enter (Escape is "Отмена", which keeps the window).
+            d.key("Tab", "Return")
             d.wait_gone(prompt)
         status = d.program_status(60)
         d.check(status == 0, f"the program ended with status {status}")

@@ -21,6 +21,10 @@ NORMAL_COLOURS = ((255, 128, 0), (80, 80, 255), (0, 187, 0))
 REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
 MENU_BAR = 20  # the classic one-line menu bar
 PANEL = 27     # the bottom panel with the two buttons
+QUIT = -1      # "Выход", the last item of "Файл"
+# The main window's title: "Кварелон", or "family.brm — Кварелон" (with "*" after the name while
+# the list is unsaved) once a list file is open.
+MAIN_TITLE = r"^(.+\.brm\*? — )?Кварелон$"
 STRIPE_OUTLINE, STRIPE_FILL = (175, 190, 255), (170, 186, 255)  # the backdrop's first stripe
 FRAME = (128, 0, 128)  # today's frame, in the name colour of both palettes
 
@@ -256,7 +260,7 @@ def finish(d, main):
     """"Файл -> Выход" with nothing unsaved: the program ends at once and cleanly (a sanitizer
     build reports what it found at the end, with a failure status)."""
     d.step("Файл -> Выход: the program ends with status 0")
-    d.menu(main, 0, 3)
+    d.menu(main, 0, QUIT)
     status = d.program_status(60)
     d.check(status == 0, f"the program ended with status {status} (its output in "
                          f"{d.app_log.name})")
@@ -460,7 +464,7 @@ def journey_list(d):
     d.wait_gone(dialog)
 
     d.step("Файл -> Выход asks whether to save; ДА")
-    d.menu(main, 0, 3)
+    d.menu(main, 0, QUIT)
     prompt = d.wait_window(r"^файл дат рождения")
     d.key("Return")
     status = d.program_status(60)

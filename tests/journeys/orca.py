@@ -27,6 +27,7 @@ import time
 import tty
 
 from desktop import JourneyFailed, journey_main
+from journeys import MAIN_TITLE
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: |\{)")
 SPEECHD_CONF = """AudioOutputMethod "libao"
@@ -227,7 +228,7 @@ def journey_orca(d):
     d.step("start: Orca names the window and the focused button")
     since = reader.mark()
     d.start_program(path)
-    d.wait_window(r"^Кварелон$")
+    d.wait_window(MAIN_TITLE)
     reader.wait_speech(since, r"Кварелон frame.*" + button("Биор."), "the main window")
 
     d.step("Биор.: every field on its first Tab, by its name and with its whole value")
@@ -290,8 +291,12 @@ def journey_orca(d):
     d.step("the menus by F10 and the arrows: each title, then its items with their shortcuts")
     reader.press("F10", said(r"Файл\."), "the first title")
     walk(reader, "Down", [(said(r"Открыть Ctrl\+O\."), "Открыть"),
+                          (said(r"Недавние списки\."), "Недавние списки"),
                           (said(r"Сохранить Ctrl\+S\."), "Сохранить"),
                           (said(r"Сохранить как\.\.\. Ctrl\+Shift\+S\.?"), "Сохранить как..."),
+                          # The last change, an addition from the compatibility dialog; nothing
+                          # to redo, so "Повторить" is passed over.
+                          (said(r"Отменить добавление «[^»]+» Ctrl\+Z\."), "Отменить"),
                           (said(r"Выход Ctrl\+Q\."), "Выход")])
     for title, items in (("Вычисл", ["Расчет биоритмов", "Расчет совместимости"]),
                          ("Цвета", ["Обычная палитра checked", "Темная палитра"]),
