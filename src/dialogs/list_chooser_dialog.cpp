@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace kvarelon {
 
 namespace {
@@ -258,10 +260,28 @@ bool TListChooserDialog::eventFilter(QObject* watched, QEvent* event) {
         // The list is entered by a click or by the Tab key; the focus coming back with the
         // window is not an entry.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             EntriesListEnter();
+            // The row the keys stand on in the list is the selected one, so that Enter takes
+            // what the keys chose; a click selects the row it hits itself. (A dialog that shows
+            // tells its focus widget of the focus before giving it: not the keys' doing.)
+            if (reason != Qt::MouseFocusReason && entriesList->hasFocus())
+                SelectFocusedRow();
+        }
     }
     return TFixedDialog::eventFilter(watched, event);
+}
+
+void TListChooserDialog::SelectFocusedRow() {
+    if (entriesList->count() == 0)
+        return;
+    QItemSelectionModel* selection = entriesList->selectionModel();
+    QModelIndex focused = selection->currentIndex();
+    // Without a row of its own the focus goes to the first row in sight.
+    if (!focused.isValid())
+        focused = rows_->index(std::clamp(TopIndex(), 0, entriesList->count() - 1));
+    if (!selection->isSelected(focused) || selection->currentIndex() != focused)
+        selection->setCurrentIndex(focused, QItemSelectionModel::ClearAndSelect);
 }
 
 void TListChooserDialog::SortByNameButtonClick() {
@@ -290,7 +310,16 @@ void TListChooserDialog::DeleteButtonClick() {
     if (index < 0)
         return;
     list_.Delete(index);
-    SetItemIndex(-1);
+    // The keys go on from the row that took the deleted one's place (the new last row when the
+    // last one went); it is selected only while the keys are in the list.
+    const int follower = std::min(index, entriesList->count() - 1);
+    if (follower < 0) {
+        SetItemIndex(-1);
+        return;
+    }
+    entriesList->selectionModel()->setCurrentIndex(
+        rows_->index(follower),
+        entriesList->hasFocus() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
 }
 
 } // namespace kvarelon

@@ -107,6 +107,9 @@ protected:
 
 private:
     void SortBy(TSortKey key);
+    // Makes the row the list's keyboard focus stands on (or the first row in sight) the selected
+    // row.
+    void SelectFocusedRow();
     // Selects the row and scrolls to the first visible row after the whole list has changed.
     void ShowAllRows(int itemIndex, int topIndex);
 
