@@ -63,7 +63,7 @@ std::optional<QString> ReadPictureFileOptions(const QCommandLineParser& parser,
     if (!parser.isSet(output))
         return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
     file.Path = parser.value(output);
-    const QString named = parser.isSet(format)             ? u'.' + parser.value(format)
+    const QString named = parser.isSet(format)          ? u'.' + parser.value(format)
                           : IsStandardStream(file.Path) ? QStringLiteral(".png")
                                                         : file.Path;
     const std::optional<TExportFormat> found = ExportFormatForPath(named);

@@ -38,8 +38,7 @@ QCommandLineOption OutputOption();
 QCommandLineOption FormatOption();
 std::optional<QString> ReadPictureFileOptions(const QCommandLineParser& parser,
                                               const QCommandLineOption& output,
-                                              const QCommandLineOption& format,
-                                              TPictureFile& file);
+                                              const QCommandLineOption& format, TPictureFile& file);
 
 // Draws the picture in the file's format and writes it to its file or standard output; says in
 // one line on out what was written (nothing for standard output) or on err why it was not.
