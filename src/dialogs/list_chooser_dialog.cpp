@@ -157,12 +157,12 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     sortLabel = AddLabel("sortLabel", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
     sortLabel->setFont(DialogFont(15, {.Bold = true}));
     sortByNameButton =
-        AddButton("sortByNameButton", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
-    sortByBirthdayButton =
-        AddButton("sortByBirthdayButton", QStringLiteral("по дню рожд."), QRect(552, 104, 105, 27));
+        AddButton("sortByNameButton", QStringLiteral("по &алфавиту"), QRect(552, 72, 105, 27));
+    sortByBirthdayButton = AddButton("sortByBirthdayButton", QStringLiteral("по &дню рожд."),
+                                     QRect(552, 104, 105, 27));
     sortByAgeButton =
-        AddButton("sortByAgeButton", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
-    deleteButton = AddButton("deleteButton", QStringLiteral("Удалить"), QRect(552, 200, 105, 27));
+        AddButton("sortByAgeButton", QStringLiteral("по &возрасту"), QRect(552, 136, 105, 27));
+    deleteButton = AddButton("deleteButton", QStringLiteral("&Удалить"), QRect(552, 200, 105, 27));
     deleteLabel = AddLabel("deleteLabel", QStringLiteral("удалить строку из списка"),
                            QRect(552, 232, 105, 32));
     deleteLabel->setWordWrap(true);

@@ -450,7 +450,11 @@ TEST_F(ListChooser, AfterADeletionTheKeysGoOnFromTheNextRow) {
             chooser.SetItemIndex(row.Deleted);
             const int follower = std::min(row.Deleted, 2);
             if (row.KeysInList) {
-                chooser.DeleteButtonClick(); // as its mnemonic does, the focus staying
+                // "&Удалить" by its mnemonic: the keys stay in the list.
+                // (QTest's key names hold no Cyrillic; this is its way to the shortcuts.)
+                ASSERT_TRUE(qt_sendShortcutOverrideEvent(rows, 0, u'У', Qt::AltModifier,
+                                                         QStringLiteral("у")));
+                EXPECT_TRUE(QTest::qWaitFor([rows] { return rows->count() == 3; }));
                 EXPECT_TRUE(rows->hasFocus());
             } else {
                 chooser.deleteButton->setFocus(Qt::TabFocusReason);
