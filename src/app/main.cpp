@@ -6,6 +6,7 @@
 #include "dialogs/dialogs.h"
 #include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
+#include "toolkit/layout_keys.h"
 #include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
 
@@ -29,6 +30,9 @@ int RunMainWindow(QApplication& application) {
     // program's own.
     kvarelon::InstallQtRussian(application);
     kvarelon::UseLazyMenuBarIcons();
+    // Mnemonics answer the same key in the Russian layout and in the US one.
+    kvarelon::TLayoutKeys layoutKeys;
+    application.installEventFilter(&layoutKeys);
     // The chart's and the dialogs' faces are registered when the first of them is made
     // (MakeFont): nothing the window shows at start needs them.
 
