@@ -30,12 +30,12 @@ struct TLetterKey {
 };
 
 constexpr TLetterKey LetterKeys[] = {
-    {24, 'q', u'й'}, {25, 'w', u'ц'}, {26, 'e', u'у'}, {27, 'r', u'к'}, {28, 't', u'е'},
-    {29, 'y', u'н'}, {30, 'u', u'г'}, {31, 'i', u'ш'}, {32, 'o', u'щ'}, {33, 'p', u'з'},
-    {34, '[', u'х'}, {35, ']', u'ъ'}, {38, 'a', u'ф'}, {39, 's', u'ы'}, {40, 'd', u'в'},
-    {41, 'f', u'а'}, {42, 'g', u'п'}, {43, 'h', u'р'}, {44, 'j', u'о'}, {45, 'k', u'л'},
+    {24, 'q', u'й'}, {25, 'w', u'ц'}, {26, 'e', u'у'},  {27, 'r', u'к'}, {28, 't', u'е'},
+    {29, 'y', u'н'}, {30, 'u', u'г'}, {31, 'i', u'ш'},  {32, 'o', u'щ'}, {33, 'p', u'з'},
+    {34, '[', u'х'}, {35, ']', u'ъ'}, {38, 'a', u'ф'},  {39, 's', u'ы'}, {40, 'd', u'в'},
+    {41, 'f', u'а'}, {42, 'g', u'п'}, {43, 'h', u'р'},  {44, 'j', u'о'}, {45, 'k', u'л'},
     {46, 'l', u'д'}, {47, ';', u'ж'}, {48, '\'', u'э'}, {49, '`', u'ё'}, {52, 'z', u'я'},
-    {53, 'x', u'ч'}, {54, 'c', u'с'}, {55, 'v', u'м'}, {56, 'b', u'и'}, {57, 'n', u'т'},
+    {53, 'x', u'ч'}, {54, 'c', u'с'}, {55, 'v', u'м'},  {56, 'b', u'и'}, {57, 'n', u'т'},
     {58, 'm', u'ь'}, {59, ',', u'б'}, {60, '.', u'ю'},
 };
 
@@ -61,8 +61,9 @@ QChar TypedLetter(const QKeyEvent& key) {
 } // namespace
 
 QChar OtherLayoutLetter(quint32 keyCode, QChar typed) {
-    const auto* found = std::find_if(std::begin(LetterKeys), std::end(LetterKeys),
-                                     [keyCode](const TLetterKey& key) { return key.Code == keyCode; });
+    const auto* found =
+        std::find_if(std::begin(LetterKeys), std::end(LetterKeys),
+                     [keyCode](const TLetterKey& key) { return key.Code == keyCode; });
     if (found == std::end(LetterKeys) || typed.isNull())
         return {};
     const bool upper = typed.isUpper();

@@ -30,11 +30,11 @@ struct TKey {
 };
 
 // Keys on the standard PC keyboard (US letters, Russian ЙЦУКЕН letters), read off its caps.
-constexpr quint32 KeyA = 38; // A, Ф
-constexpr quint32 KeyB = 56; // B, И
-constexpr quint32 KeyC = 54; // C, С
-constexpr quint32 KeyJ = 44; // J, О
-constexpr quint32 KeyP = 33; // P, З
+constexpr quint32 KeyA = 38;     // A, Ф
+constexpr quint32 KeyB = 56;     // B, И
+constexpr quint32 KeyC = 54;     // C, С
+constexpr quint32 KeyJ = 44;     // J, О
+constexpr quint32 KeyP = 33;     // P, З
 constexpr quint32 KeyComma = 59; // ",", Б
 
 // Presses the key with the modifiers where the keys go now, as the window system would.
@@ -62,16 +62,30 @@ TEST(OtherLayoutLetter, TheSameKeyInTheOtherLayoutInTheSameCase) {
         QChar Typed;
         QChar Expected;
     } cases[] = {
-        {KeyA, u'ф', u'a'},     {KeyA, u'a', u'ф'},  {KeyA, u'Ф', u'A'},
-        {KeyA, u'A', u'Ф'},     {KeyB, u'и', u'b'},  {KeyJ, u'J', u'О'},
-        {KeyP, u'з', u'p'},     {KeyC, u'c', u'с'},  {KeyComma, u',', u'б'},
-        {KeyComma, u'Б', u','}, {49, u'`', u'ё'},    {49, u'Ё', u'`'},
-        {24, u'й', u'q'},       {35, u']', u'ъ'},    {48, u'\'', u'э'},
-        {52, u'z', u'я'},       {60, u'Ю', u'.'},    {47, u'ж', u';'},
+        {KeyA, u'ф', u'a'},
+        {KeyA, u'a', u'ф'},
+        {KeyA, u'Ф', u'A'},
+        {KeyA, u'A', u'Ф'},
+        {KeyB, u'и', u'b'},
+        {KeyJ, u'J', u'О'},
+        {KeyP, u'з', u'p'},
+        {KeyC, u'c', u'с'},
+        {KeyComma, u',', u'б'},
+        {KeyComma, u'Б', u','},
+        {49, u'`', u'ё'},
+        {49, u'Ё', u'`'},
+        {24, u'й', u'q'},
+        {35, u']', u'ъ'},
+        {48, u'\'', u'э'},
+        {52, u'z', u'я'},
+        {60, u'Ю', u'.'},
+        {47, u'ж', u';'},
         // A Latin layout other than US on the same keys: the key's Russian letter.
         {29, u'z', u'н'},
         // Keys without a letter in the other layout, and letters of neither alphabet.
-        {10, u'1', QChar()},    {65, u' ', QChar()}, {KeyA, u'α', QChar()},
+        {10, u'1', QChar()},
+        {65, u' ', QChar()},
+        {KeyA, u'α', QChar()},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << row.Code << " " << QString(row.Typed).toStdString());
