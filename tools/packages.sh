@@ -34,6 +34,8 @@ TEST_PACKAGES=(clang-format libgtest-dev libgmock-dev googletest libbenchmark-de
                bash-completion
                # GNOME's Qt theme (light and dark Adwaita come with GTK 3 itself).
                qt6-gtk-platformtheme
+               # Two keyboard layouts, Russian and US, for the keys' journeys (setxkbmap).
+               x11-xkb-utils
                # The stacks of a program that a journey finds still running when it should end.
                gdb
                # A real screen reader: Orca, speaking through speech-dispatcher and espeak-ng

@@ -6,9 +6,9 @@
 
 namespace kvarelon {
 
-TFamilyCommand::TFamilyCommand(TBirthListDocument& list, TToolkit& toolkit,
+TFamilyCommand::TFamilyCommand(QWidget& window, TBirthListDocument& list, TToolkit& toolkit,
                                TChartRequests& requests)
-    : list_(list), toolkit_(toolkit), requests_(requests) {}
+    : owner_(window), list_(list), toolkit_(toolkit), requests_(requests) {}
 
 TFamilyCommand::~TFamilyCommand() = default;
 
@@ -17,9 +17,14 @@ void TFamilyCommand::FamilyDaysClick() {
         return;
     if (!window_) {
         window_ = std::make_unique<TFamilyWindow>(
-            toolkit_, [this](const TFamilyMember& member, std::uint16_t year) {
+            toolkit_,
+            [this](const TFamilyMember& member, std::uint16_t year) {
+                // The window stays above the main window it belongs to: it makes way for the
+                // chart asked for, and the menu item brings it back as it was left.
+                window_->hide();
                 requests_.DrawBiorhythm(member.Birth, member.Name, year);
-            });
+            },
+            &owner_);
         // The window is a view of the list, as long as the list belongs to a file.
         TFamilyWindow* view = window_.get();
         for (auto changed : {&TBirthListDocument::EntriesReset, &TBirthListDocument::EntriesSorted})

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace kvarelon {
 
 class TBirthListDocument;
@@ -14,7 +16,9 @@ class TToolkit;
 // person's chart through the chart requests.
 class TFamilyCommand {
 public:
-    TFamilyCommand(TBirthListDocument& list, TToolkit& toolkit, TChartRequests& requests);
+    // The family window belongs to the window given.
+    TFamilyCommand(QWidget& window, TBirthListDocument& list, TToolkit& toolkit,
+                   TChartRequests& requests);
     ~TFamilyCommand();
 
     // Opens the window, or brings it to front; nothing while no list file is open.
@@ -26,6 +30,7 @@ private:
     // The family window, while it is shown for a list file, takes the list's entries anew.
     void Refresh();
 
+    QWidget& owner_;
     TBirthListDocument& list_;
     TToolkit& toolkit_;
     TChartRequests& requests_;

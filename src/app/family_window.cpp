@@ -1,5 +1,6 @@
 #include "app/family_window.h"
 
+#include "app/app_icon.h"
 #include "app/calendar_file.h"
 #include "toolkit/toolkit.h"
 
@@ -117,10 +118,16 @@ private:
     std::vector<std::size_t> rows_;
 };
 
-TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart)
-    : QWidget(nullptr), toolkit_(toolkit), drawChart_(std::move(drawChart)) {
+TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart, QWidget* owner)
+    // A window of the owner's, as a dialog is (Qt tells an X window manager whose window it is,
+    // WM_TRANSIENT_FOR, for dialogs only; Wayland learns the parent either way), with the
+    // buttons to minimise and maximise it that a dialog lacks.
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      toolkit_(toolkit), drawChart_(std::move(drawChart)) {
     setObjectName(QStringLiteral("FamilyWindow"));
     setWindowTitle(QStringLiteral("Критические дни списка"));
+    setWindowIcon(MakeAppIcon());
     setAccessibleName(windowTitle());
 
     const auto addLabel = [this](const char* name, const QString& text, QWidget* buddy) {

@@ -9,6 +9,7 @@
 #include "toolkit/accessible_menus.h"
 #include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
+#include "toolkit/layout_keys.h"
 #include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
 
@@ -33,6 +34,9 @@ int RunMainWindow(QApplication& application) {
     kvarelon::InstallQtRussian(application);
     kvarelon::UseLazyMenuBarIcons();
     kvarelon::InstallAccessibleInterfaces();
+    // Mnemonics answer the same key in the Russian layout and in the US one.
+    kvarelon::TLayoutKeys layoutKeys;
+    application.installEventFilter(&layoutKeys);
     // The chart's and the dialogs' faces are registered when the first of them is made
     // (MakeFont): nothing the window shows at start needs them.
 

@@ -75,7 +75,7 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     files_ = std::make_unique<TFileCommands>(*this, list_, toolkit_, dialogs_);
     requests_ = std::make_unique<TChartRequests>(*this, state_, chart_, toolkit_, dialogs_);
     exports_ = std::make_unique<TExportCommands>(*this, *surface_, chart_, toolkit_);
-    family_ = std::make_unique<TFamilyCommand>(list_, toolkit_, *requests_);
+    family_ = std::make_unique<TFamilyCommand>(*this, list_, toolkit_, *requests_);
     days_ = std::make_unique<TDaysWindowCommand>(*this, state_, chart_, list_, toolkit_);
 
     TMainMenuItems menu = BuildMainMenu({*this, *files_, *exports_, *family_, *days_});

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 
+#include "cli/command_line.h"
 #include "state/palette.h"
 #include "state/picture_size.h"
 
@@ -65,8 +66,10 @@ void TfmBior::KeepCurrentSize() {
 }
 
 void TfmBior::ShowAbout() {
-    toolkit_.ShowMessage(this, QStringLiteral("Кварелон: биоритмы и совместимость. "
-                                              "Авторы: команда разработчиков Кварелона."));
+    // The version is the one "kvarelon --version" prints.
+    toolkit_.ShowMessage(this, QStringLiteral("Кварелон %1: биоритмы и совместимость. "
+                                              "Авторы: команда разработчиков Кварелона.")
+                                   .arg(ProgramVersion()));
 }
 
 } // namespace kvarelon

@@ -17,6 +17,10 @@ bool AsksForVersion(const QString& argument) {
     return argument == QLatin1String("--version") || argument == QLatin1String("-version");
 }
 
+QString ProgramVersion() {
+    return QString::fromLatin1(KVARELON_VERSION);
+}
+
 bool IsListFileArgument(const QString& argument) {
     return argument.endsWith(QLatin1String(".brm"), Qt::CaseInsensitive) ||
            QFileInfo(argument).isFile();
@@ -163,7 +167,7 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
         return StatusOk;
     }
     if (AsksForVersion(command)) {
-        out << QStringLiteral("kvarelon %1\n").arg(QString::fromLatin1(KVARELON_VERSION));
+        out << QStringLiteral("kvarelon %1\n").arg(ProgramVersion());
         return StatusOk;
     }
     if (const TCommand* found = FindCommand(command))

@@ -19,6 +19,8 @@ std::optional<int> RunCommandLine(int argc, char** argv);
 
 // "--version", which prints the program's version.
 bool AsksForVersion(const QString& argument);
+// The program's version ("0.1"), as "--version" prints it after the program's name.
+QString ProgramVersion();
 // An argument that the window opens as a list file: it ends in ".brm" (in any letter case) or
 // names a file that is there.
 bool IsListFileArgument(const QString& argument);

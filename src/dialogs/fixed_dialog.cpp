@@ -88,6 +88,7 @@ QPushButton* TFixedDialog::AddButton(const char* name, const QString& text, QRec
 }
 
 void TFixedDialog::SetDefaultButton(QPushButton* button) {
+    defaultButton_ = button;
     button->setDefault(true);
 }
 

@@ -104,6 +104,8 @@ void TInputDialog::showEvent(QShowEvent* event) {
 
 void TInputDialog::TakePersonFromList(const TPersonFields& group) {
     const int row = chooser_->Choose(toolkit_);
+    // Back from the chooser, Enter starts the chart again rather than open the chooser anew.
+    DefaultButton()->setFocus(Qt::OtherFocusReason);
     if (row < 0)
         return;
     const QByteArray& entry = chooser_->Document().List().At(row);
@@ -147,10 +149,11 @@ TBiorhythmDialog::TBiorhythmDialog(TToolkit& toolkit)
     headingLabel = AddLabel("headingLabel", QStringLiteral("Введите данные для расчета Биоритмов:"),
                             QRect(8, 8, 369, 20));
     MakeNavyHeading(headingLabel);
-    fromListButton = AddButton("fromListButton", QStringLiteral("взять данные из списка"),
+    // Alt and the underlined letter press the buttons that neither Enter nor Escape press.
+    fromListButton = AddButton("fromListButton", QStringLiteral("в&зять данные из списка"),
                                QRect(152, 40, 201, 33));
     intoListButton =
-        AddButton("intoListButton", QStringLiteral("доб.в список"), QRect(360, 40, 99, 33));
+        AddButton("intoListButton", QStringLiteral("&доб.в список"), QRect(360, 40, 99, 33));
 
     nameLabel = AddLabel("nameLabel", QStringLiteral("введите имя :"), QRect(32, 56, 88, 16));
     nameLabel->setFont(DialogFont(15, {.Underline = true}));
@@ -244,10 +247,10 @@ TCompatibilityDialog::TCompatibilityDialog(TToolkit& toolkit)
     firstPersonLabel =
         AddLabel("firstPersonLabel", QStringLiteral("1-й человек :"), QRect(24, 56, 97, 16));
     firstPersonLabel->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
-    firstFromListButton = AddButton("firstFromListButton", QStringLiteral("взять данные из списка"),
-                                    QRect(152, 40, 201, 33));
+    firstFromListButton = AddButton(
+        "firstFromListButton", QStringLiteral("в&зять данные из списка"), QRect(152, 40, 201, 33));
     firstIntoListButton =
-        AddButton("firstIntoListButton", QStringLiteral("доб.в список"), QRect(360, 40, 97, 33));
+        AddButton("firstIntoListButton", QStringLiteral("&доб.в список"), QRect(360, 40, 97, 33));
     nameField =
         AddNameEdit("nameField", QRect(24, 80, 433, 24), QStringLiteral("имя 1-го человека"));
     birthLabel = AddLabel("birthLabel", QStringLiteral("введите  дату и  время  рождения:"),
@@ -271,10 +274,10 @@ TCompatibilityDialog::TCompatibilityDialog(TToolkit& toolkit)
     secondPersonLabel->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
     // Two spaces before the last word.
     secondFromListButton =
-        AddButton("secondFromListButton", QStringLiteral("взять данные из  списка"),
+        AddButton("secondFromListButton", QStringLiteral("вз&ять данные из  списка"),
                   QRect(152, 200, 201, 33));
     secondIntoListButton =
-        AddButton("secondIntoListButton", QStringLiteral("доб.в список"), QRect(360, 200, 97, 33));
+        AddButton("secondIntoListButton", QStringLiteral("до&б.в список"), QRect(360, 200, 97, 33));
     secondNameField = AddNameEdit("secondNameField", QRect(24, 240, 433, 24),
                                   QStringLiteral("имя 2-го человека"));
     secondBirthLabel =

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace kvarelon {
 
 namespace {
@@ -156,12 +158,12 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     sortLabel = AddLabel("sortLabel", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
     sortLabel->setFont(DialogFont(15, {.Bold = true}));
     sortByNameButton =
-        AddButton("sortByNameButton", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
-    sortByBirthdayButton =
-        AddButton("sortByBirthdayButton", QStringLiteral("по дню рожд."), QRect(552, 104, 105, 27));
+        AddButton("sortByNameButton", QStringLiteral("по &алфавиту"), QRect(552, 72, 105, 27));
+    sortByBirthdayButton = AddButton("sortByBirthdayButton", QStringLiteral("по &дню рожд."),
+                                     QRect(552, 104, 105, 27));
     sortByAgeButton =
-        AddButton("sortByAgeButton", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
-    deleteButton = AddButton("deleteButton", QStringLiteral("Удалить"), QRect(552, 200, 105, 27));
+        AddButton("sortByAgeButton", QStringLiteral("по &возрасту"), QRect(552, 136, 105, 27));
+    deleteButton = AddButton("deleteButton", QStringLiteral("&Удалить"), QRect(552, 200, 105, 27));
     deleteLabel = AddLabel("deleteLabel", QStringLiteral("удалить строку из списка"),
                            QRect(552, 232, 105, 32));
     deleteLabel->setWordWrap(true);
@@ -271,10 +273,28 @@ bool TListChooserDialog::eventFilter(QObject* watched, QEvent* event) {
         // The list is entered by a click or by the Tab key; the focus coming back with the
         // window is not an entry.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             EntriesListEnter();
+            // The row the keys stand on in the list is the selected one, so that Enter takes
+            // what the keys chose; a click selects the row it hits itself. (A dialog that shows
+            // tells its focus widget of the focus before giving it: not the keys' doing.)
+            if (reason != Qt::MouseFocusReason && entriesList->hasFocus())
+                SelectFocusedRow();
+        }
     }
     return TFixedDialog::eventFilter(watched, event);
+}
+
+void TListChooserDialog::SelectFocusedRow() {
+    if (entriesList->count() == 0)
+        return;
+    QItemSelectionModel* selection = entriesList->selectionModel();
+    QModelIndex focused = selection->currentIndex();
+    // Without a row of its own the focus goes to the first row in sight.
+    if (!focused.isValid())
+        focused = rows_->index(std::clamp(TopIndex(), 0, entriesList->count() - 1));
+    if (!selection->isSelected(focused) || selection->currentIndex() != focused)
+        selection->setCurrentIndex(focused, QItemSelectionModel::ClearAndSelect);
 }
 
 void TListChooserDialog::SortByNameButtonClick() {
@@ -331,7 +351,16 @@ void TListChooserDialog::DeleteButtonClick() {
     if (index < 0)
         return;
     list_.Delete(index);
-    SetItemIndex(-1);
+    // The keys go on from the row that took the deleted one's place (the new last row when the
+    // last one went); it is selected only while the keys are in the list.
+    const int follower = std::min(index, entriesList->count() - 1);
+    if (follower < 0) {
+        SetItemIndex(-1);
+        return;
+    }
+    entriesList->selectionModel()->setCurrentIndex(
+        rows_->index(follower),
+        entriesList->hasFocus() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
 }
 
 } // namespace kvarelon

@@ -117,6 +117,9 @@ private:
     void SortBy(TSortKey key);
     // Runs the undo or redo of the document and shows its outcome.
     void TakeBack(void (TBirthListDocument::*step)());
+    // Makes the row the list's keyboard focus stands on (or the first row in sight) the selected
+    // row.
+    void SelectFocusedRow();
     // Selects the row and scrolls to the first visible row after the whole list has changed.
     void ShowAllRows(int itemIndex, int topIndex);
 

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -532,6 +534,39 @@ TEST_F(FamilyWindowTest, ADoubleClickDrawsThePersonsChartForThatYear) {
     EXPECT_EQ(fields.Day->MaskedText() + fields.Month->MaskedText() + fields.Year->MaskedText() +
                   fields.Hour->MaskedText(),
               QStringLiteral("0211198218"));
+    // The window, which stays above the main window, makes way for the chart; the menu item
+    // brings it back as it was.
+    EXPECT_FALSE(family.isVisible());
+    Item()->trigger();
+    EXPECT_TRUE(family.isVisible());
+    EXPECT_EQ(person->currentText(), QStringLiteral("Берёза  2.11.1982г__18ч"));
+}
+
+// The family window is the main window's own, as the input dialogs are (the window system keeps
+// it with the main window: WM_TRANSIENT_FOR under X, the parent under Wayland), and it carries
+// the program's icon, the main window's.
+TEST_F(FamilyWindowTest, BelongsToTheMainWindowAndCarriesItsIcon) {
+    OpenList({Entry(15, 3, 1980, 10, QStringLiteral("Клён"))});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Item()->trigger();
+    TFamilyWindow* family = FamilyWindow();
+    ASSERT_NE(family, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(family));
+    EXPECT_TRUE(family->isWindow());
+    EXPECT_EQ(family->windowType(), Qt::Dialog);
+    EXPECT_FALSE(family->isModal());
+    ASSERT_NE(family->windowHandle(), nullptr);
+    EXPECT_EQ(family->windowHandle()->transientParent(), window.windowHandle());
+    for (Qt::WindowType button :
+         {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(family->windowFlags().testFlag(button)) << button;
+    for (int size : {16, 32, 64}) {
+        SCOPED_TRACE(size);
+        const QImage icon = family->windowHandle()->icon().pixmap(size).toImage();
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon, window.windowIcon().pixmap(size).toImage());
+    }
 }
 
 TEST_F(FamilyWindowTest, WritesNoCalendarWithoutRowsOrForAYearNoCalendarHolds) {

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "cli/command_line.h"
 #include "dialogs/help_window.h"
 #include "platform/recording_canvas.h"
 #include "state/picture_size.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -390,7 +392,20 @@ TEST_F(MenuCommandsTest, AboutShowsOneLineOfAuthorship) {
     Click("about");
     ASSERT_EQ(toolkit_.Messages.size(), 1u);
     const QString& text = toolkit_.Messages.front();
-    EXPECT_TRUE(text.contains(QStringLiteral("Кварелон")));
+    // The version "kvarelon --version" prints.
+    QString printed;
+    QString errors;
+    QTextStream out(&printed);
+    QTextStream err(&errors);
+    ASSERT_EQ(RunCommandLine({QStringLiteral("kvarelon"), QStringLiteral("--version")}, out, err,
+                             QDate(2027, 1, 1)),
+              0);
+    out.flush();
+    const QString version = printed.trimmed().section(u' ', 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)+$")).match(version).hasMatch())
+        << printed.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Кварелон ") + version + u':'))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("команд")));
     EXPECT_FALSE(text.contains(QLatin1Char('\r')));
     EXPECT_FALSE(text.contains(QLatin1Char('\n')));

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,11 +46,18 @@ protected:
     TDialogs dialogs{toolkit, list};
 };
 
+// A caption as it reads, without the mark of its mnemonic ("&&" is an ampersand).
+QString WithoutMnemonic(QString caption) {
+    for (qsizetype i = caption.indexOf(u'&'); i >= 0; i = caption.indexOf(u'&', i + 1))
+        caption.remove(i, 1);
+    return caption;
+}
+
 QString TextOf(const QWidget& control) {
     if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return label->text();
+        return WithoutMnemonic(label->text());
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-        return button->text();
+        return WithoutMnemonic(button->text());
     if (const auto* mask = qobject_cast<const TMaskEdit*>(&control))
         return mask->MaskedText();
     if (const auto* edit = qobject_cast<const QLineEdit*>(&control))
@@ -458,6 +467,42 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
         SCOPED_TRACE(row.Dialog);
         const auto steps = std::count(row.Names.begin(), row.Names.end(), ' ') + 1;
         EXPECT_EQ(TabWalk(Dialog(row.Dialog), static_cast<int>(steps)), row.Names);
+    }
+}
+
+// Alt and a letter press every button of the input dialogs and the chooser but those that Enter
+// and Escape press ("Пуск", "Выбрать", "Отмена"): each has a Cyrillic mnemonic, and no two
+// mnemonics of a dialog, the labels' for their fields among them, are the same.
+TEST_F(DialogLayouts, EveryOtherButtonHasACyrillicMnemonicOfItsOwn) {
+    for (int number : {1, 2, 3}) {
+        QDialog& dialog = Dialog(number);
+        std::map<int, std::string> taken;
+        for (const QWidget* control : Controls(dialog)) {
+            const auto* button = qobject_cast<const QPushButton*>(control);
+            const auto* label = qobject_cast<const QLabel*>(control);
+            const QString text = button != nullptr  ? button->text()
+                                 : label != nullptr ? label->text()
+                                                    : QString();
+            const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+            const std::string name = control->objectName().toStdString();
+            SCOPED_TRACE(testing::Message() << "TDialog" << number << "." << name);
+            if (button != nullptr) {
+                const bool enterOrEscape =
+                    button->isDefault() || control->objectName() == QLatin1String("cancelButton");
+                EXPECT_EQ(mnemonic.isEmpty(), enterOrEscape) << text.toStdString();
+                if (!mnemonic.isEmpty()) {
+                    const int letter = mnemonic[0].key();
+                    EXPECT_TRUE(letter >= 0x0410 && letter <= 0x042f) << text.toStdString();
+                }
+            }
+            if (label != nullptr && !mnemonic.isEmpty()) {
+                EXPECT_NE(label->buddy(), nullptr) << text.toStdString();
+            }
+            if (!mnemonic.isEmpty()) {
+                const auto [clash, fresh] = taken.emplace(mnemonic[0].toCombined(), name);
+                EXPECT_TRUE(fresh) << "the same mnemonic as " << clash->second;
+            }
+        }
     }
 }
 

@@ -563,6 +563,51 @@ TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
               (TGroupTexts{"A", "05", "03", "1980", "10"}));
 }
 
+// Back from the chooser, whatever it answered, the keys are on "Пуск" again: Enter starts the
+// chart, it does not open the chooser anew (which would find no answer here and fail).
+TEST_F(InputDialogs, BackFromTheChooserEnterStartsTheChart) {
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
+    TBiorhythmDialog& biorhythm = dialogs.BiorhythmDialog;
+    TCompatibilityDialog& compatibility = dialogs.CompatibilityDialog;
+    struct TCase {
+        const char* Name;
+        TInputDialog& Dialog;
+        QPushButton* FromList;
+        QPushButton* Start;
+        int Row; // chosen, or -1 for "Отмена"
+    };
+    const std::vector<TCase> cases{
+        {"a person taken", biorhythm, biorhythm.fromListButton, biorhythm.startButton, 0},
+        {"the chooser cancelled", biorhythm, biorhythm.fromListButton, biorhythm.startButton, -1},
+        {"the first person", compatibility, compatibility.firstFromListButton,
+         compatibility.startButton, 0},
+        {"the second person", compatibility, compatibility.secondFromListButton,
+         compatibility.startButton, -1},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        row.Dialog.show();
+        row.Dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&row.Dialog));
+        row.FromList->setFocus(Qt::TabFocusReason);
+        Answer([&row](QDialog& dialog) {
+            auto& chooser = static_cast<TListChooserDialog&>(dialog);
+            chooser.SetItemIndex(row.Row);
+            if (row.Row >= 0)
+                chooser.chooseButton->click();
+            else
+                chooser.cancelButton->click();
+        });
+        QTest::keyClick(row.FromList, Qt::Key_Space);
+        EXPECT_TRUE(toolkit.ModalAnswers.empty());
+        EXPECT_EQ(row.Dialog.focusWidget(), row.Start);
+        QSignalSpy started(&row.Dialog, &QDialog::accepted);
+        QTest::keyClick(row.Dialog.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(started.size(), 1);
+        EXPECT_FALSE(row.Dialog.isVisible());
+    }
+}
+
 TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {
     TBiorhythmDialog& dialog = dialogs.BiorhythmDialog;
     dialog.birthDayField->SetMaskedText(QStringLiteral(" 7"));

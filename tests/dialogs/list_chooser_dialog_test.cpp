@@ -406,5 +406,122 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
               -1);
 }
 
+// The keyboard alone finishes the chooser: Tab into the list stands on a row and selects it,
+// the arrows move the selection, and Enter takes the row the keys chose. Shift+Tab back into
+// the list does the same; "Выбрать" with no row in the list still takes nothing.
+TEST_F(ListChooser, TheKeysChooseTheRowTheyStandOn) {
+    Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "01.01.1970г, 08ч. В",
+          "12.12.1975г, 23ч. Г"});
+    const auto keys = [this](std::function<void(TListChooserDialog&)> walk) {
+        dialog.SetItemIndex(-1);
+        return ChooseBy([&](TListChooserDialog& chooser) {
+            chooser.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+            chooser.chooseButton->setFocus(Qt::TabFocusReason);
+            walk(chooser);
+            if (chooser.isVisible()) // Enter went nowhere: the test fails below
+                chooser.close();
+        });
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  press(Qt::Key_Tab); // to "Отмена"
+                  press(Qt::Key_Tab); // into the list, on its first row
+                  EXPECT_TRUE(chooser.entriesList->hasFocus());
+                  EXPECT_EQ(chooser.ItemIndex(), 0);
+                  press(Qt::Key_Return);
+              }),
+              0);
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  press(Qt::Key_Tab);
+                  press(Qt::Key_Tab);
+                  press(Qt::Key_Down);
+                  press(Qt::Key_Down);
+                  EXPECT_EQ(chooser.ItemIndex(), 2);
+                  press(Qt::Key_Return);
+              }),
+              2);
+    // Backwards from "по алфавиту" into the list, End, Up and the keypad's Enter.
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  chooser.sortByNameButton->setFocus(Qt::TabFocusReason);
+                  press(Qt::Key_Backtab);
+                  EXPECT_TRUE(chooser.entriesList->hasFocus());
+                  press(Qt::Key_End);
+                  press(Qt::Key_Up);
+                  press(Qt::Key_Enter);
+              }),
+              2);
+
+    list.ReplaceEntries({});
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  press(Qt::Key_Tab);
+                  press(Qt::Key_Tab);
+                  EXPECT_TRUE(chooser.entriesList->hasFocus());
+                  press(Qt::Key_Return);
+                  EXPECT_FALSE(chooser.isVisible());
+              }),
+              -1);
+    EXPECT_TRUE(toolkit.Messages.empty());
+}
+
+// After a deletion the keys go on from the row that took the deleted one's place (from the new
+// last row when the last one went), not from the top: that row is selected once the keys are
+// back in the list, at once when they never left it (the deletion by its mnemonic).
+TEST_F(ListChooser, AfterADeletionTheKeysGoOnFromTheNextRow) {
+    struct TCase {
+        const char* Name;
+        int Deleted;
+        bool KeysInList;
+        Qt::Key Key;
+        QString Selected; // after the key
+    };
+    const QString a = QStringLiteral("05.03.1980г, 10ч. А");
+    const QString b = QStringLiteral("28.02.1990г, 08ч. Б");
+    const QString c = QStringLiteral("01.01.1970г, 08ч. В");
+    const QString d = QStringLiteral("12.12.1975г, 23ч. Г");
+    const std::vector<TCase> cases{
+        {"Down from the row after the deleted one", 1, false, Qt::Key_Down, d},
+        {"Up from the row after the deleted one", 1, false, Qt::Key_Up, a},
+        {"End to the last row", 0, false, Qt::Key_End, d},
+        {"Home to the first row", 2, false, Qt::Key_Home, a},
+        {"the last row deleted: Up from the new last one", 3, false, Qt::Key_Up, b},
+        {"deleted with the keys in the list, then Up", 2, true, Qt::Key_Up, b},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "01.01.1970г, 08ч. В",
+              "12.12.1975г, 23ч. Г"});
+        ChooseBy([&](TListChooserDialog& chooser) {
+            chooser.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+            TListBox* rows = chooser.entriesList;
+            rows->setFocus(Qt::TabFocusReason);
+            chooser.SetItemIndex(row.Deleted);
+            const int follower = std::min(row.Deleted, 2);
+            if (row.KeysInList) {
+                // "&Удалить" by its mnemonic: the keys stay in the list.
+                // (QTest's key names hold no Cyrillic; this is its way to the shortcuts.)
+                ASSERT_TRUE(qt_sendShortcutOverrideEvent(rows, 0, u'У', Qt::AltModifier,
+                                                         QStringLiteral("у")));
+                EXPECT_TRUE(QTest::qWaitFor([rows] { return rows->count() == 3; }));
+                EXPECT_TRUE(rows->hasFocus());
+            } else {
+                chooser.deleteButton->setFocus(Qt::TabFocusReason);
+                chooser.DeleteButtonClick();
+                EXPECT_EQ(chooser.ItemIndex(), -1);
+                rows->setFocus(Qt::BacktabFocusReason);
+            }
+            EXPECT_EQ(chooser.ItemIndex(), follower);
+            QTest::keyClick(rows, row.Key);
+            ASSERT_GE(chooser.ItemIndex(), 0);
+            EXPECT_EQ(rows->item(chooser.ItemIndex())->text(), row.Selected);
+            chooser.cancelButton->click();
+        });
+    }
+}
+
 } // namespace
 } // namespace kvarelon

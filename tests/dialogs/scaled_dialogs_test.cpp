@@ -38,11 +38,12 @@ struct TDialogSet {
     }
 };
 
+// The text as it is drawn: a mnemonic's mark is not (the dialogs' captions hold no "&&").
 QString TextOf(const QWidget& control) {
     if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return label->text();
+        return QString(label->text()).remove(u'&');
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-        return button->text();
+        return QString(button->text()).remove(u'&');
     if (const auto* edit = qobject_cast<const QLineEdit*>(&control))
         return edit->displayText();
     return {};

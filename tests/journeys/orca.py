@@ -256,9 +256,12 @@ def journey_orca(d):
     walk(reader, "Tab", [(button("Отмена"), "Отмена"), (r"List with 3 items", "the list")])
     walk(reader, "Down", [(said(re.escape(PEOPLE[1][0]) + r"\."), "the second row"),
                           (said(re.escape(PEOPLE[2][0]) + r"\."), "the third row")])
-    reader.press("Return", r"Данные для расчета биоритмов dialog.*" +
-                 button("взять данные из списка"), "back in the dialog")
-    walk(reader, "shift+Tab", [(field("час рождения", "08"), "the hour taken"),
+    # Back in the dialog the keys stand on "Пуск", so that Enter draws the chart.
+    reader.press("Return", r"Данные для расчета биоритмов dialog.*" + button("Пуск"),
+                 "back in the dialog")
+    walk(reader, "shift+Tab", [(button("доб.в список"), "доб.в список"),
+                               (button("взять данные из списка"), "взять данные из списка"),
+                               (field("час рождения", "08"), "the hour taken"),
                                (field("год рождения", "1970"), "the year taken"),
                                (field("месяц рождения", "01"), "the month taken"),
                                (field("число рождения", "01"), "the day taken")])

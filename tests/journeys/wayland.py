@@ -3,7 +3,7 @@
 entry's name as its application ID, makes its dialogs the main window's own, and writes not a
 line to standard error.
 
-    wayland.py --program PATH --out FOLDER --desktop-entry FILE {headless,seat}
+    wayland.py --program PATH --out FOLDER --desktop-entry FILE {headless,seat,family}
 
 headless: Weston's headless backend with its desktop shell. The backend has no seat (no
   keyboard, no pointer): the program starts, its first frame shows the backdrop wherever the
@@ -13,6 +13,8 @@ seat: Weston's X11 backend inside Xvfb, whose seat takes xdotool's keys and clic
   the clicks know where to go) and centres a dialog over its parent. A biorhythm chart
   requested through the input dialog is drawn with its flags where the calendar puts them, and
   the program ends by "Файл -> Выход".
+family: the same, with a list given to the program: the family window that the keyboard opens
+  from "Вывод" has the main window as its parent.
 
 What the program asks of the compositor is read from Weston's protocol log, what it shows from
 Weston's own screenshots."""
@@ -47,7 +49,7 @@ class Weston(Session):
         env = dict(os.environ, XDG_RUNTIME_DIR=self.home, HOME=self.home)
         env.pop("WAYLAND_DISPLAY", None)
         backend = ["--backend=headless-backend.so", "--shell=desktop-shell.so"]
-        if self.variant == "seat":
+        if self.variant in ("seat", "family"):
             xvfb, number = start_x_server(OUTPUT,
                                           os.path.join(self.out_dir, self.journey + "-xvfb.log"))
             self.procs.append(xvfb)
@@ -76,8 +78,8 @@ class Weston(Session):
     def failure_note(self):
         return f", Weston's log {self.log}"
 
-    def start_program(self):
-        super().start_program(errors_apart=True)
+    def start_program(self, *arguments):
+        super().start_program(*arguments, errors_apart=True)
 
     # -- what the compositor saw -------------------------------------------------------------------
     def requests(self, pattern, kind="rq"):
@@ -154,9 +156,9 @@ class Weston(Session):
         time.sleep(0.25)
 
 
-def start(w, expected_id):
+def start(w, expected_id, *arguments):
     w.step("start: the window's application ID is the desktop entry's name")
-    w.start_program()
+    w.start_program(*arguments)
     found = w.wait_for(lambda: w.requests(r'xdg_toplevel@(\d+)\.set_app_id\("([^"]*)"\)')
                        or (w.app.poll() is not None and ["ended"]),
                        "the program's window (xdg_toplevel.set_app_id)", timeout=60)
@@ -261,6 +263,32 @@ def journey_seat(w, expected_id):
 
 
 
+def journey_family(w, expected_id):
+    path = os.path.join(w.home, "family.brm")
+    with open(path, "wb") as f:
+        f.write("15.03.1980г, 10ч. Клён\r\n02.11.1982г, 18ч. Берёза\r\n".encode("cp1251"))
+    client, main = start(w, expected_id, path)
+
+    w.step("Вывод -> Критические дни списка… by the keyboard: a window of the main window's")
+    # A click on the chart area gives the main window the keyboard; the item is the last of the
+    # menu, where Up from the first item wraps round to.
+    w.xdotool("mousemove", "--sync", "500", "400")
+    w.xdotool("click", "1")
+    w.wait_for(lambda: w.has_keyboard(client, w.surface(client, main)),
+               "the main window to have the keyboard")
+    w.xdotool("key", "--delay", "80", "alt", *(["Right"] * 4), "Down", "Up", "Return")
+    titled = w.wait_for(lambda: [m for m in w.requests(
+        r'xdg_toplevel@(\d+)\.set_title\("Критические дни списка"\)') if m.group(1) == client],
+        "the family window (xdg_toplevel.set_title)")
+    family = titled[0].group(2)
+    parents = [m.group(3) for m in w.requests(r"xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)")
+               if m.group(1, 2) == (client, family)]
+    w.check(parents == [main], f"the family window xdg_toplevel@{family} has the parents "
+                               f"{parents}, not the main window xdg_toplevel@{main}")
+    w.screenshot("family window")
+    check_quiet(w)
+
+
 def run_under_weston(args, journey):
     # The ID a dock looks up: the entry's file name without ".desktop".
     expected_id = os.path.basename(args.desktop_entry)[:-len(".desktop")]
@@ -270,6 +298,6 @@ def run_under_weston(args, journey):
 
 if __name__ == "__main__":
     sys.exit(journey_main(
-        {"headless": journey_headless, "seat": journey_seat},
+        {"headless": journey_headless, "seat": journey_seat, "family": journey_family},
         add_arguments=lambda parser: parser.add_argument("--desktop-entry", required=True),
         run=run_under_weston))
