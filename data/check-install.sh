@@ -12,6 +12,7 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 
 for file in bin/kvarelon share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/mime/packages/$id.xml share/man/man1/kvarelon.1.gz \
+            share/bash-completion/completions/kvarelon \
             share/icons/hicolor/scalable/apps/$id.svg; do
     [ -f "$root/usr/$file" ] || fail "$file is not installed"
 done
@@ -45,6 +46,25 @@ grep -q '^application/x-kvarelon-birth-list:\*\.brm$' "$root/usr/share/mime/glob
     fail "*.brm is not in the MIME globs"
 grep -q '^MimeType=application/x-kvarelon-birth-list;$' "$root/usr/share/applications/$id.desktop" ||
     fail "the desktop entry does not open the list files"
+
+# bash-completion finds the completion where the prefix keeps its data, as it finds it on demand
+# the first time Tab is pressed after "kvarelon".
+registered=$(XDG_DATA_DIRS="$root/usr/share" bash -c \
+    'source /usr/share/bash-completion/bash_completion && __load_completion kvarelon &&
+     complete -p kvarelon') || fail "bash-completion does not find the completion"
+[ "$registered" = "complete -F _kvarelon kvarelon" ] || fail "completion registered as $registered"
+
+# Debian's own files are the package's alone.
+for file in share/doc/kvarelon/changelog.Debian.gz share/lintian; do
+    [ ! -e "$root/usr/$file" ] || fail "$file is installed, but only the Debian package has it"
+done
+
+# The manual page names the example list where this install put it.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$root/usr/share/man/man1/kvarelon.1.gz" 2>/dev/null)
+grep -qF "$root/usr/share/doc/kvarelon/examples/family.brm" <<<"$page" ||
+    fail "the manual page does not name $root/usr/share/doc/kvarelon/examples/family.brm"
+! grep -q "/usr/share/doc" <<<"${page//$root\/usr\/share\/doc/}" ||
+    fail "the manual page names /usr/share/doc, where this install put nothing"
 
 # The manual page formats without warnings.
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l \

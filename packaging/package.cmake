@@ -27,18 +27,29 @@ their rhythms lie in opposite halves. People are kept in birth-date
 lists; charts are saved as BMP, JPEG or PDF or printed, and critical
 days are exported as iCalendar files. The interface is in Russian.")
 
-# What Debian wants in every package's documentation folder.
+# The copyright and licence, for every install.
 set(KVARELON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/kvarelon)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${KVARELON_DOC_DIR})
+
+# What only the Debian package holds, for Debian's tools: the package's changelog and what
+# lintian is told. The component is left out of "cmake --install" and put into the package.
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.Debian.gz
   COMMAND ${GZIP_PROGRAM} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.Debian.gz
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 add_custom_target(kvarelon_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
-install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${KVARELON_DOC_DIR})
-
+install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${KVARELON_DOC_DIR}
+  COMPONENT debian EXCLUDE_FROM_ALL)
 # The example list is Windows-1251, as every list file is: lintian is told that this is meant.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvarelon)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvarelon
+  COMPONENT debian EXCLUDE_FROM_ALL)
+# One package of everything "cmake --install" installs, and the Debian component.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/" "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+
+# cpack fails, rather than writing a package whose Depends names no library, when the tools
+# that find the libraries are missing.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack-checks.cmake)
 
 include(CPack)

@@ -3,7 +3,7 @@
 //   side_by_side --source <repository> --program <kvarelon> --empty-window <empty_window>
 //                --same-widgets <same_widgets_window> --locales <folder holding ru_RU.UTF-8>
 //                [--pairs N] [--only SUBJECT] [--rows FILE]
-// SUBJECT is one of charts, start-up, lists, jpeg, calendar: only its rows are measured.
+// SUBJECT is one of charts, days, start-up, lists, jpeg, calendar: only its rows are measured.
 // FILE holds rows measured by another program (time_to_window, which needs a screen of its
 // own), one a line with its five fields split by tabs; they close the table.
 
@@ -127,7 +127,11 @@ int main(int argc, char** argv) {
     RegisterFontSubstitutes();
 
     const auto wanted = [&](const char* subject) { return only.empty() || only == subject; };
-    const bool identical = !wanted("charts") || MeasureCharts(source.toStdString());
+    const bool chartsIdentical = !wanted("charts") || MeasureCharts(source.toStdString());
+    const bool daysIdentical = !wanted("days") || MeasureDays(source.toStdString());
+    const bool identical = chartsIdentical && daysIdentical;
+    if (wanted("days"))
+        MeasureDaysWindow();
     if (wanted("start-up"))
         MeasureStartUp(program, emptyWindow, sameWidgets);
     if (wanted("lists"))

@@ -44,6 +44,8 @@ void Pair(const std::string& measure, const std::string& goal,
 
 // The rows, by subject.
 bool MeasureCharts(const std::string& source);
+bool MeasureDays(const std::string& source);
+void MeasureDaysWindow();
 void MeasureJpeg(const std::string& folder);
 void MeasureStartUp(const std::string& program, const std::string& emptyWindow,
                     const std::string& sameWidgets);

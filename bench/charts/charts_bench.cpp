@@ -1,4 +1,5 @@
 #include "charts/charts.h"
+#include "charts/days_picture.h"
 #include "charts/redraw.h"
 #include "platform/fonts.h"
 #include "platform/qt_canvas.h"
@@ -21,7 +22,7 @@ void BM_DrawBiorhythmChart(benchmark::State& state) {
     kvarelon::TRecordingCanvas canvas;
     for (auto _ : state) {
         canvas.Clear();
-        kvarelon::DrawBiorhythmChart(chart, canvas, 2009, 1980, 3, 15, 10);
+        kvarelon::DrawBiorhythmChart(chart, canvas, 2009, {1980, 3, 15, 10});
         benchmark::DoNotOptimize(canvas.Ops().data());
     }
 }
@@ -33,7 +34,7 @@ void BM_DrawCompatibilityChart(benchmark::State& state) {
     kvarelon::TRecordingCanvas canvas;
     for (auto _ : state) {
         canvas.Clear();
-        kvarelon::DrawCompatibilityChart(chart, canvas, 2009, 1980, 3, 15, 10, 1982, 11, 2, 18);
+        kvarelon::DrawCompatibilityChart(chart, canvas, 2009, {1980, 3, 15, 10}, {1982, 11, 2, 18});
         benchmark::DoNotOptimize(canvas.Ops().data());
     }
 }
@@ -57,6 +58,31 @@ BENCHMARK(BM_RedrawOnImage)
     ->Args({static_cast<int>(kvarelon::TChartMode::cmBiorhythm), 40, 60})
     ->Args({static_cast<int>(kvarelon::TChartMode::cmCompatibility), 20, 30})
     ->Unit(benchmark::kMicrosecond);
+
+// The days picture of Клён over a span of days (range 0) at 800 x 500, through the Qt canvas.
+void BM_DrawDaysPicture(benchmark::State& state) {
+    kvarelon::TDaysPicture picture;
+    kvarelon::ApplyPalette(picture.Colours, kvarelon::TPalette::Normal);
+    picture.Birth = {1980, 3, 15, 10};
+    picture.Caption = QStringLiteral("Клён  15.3.1980г__10ч");
+    picture.First = {2009, 1, 1};
+    picture.Count = static_cast<int>(state.range(0));
+    picture.Today = kvarelon::TChartDay{2009, 1, 14};
+    picture.Chosen = picture.Today;
+    QImage image(QSize(800, 500), QImage::Format_RGB32);
+    for (auto _ : state) {
+        kvarelon::TQtCanvas canvas(image);
+        kvarelon::DrawDaysPicture(picture, canvas, image.size());
+    }
+}
+BENCHMARK(BM_DrawDaysPicture)->Arg(14)->Arg(28)->Arg(91)->Unit(benchmark::kMicrosecond);
+
+void BM_FillDaysImage(benchmark::State& state) {
+    QImage image(QSize(800, 500), QImage::Format_RGB32);
+    for (auto _ : state)
+        image.fill(Qt::white);
+}
+BENCHMARK(BM_FillDaysImage)->Unit(benchmark::kMicrosecond);
 
 // One fill of the exported picture, the unit the redraw is compared with.
 void BM_FillImage(benchmark::State& state) {

@@ -40,7 +40,8 @@ void RunCriticalList(benchmark::State& state, bool calendar) {
         QTextStream out(&sink);
         QString errors;
         QTextStream err(&errors);
-        const std::optional<int> status = kvarelon::RunCommandLine(arguments, out, err, 2027);
+        const std::optional<int> status =
+            kvarelon::RunCommandLine(arguments, out, err, QDate(2027, 6, 15));
         if (status != 0) {
             state.SkipWithError("the command failed");
             return;

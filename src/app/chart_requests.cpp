@@ -1,175 +1,137 @@
-#include "app/main_window.h"
+#include "app/chart_requests.h"
 
+#include "app/chart_document.h"
+#include "app/window_dialogs.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_checks.h"
 #include "list/parse_numbers.h"
 #include "platform/cp1251.h"
-#include "rhythm/compatibility.h"
-#include "rhythm/critical_moments.h"
-
-#include <QStringList>
+#include "toolkit/toolkit.h"
 
 namespace kvarelon {
 
 namespace {
 
-// Reads a masked field into a state field: taken only when the text holds exactly one number,
-// otherwise the state field keeps its value.
+// Reads a masked field into a number of what is shown: taken only when the text holds exactly
+// one number, otherwise the number keeps its value.
 void ReadField(const TMaskEdit& field, std::uint16_t& target) {
     ReadNumberField(EncodeCp1251(field.MaskedText()), target);
 }
 
-void ReadPerson(const TPersonFields& fields, std::uint16_t& day, std::uint16_t& month,
-                std::uint16_t& year, std::uint16_t& hour) {
-    ReadField(*fields.Day, day);
-    ReadField(*fields.Month, month);
-    ReadField(*fields.Year, year);
-    ReadField(*fields.Hour, hour);
+void ReadPerson(const TPersonFields& fields, TBirthData& birth) {
+    ReadField(*fields.Day, birth.Day);
+    ReadField(*fields.Month, birth.Month);
+    ReadField(*fields.Year, birth.Year);
+    ReadField(*fields.Hour, birth.Hour);
 }
 
-// "Клён 15.3.1980г, 10ч": the chart's caption of a person, as it is read aloud.
-QString SpokenPerson(const QString& name, std::uint16_t day, std::uint16_t month,
-                     std::uint16_t year, std::uint16_t hour) {
-    const QString shownName = name.simplified();
-    return (shownName.isEmpty() ? QString() : shownName + u' ') +
-           QStringLiteral("%1.%2.%3г, %4ч").arg(day).arg(month).arg(year).arg(hour);
-}
-
-QString SpokenYear(std::uint16_t year) {
-    return QStringLiteral(", на %1 год").arg(year);
-}
-
-// The flags of the chart by time: "11.01.2009 22:15 физический ритм из плюса в минус".
-QString DescribeCriticalMoments(const TChartState& state) {
-    const TBirthData birth{state.BioYear, state.BioMonth, state.BioDay, state.BioHour};
-    std::vector<TCriticalMoment> moments = CriticalMoments(birth, QString(), state.Year);
-    SortByTime(moments);
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(moments.size()));
-    for (const TCriticalMoment& moment : moments) {
-        items.push_back(QStringLiteral("%1 %2 %3 ритм %4")
-                            .arg(RussianDate(moment.Moment), ClockTime(moment.Moment),
-                                 RhythmName(moment.Rhythm),
-                                 moment.Crossing == WholePeriodPoint
-                                     ? QStringLiteral("из минуса в плюс")
-                                     : QStringLiteral("из плюса в минус")));
-    }
-    return QStringLiteral("Критические моменты %1 года по времени, всего %2: %3.")
-        .arg(state.Year)
-        .arg(items.size())
-        .arg(items.join(QStringLiteral("; ")));
-}
-
-// The three percentages of the compatibility chart.
-QString DescribeCompatibility(const TChartState& state) {
-    TMonthDays monthDays;
-    const TCompatibility compatibility =
-        CompareRhythms(monthDays, {state.Year1, state.Month1, state.Day1, state.Hour1},
-                       {state.Year2, state.Month2, state.Day2, state.Hour2});
-    QStringList items;
-    for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
-        items.push_back(QStringLiteral("%1 %2%")
-                            .arg(RhythmName(rhythm))
-                            .arg(compatibility.Percents[static_cast<std::size_t>(rhythm - 1)]));
-    }
-    return QStringLiteral("Расхождение ритмов, от 0% (ритмы совпадают) до 100% (ритмы "
-                          "противоположны): %1. Полосы отмечают дни, когда ритмы двух людей "
-                          "в противоположных фазах.")
-        .arg(items.join(QStringLiteral(", ")));
+// A number as a field of the input dialog shows it: zeros in front up to width digits.
+QString FieldText(std::uint16_t value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-TChartDescription DescribeChart(const TChartState& state) {
-    switch (state.ChartMode) {
-    case TChartMode::cmBiorhythm:
-        return {QStringLiteral("Биоритмы: ") +
-                    SpokenPerson(state.BioName, state.BioDay, state.BioMonth, state.BioYear,
-                                 state.BioHour) +
-                    SpokenYear(state.Year),
-                DescribeCriticalMoments(state)};
-    case TChartMode::cmCompatibility:
-        return {QStringLiteral("Совместимость: ") +
-                    SpokenPerson(state.Name1, state.Day1, state.Month1, state.Year1, state.Hour1) +
-                    QStringLiteral(" и ") +
-                    SpokenPerson(state.Name2, state.Day2, state.Month2, state.Year2, state.Hour2) +
-                    SpokenYear(state.Year),
-                DescribeCompatibility(state)};
-    case TChartMode::cmNone:
-        break;
-    }
-    return {QStringLiteral("График не построен"),
-            QStringLiteral("Графика еще нет: данные для расчета вводятся кнопками «Биор.» и "
-                           "«Совм.» внизу окна или командами меню «Вычисл».")};
-}
+TChartRequests::TChartRequests(QWidget& window, TChartState& state, TChartDocument& chart,
+                               TToolkit& toolkit, TWindowDialogs& dialogs)
+    : window_(window), state_(state), chart_(chart), toolkit_(toolkit), dialogs_(dialogs) {}
 
 // Shows the input dialog until its numbers pass the checks or the user cancels ("Отмена",
-// Escape or the close box), one message per failed attempt. The fields are read after every
-// return, a cancel included; the checks run only on an attempt that was not cancelled.
-void TfmBior::RequestLoop(QDialog& dialog, const std::function<void()>& readFields,
-                          const std::function<QString()>& check) {
+// Escape or the close box), one message per failed attempt. Each opening shows the target year
+// in force. Whichever way the dialog closes, the window goes back to the backdrop, so that no
+// chart is drawn from values that fail the checks while the message is up; the numbers are read
+// after every return, a cancel included, and the checks run only on a confirmed attempt.
+void TChartRequests::RequestLoop(TInputDialog& dialog, const TReadPeople& readPeople,
+                                 const TCheck& check) {
     do {
         state_.InputState = TInputState::isValid;
-        toolkit_.ShowModal(dialog);
-        UpdateSaveItems();
-        readFields();
+        dialog.SetTargetYear(chart_.Content().Year);
+        const bool confirmed = toolkit_.ShowModal(dialog) == QDialog::Accepted;
+        if (!confirmed)
+            state_.InputState = TInputState::isCancelled;
+        emit InputDialogClosed();
+        TChartContent content = chart_.Content();
+        content.ChartMode = TChartMode::cmNone;
+        ReadField(*dialog.targetYearField, content.Year);
+        readPeople(content, confirmed);
+        chart_.Show(content);
         if (state_.InputState == TInputState::isValid) {
-            const QString problem = check();
+            const QString problem = check(content);
             if (!problem.isEmpty()) {
                 state_.InputState = TInputState::isInvalid;
-                // The window must not draw a chart from the values that just failed while the
-                // message is up: it shows the backdrop.
-                state_.ChartMode = TChartMode::cmNone;
-                toolkit_.ShowMessage(this, problem);
+                toolkit_.ShowMessage(&window_, problem);
             }
         }
     } while (state_.InputState != TInputState::isValid &&
              state_.InputState != TInputState::isCancelled);
 }
 
-// The biorhythm request.
-void TfmBior::BiorhythmButtonClick() {
-    TBiorhythmDialog& dialog = BiorhythmDialog();
+void TChartRequests::BiorhythmRequest() {
+    TBiorhythmDialog& dialog = dialogs_.Biorhythm();
     RequestLoop(
         dialog,
-        [&] {
-            ReadField(*dialog.targetYearField, state_.Year);
-            ReadPerson(dialog.Person(), state_.BioDay, state_.BioMonth, state_.BioYear,
-                       state_.BioHour);
+        [&dialog](TChartContent& content, bool confirmed) {
+            if (confirmed)
+                content.BioName = dialog.nameField->text();
+            ReadPerson(dialog.Person(), content.BioBirth);
         },
-        [&] { return CheckBiorhythmBirth(state_.BioDay, state_.BioMonth, state_.BioHour); });
-    // After a cancel the mode stays at the backdrop, as the dialog's cancel left it.
+        [](const TChartContent& content) {
+            const TBirthData& birth = content.BioBirth;
+            return CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
+        });
+    // After a cancel the mode stays at the backdrop; the caption follows the numbers read.
+    TChartContent content = chart_.Content();
     if (state_.InputState == TInputState::isValid)
-        state_.ChartMode = TChartMode::cmBiorhythm;
-    state_.BioCaption = BirthCaption(state_.BioName, state_.BioDay, state_.BioMonth, state_.BioYear,
-                                     state_.BioHour);
-    surface_->Describe();
-    RedrawChart();
+        content.ChartMode = TChartMode::cmBiorhythm;
+    content.BioCaption = BirthCaption(content.BioName, content.BioBirth);
+    chart_.Show(content);
 }
 
-// The compatibility request: the same loop for two people; the first person's first error is
-// reported before anything of the second person's.
-void TfmBior::CompatibilityButtonClick() {
-    TCompatibilityDialog& dialog = CompatibilityDialog();
+void TChartRequests::CompatibilityRequest() {
+    TCompatibilityDialog& dialog = dialogs_.Compatibility();
     RequestLoop(
         dialog,
-        [&] {
-            ReadField(*dialog.targetYearField, state_.Year);
-            ReadPerson(dialog.Person1(), state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
-            ReadPerson(dialog.Person2(), state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
+        [&dialog](TChartContent& content, bool confirmed) {
+            if (confirmed) {
+                content.Name1 = dialog.nameField->text();
+                content.Name2 = dialog.secondNameField->text();
+            }
+            ReadPerson(dialog.Person1(), content.Birth1);
+            ReadPerson(dialog.Person2(), content.Birth2);
         },
-        [&] {
-            return CheckCompatibilityBirths(state_.Day1, state_.Month1, state_.Hour1, state_.Day2,
-                                            state_.Month2, state_.Hour2);
+        [](const TChartContent& content) {
+            const TBirthData& first = content.Birth1;
+            const TBirthData& second = content.Birth2;
+            return CheckCompatibilityBirths(first.Day, first.Month, first.Hour, second.Day,
+                                            second.Month, second.Hour);
         });
+    TChartContent content = chart_.Content();
     if (state_.InputState == TInputState::isValid)
-        state_.ChartMode = TChartMode::cmCompatibility;
-    state_.Caption1 =
-        BirthCaption(state_.Name1, state_.Day1, state_.Month1, state_.Year1, state_.Hour1);
-    state_.Caption2 =
-        BirthCaption(state_.Name2, state_.Day2, state_.Month2, state_.Year2, state_.Hour2);
-    surface_->Describe();
-    RedrawChart();
+        content.ChartMode = TChartMode::cmCompatibility;
+    content.Caption1 = BirthCaption(content.Name1, content.Birth1);
+    content.Caption2 = BirthCaption(content.Name2, content.Birth2);
+    chart_.Show(content);
+}
+
+void TChartRequests::DrawBiorhythm(const TBirthData& birth, const QString& name,
+                                   std::uint16_t year) {
+    // The biorhythm dialog holds the person, so that "Биор." shows what the chart shows.
+    const TPersonFields fields = dialogs_.Biorhythm().Person();
+    fields.Name->setText(name);
+    fields.Day->SetMaskedText(FieldText(birth.Day, 2));
+    fields.Month->SetMaskedText(FieldText(birth.Month, 2));
+    fields.Year->SetMaskedText(FieldText(birth.Year, 4));
+    fields.Hour->SetMaskedText(FieldText(birth.Hour, 2));
+
+    TChartContent content = chart_.Content();
+    content.ChartMode = TChartMode::cmBiorhythm;
+    content.Year = year;
+    content.BioBirth = birth;
+    content.BioName = name;
+    content.BioCaption = BirthCaption(name, birth);
+    chart_.Show(content);
+    window_.raise();
+    window_.activateWindow();
 }
 
 } // namespace kvarelon

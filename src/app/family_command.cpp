@@ -1,66 +1,51 @@
-#include "app/family_window.h"
-#include "app/main_window.h"
+#include "app/family_command.h"
 
-#include "dialogs/dialogs.h"
-#include "list/birth_checks.h"
+#include "app/chart_requests.h"
+#include "app/family_window.h"
+#include "list/birth_list_document.h"
 
 namespace kvarelon {
 
-namespace {
+TFamilyCommand::TFamilyCommand(QWidget& window, TBirthListDocument& list, TToolkit& toolkit,
+                               TChartRequests& requests)
+    : owner_(window), list_(list), toolkit_(toolkit), requests_(requests) {}
 
-// A number as a field of the input dialog shows it: zeros in front up to width digits.
-QString FieldText(std::uint16_t value, int width) {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
+TFamilyCommand::~TFamilyCommand() = default;
 
-} // namespace
-
-void TfmBior::FamilyDaysClick() {
+void TFamilyCommand::FamilyDaysClick() {
     if (list_.FileName().isEmpty())
         return;
-    if (!familyWindow_) {
-        familyWindow_ = std::make_unique<TFamilyWindow>(
-            toolkit_, [this](const TFamilyMember& member, std::uint16_t year) {
-                DrawBiorhythm(member.Birth, member.Name, year);
-            });
+    if (!window_) {
+        window_ = std::make_unique<TFamilyWindow>(
+            toolkit_,
+            [this](const TFamilyMember& member, std::uint16_t year) {
+                // The window stays above the main window it belongs to: it makes way for the
+                // chart asked for, and the menu item brings it back as it was left.
+                window_->hide();
+                requests_.DrawBiorhythm(member.Birth, member.Name, year);
+            },
+            &owner_);
         // The window is a view of the list, as long as the list belongs to a file.
-        TFamilyWindow* view = familyWindow_.get();
+        TFamilyWindow* view = window_.get();
         for (auto changed : {&TBirthListDocument::EntriesReset, &TBirthListDocument::EntriesSorted})
-            connect(&list_, changed, view, [this] { RefreshFamilyWindow(); });
+            QObject::connect(&list_, changed, view, [this] { Refresh(); });
         for (auto changed : {&TBirthListDocument::EntryInserted, &TBirthListDocument::EntryRemoved})
-            connect(&list_, changed, view, [this] { RefreshFamilyWindow(); });
+            QObject::connect(&list_, changed, view, [this] { Refresh(); });
     }
-    familyWindow_->SetEntries(list_.Entries());
-    familyWindow_->show();
-    familyWindow_->raise();
-    familyWindow_->activateWindow();
+    window_->SetEntries(list_.Entries());
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
-void TfmBior::RefreshFamilyWindow() {
-    if (familyWindow_ && familyWindow_->isVisible() && !list_.FileName().isEmpty())
-        familyWindow_->SetEntries(list_.Entries());
+void TFamilyCommand::Refresh() {
+    if (window_ && window_->isVisible() && !list_.FileName().isEmpty())
+        window_->SetEntries(list_.Entries());
 }
 
-void TfmBior::DrawBiorhythm(const TBirthData& birth, const QString& name, std::uint16_t year) {
-    // The biorhythm dialog holds the person, so that "Биор." shows what the chart shows.
-    const TPersonFields fields = BiorhythmDialog().Person();
-    fields.Name->setText(name);
-    fields.Day->SetMaskedText(FieldText(birth.Day, 2));
-    fields.Month->SetMaskedText(FieldText(birth.Month, 2));
-    fields.Year->SetMaskedText(FieldText(birth.Year, 4));
-    fields.Hour->SetMaskedText(FieldText(birth.Hour, 2));
-
-    state_.Year = year;
-    state_.BioDay = birth.Day;
-    state_.BioMonth = birth.Month;
-    state_.BioYear = birth.Year;
-    state_.BioHour = birth.Hour;
-    state_.BioName = name;
-    state_.ChartMode = TChartMode::cmBiorhythm;
-    state_.BioCaption = BirthCaption(name, birth.Day, birth.Month, birth.Year, birth.Hour);
-    RedrawChart();
-    raise();
-    activateWindow();
+void TFamilyCommand::Close() {
+    if (window_)
+        window_->close();
 }
 
 } // namespace kvarelon

@@ -1,5 +1,6 @@
 #include "app/family_window.h"
 
+#include "app/app_icon.h"
 #include "app/calendar_file.h"
 #include "toolkit/toolkit.h"
 
@@ -68,7 +69,10 @@ public:
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() ||
+        // A screen reader reads the person as words: the caption's "г__" would be read out.
+        if (role == Qt::AccessibleTextRole && index.column() == 1)
+            role = SpokenPersonRole;
+        if ((role != Qt::DisplayRole && role != SpokenPersonRole) || !index.isValid() ||
             static_cast<std::size_t>(index.row()) >= rows_.size())
             return {};
         const std::size_t i = rows_[static_cast<std::size_t>(index.row())];
@@ -79,7 +83,8 @@ public:
         case 0:
             return RussianDate(moment.Moment) + u' ' + ClockTime(moment.Moment);
         case 1:
-            return family_.Members[moments_.Members[i]].Caption;
+            return role == SpokenPersonRole ? SpokenPerson(family_.Members[moments_.Members[i]])
+                                            : family_.Members[moments_.Members[i]].Caption;
         case 2:
             return RhythmName(moment.Rhythm);
         case 3:
@@ -97,15 +102,32 @@ public:
     }
 
 private:
+    static constexpr int SpokenPersonRole = Qt::UserRole;
+
+    // "Берёза, 2.11.1982, 18 ч": the name and the birth the caption gives.
+    static QString SpokenPerson(const TFamilyMember& member) {
+        const TBirthData& birth = member.Birth;
+        const QString born = QString::number(birth.Day) + u'.' + QString::number(birth.Month) +
+                             u'.' + QString::number(birth.Year) + QStringLiteral(", ") +
+                             QString::number(birth.Hour) + QStringLiteral(" ч");
+        return member.Name.isEmpty() ? born : member.Name + QStringLiteral(", ") + born;
+    }
+
     const TFamily& family_;
     const TFamilyMoments& moments_;
     std::vector<std::size_t> rows_;
 };
 
-TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart)
-    : QWidget(nullptr), toolkit_(toolkit), drawChart_(std::move(drawChart)) {
+TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart, QWidget* owner)
+    // A window of the owner's, as a dialog is (Qt tells an X window manager whose window it is,
+    // WM_TRANSIENT_FOR, for dialogs only; Wayland learns the parent either way), with the
+    // buttons to minimise and maximise it that a dialog lacks.
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      toolkit_(toolkit), drawChart_(std::move(drawChart)) {
     setObjectName(QStringLiteral("FamilyWindow"));
     setWindowTitle(QStringLiteral("Критические дни списка"));
+    setWindowIcon(MakeAppIcon());
     setAccessibleName(windowTitle());
 
     const auto addLabel = [this](const char* name, const QString& text, QWidget* buddy) {

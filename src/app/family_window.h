@@ -48,8 +48,9 @@ public:
     // Draws a person's biorhythm chart for a target year and shows it.
     using TDrawChart = std::function<void(const TFamilyMember& member, std::uint16_t year)>;
 
-    // The start date is the toolkit's today; the span the next 30 days.
-    TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart);
+    // The start date is the toolkit's today; the span the next 30 days. The window belongs to
+    // the owner's (the window system keeps it with that one) and carries the program's icon.
+    TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart, QWidget* owner = nullptr);
     ~TFamilyWindow() override;
 
     // Takes the people of a list's entries (Windows-1251 lines); the span, the start date and

@@ -1,10 +1,15 @@
+#include "app/file_commands.h"
 #include "app/instances.h"
 #include "app/main_window.h"
+#include "app/settings_store.h"
 #include "app/unsaved_list_guard.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/accessible_menus.h"
 #include "toolkit/display_check.h"
 #include "toolkit/first_paint.h"
+#include "toolkit/layout_keys.h"
 #include "toolkit/russian_ui.h"
 #include "toolkit/toolkit.h"
 
@@ -28,18 +33,26 @@ int RunMainWindow(QApplication& application) {
     // program's own.
     kvarelon::InstallQtRussian(application);
     kvarelon::UseLazyMenuBarIcons();
+    kvarelon::InstallAccessibleInterfaces();
+    // Mnemonics answer the same key in the Russian layout and in the US one.
+    kvarelon::TLayoutKeys layoutKeys;
+    application.installEventFilter(&layoutKeys);
     // The chart's and the dialogs' faces are registered when the first of them is made
     // (MakeFont): nothing the window shows at start needs them.
 
     kvarelon::TQtToolkit toolkit;
     kvarelon::TChartState state;
+    // The recent list files, the one setting kept from run to run.
+    kvarelon::TFileSettings settings;
     kvarelon::TfmBior fmBior(state, toolkit);
+    new kvarelon::TMenuBarFocus(fmBior.menuBar());
+    fmBior.AttachSettings(settings);
     // The dialogs are made when the window first needs one (a request, a list file, the
     // question at exit), once for the run; the window shows without waiting for them.
     std::optional<kvarelon::TDialogs> dialogs;
     fmBior.AttachDialogs([&]() -> kvarelon::TDialogs& {
         if (!dialogs)
-            dialogs.emplace(state, toolkit, fmBior.ListDocument(), &fmBior);
+            dialogs.emplace(toolkit, fmBior.ListDocument(), &fmBior);
         return *dialogs;
     });
     // An unsaved list outlives a signal, a logout, a lost window and a crash as a copy.
@@ -67,7 +80,7 @@ int RunMainWindow(QApplication& application) {
     const QStringList arguments = QApplication::arguments();
     for (const QString& argument : arguments.mid(1)) {
         if (kvarelon::IsListFileArgument(argument)) {
-            fmBior.OpenListFile(argument);
+            fmBior.Files().OpenListFile(argument);
             break;
         }
     }

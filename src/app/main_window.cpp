@@ -1,20 +1,28 @@
 #include "app/main_window.h"
-#include "app/list_file_watch.h"
 
 #include "app/app_icon.h"
-#include "app/family_window.h"
+#include "app/chart_requests.h"
+#include "app/chart_surface.h"
+#include "app/days_window_command.h"
+#include "app/export_commands.h"
+#include "app/family_command.h"
+#include "app/file_commands.h"
+#include "app/main_menu.h"
 #include "charts/redraw.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/help_window.h"
-#include "platform/export_formats.h"
 #include "platform/fonts.h"
-#include "platform/qt_canvas.h"
 #include "toolkit/text_contrast.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -22,9 +30,7 @@ namespace kvarelon {
 
 namespace {
 
-constexpr int PanelHeight = 27;
-constexpr TColor WindowFontColor = Rgb(128, 128, 0); // olive
-const QColor ListStatusColour(0, 0, 128);            // navy
+const QColor ListStatusColour(0, 0, 128); // navy
 
 } // namespace
 
@@ -57,123 +63,71 @@ void FitCellsToWindow(TChartState& state, QSize outer) {
         state.CellHeight = static_cast<std::uint16_t>(height);
 }
 
-TChartSurface::TChartSurface(TfmBior& window) : QWidget(&window), window_(window) {
-    setObjectName(QStringLiteral("ChartSurface"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Describe();
-}
-
-void TChartSurface::Describe() {
-    const TChartDescription description = DescribeChart(window_.state_);
-    setAccessibleName(description.Name);
-    setAccessibleDescription(description.Description);
-}
-
-void TChartSurface::paintEvent(QPaintEvent*) {
-    TQtCanvas canvas(*this);
-    canvas.SetSettings(window_.canvasSettings_);
-    window_.FormPaint(canvas);
-    window_.canvasSettings_ = canvas.Settings();
-}
-
-void TChartSurface::resizeEvent(QResizeEvent*) {
-    if (window_.panel_)
-        window_.panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
-    window_.FormResize();
-}
-
 TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
-    : QMainWindow(nullptr), state_(state), toolkit_(toolkit) {
+    : QMainWindow(nullptr), state_(state), toolkit_(toolkit), chart_(state) {
     setObjectName(QStringLiteral("fmBior"));
     setWindowTitle(QStringLiteral("Кварелон"));
     setWindowIcon(MakeAppIcon());
+    setAcceptDrops(true);
 
-    canvasSettings_.FontName = QStringLiteral("MS Sans Serif");
-    canvasSettings_.FontSize = 11; // 15 pixels
-    canvasSettings_.FontColor = WindowFontColor;
-
-    openD.Kind = TFileDialog::TKind::Open;
-    openD.DefaultExt = QStringLiteral("*.*");
-    openD.Filter = ListFilters() + QLatin1Char('|') + ExportFilters(TExportDialog::Borrowed);
-    openD.FilterIndex = 2;
-    openD.CreatePrompt = true;
-    openD.Title = QStringLiteral("Выберите файл  \"имя - дата рождения\"");
-    SaveD.Kind = TFileDialog::TKind::Save;
-    SaveD.Filter = ListFilters();
-    SaveD.FilterIndex = 2;
-
-    listWatch_ = new TListFileWatch(*this, list_, toolkit_);
-    surface_ = new TChartSurface(*this);
+    surface_ = new TChartSurface(*this, chart_);
     setCentralWidget(surface_);
-    BuildMenu();
+    files_ = std::make_unique<TFileCommands>(*this, list_, toolkit_, dialogs_);
+    requests_ = std::make_unique<TChartRequests>(*this, state_, chart_, toolkit_, dialogs_);
+    exports_ = std::make_unique<TExportCommands>(*this, *surface_, chart_, toolkit_);
+    family_ = std::make_unique<TFamilyCommand>(*this, list_, toolkit_, *requests_);
+    days_ = std::make_unique<TDaysWindowCommand>(*this, state_, chart_, list_, toolkit_);
+
+    TMainMenuItems menu = BuildMainMenu({*this, *files_, *exports_, *family_, *days_});
+    days_->AttachItem(*menu.DaysWindow);
+    files_->AttachSaveItems(*menu.SaveFile, *menu.SaveFileAs);
+    familyDays_ = menu.FamilyDays;
+    paletteItems_ = std::move(menu.PaletteItems);
+    pictureItems_ = std::move(menu.PictureItems);
     BuildPanel();
+
+    connect(&chart_, &TChartDocument::Changed, this, &TfmBior::UpdatePictureItems);
+    connect(&list_, &TBirthListDocument::FileNameChanged, this, &TfmBior::ShowListInTitle);
+    connect(&list_, &TBirthListDocument::ModifiedChanged, this, &TfmBior::ShowListInTitle);
+    connect(files_.get(), &TFileCommands::ListStatusChanged, this, &TfmBior::ShowListStatus);
+    // The list may have changed while an input dialog was open.
+    connect(requests_.get(), &TChartRequests::InputDialogClosed, files_.get(),
+            &TFileCommands::UpdateSaveItems);
     FormCreate();
 }
 
 TfmBior::~TfmBior() = default;
 
-QString TfmBior::ListFilters() {
-    return QStringLiteral("Все файлы (*.*)|*.*|Файлы \"имя-дата рожд.\" (*.brm)|*.brm");
-}
-
 void TfmBior::AttachDialogs(TBiorhythmDialog& dialog1, TCompatibilityDialog& dialog2,
-                            TListChooserDialog& dialog3, TSavePromptDialog& dialog4) {
-    biorhythmDialog_ = &dialog1;
-    compatibilityDialog_ = &dialog2;
-    listChooserDialog_ = &dialog3;
-    savePromptDialog_ = &dialog4;
+                            TListChooserDialog&, TSavePromptDialog& dialog4) {
+    dialogs_.Attach(dialog1, dialog2, dialog4);
 }
 
 void TfmBior::AttachDialogs(std::function<TDialogs&()> create) {
-    createDialogs_ = std::move(create);
+    dialogs_.Attach(std::move(create));
 }
 
-void TfmBior::EnsureDialogs() {
-    if (biorhythmDialog_ != nullptr || !createDialogs_)
-        return;
-    TDialogs& dialogs = createDialogs_();
-    createDialogs_ = nullptr;
-    AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog, dialogs.ListChooserDialog,
-                  dialogs.SavePromptDialog);
-}
-
-TBiorhythmDialog& TfmBior::BiorhythmDialog() {
-    EnsureDialogs();
-    return *biorhythmDialog_;
-}
-
-TCompatibilityDialog& TfmBior::CompatibilityDialog() {
-    EnsureDialogs();
-    return *compatibilityDialog_;
-}
-
-TListChooserDialog& TfmBior::ListChooserDialog() {
-    EnsureDialogs();
-    return *listChooserDialog_;
-}
-
-TSavePromptDialog& TfmBior::SavePromptDialog() {
-    EnsureDialogs();
-    return *savePromptDialog_;
+void TfmBior::AttachSettings(TSettingsStore& store) {
+    files_->AttachSettings(store);
 }
 
 void TfmBior::BuildPanel() {
-    panel_ = new QWidget(surface_);
-    panel_->setObjectName(QStringLiteral("bottomPanel"));
-    panel_->setAutoFillBackground(true);
-    panel_->setGeometry(0, surface_->height() - PanelHeight, surface_->width(), PanelHeight);
+    auto* panel = new QWidget(surface_);
+    panel->setObjectName(QStringLiteral("bottomPanel"));
+    panel->setAutoFillBackground(true);
+    surface_->SetPanel(*panel);
 
-    biorhythmButton_ = new QPushButton(QStringLiteral("Биор."), panel_);
+    biorhythmButton_ = new QPushButton(QStringLiteral("Биор."), panel);
     biorhythmButton_->setObjectName(QStringLiteral("biorhythmButton"));
     biorhythmButton_->setGeometry(8, 2, 65, 23);
     connect(biorhythmButton_, &QPushButton::clicked, this, &TfmBior::BiorhythmButtonClick);
 
-    compatibilityButton_ = new QPushButton(QStringLiteral("Совм."), panel_);
+    compatibilityButton_ = new QPushButton(QStringLiteral("Совм."), panel);
     compatibilityButton_->setObjectName(QStringLiteral("compatibilityButton"));
     compatibilityButton_->setGeometry(78, 2, 65, 23);
     connect(compatibilityButton_, &QPushButton::clicked, this, &TfmBior::CompatibilityButtonClick);
 
-    listStatus_ = new QLabel(QStringLiteral("список: не выбран."), panel_);
+    listStatus_ = new QLabel(QStringLiteral("список: не выбран."), panel);
     listStatus_->setObjectName(QStringLiteral("listStatus"));
     listStatus_->setTextFormat(Qt::PlainText); // a file's path, never markup
     listStatus_->setGeometry(152, 5, 115, 16);
@@ -184,52 +138,83 @@ void TfmBior::BuildPanel() {
     QPalette labelPalette = listStatus_->palette();
     labelPalette.setColor(QPalette::WindowText,
                           ReadableTextColour(ListStatusColour,
-                                             panel_->palette().color(QPalette::Window),
-                                             panel_->palette().color(QPalette::WindowText)));
+                                             panel->palette().color(QPalette::Window),
+                                             panel->palette().color(QPalette::WindowText)));
     listStatus_->setPalette(labelPalette);
     // The status may hold a long path: let it run on to the right instead of being cut.
     listStatus_->setMinimumWidth(115);
     listStatus_->adjustSize();
 }
 
+// "family.brm — Кварелон", with the desktop's mark while the list is unsaved; "Кварелон"
+// while the list belongs to no file.
+void TfmBior::ShowListInTitle() {
+    const QString path = list_.FileName();
+    if (path.isEmpty()) {
+        setWindowModified(false);
+        setWindowTitle(QStringLiteral("Кварелон"));
+        return;
+    }
+    // "[*]" marks the place of the mark; one in the file's name is the name's own.
+    QString name = QFileInfo(path).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] — Кварелон"));
+    setWindowModified(list_.Modified());
+}
+
+void TfmBior::ShowListStatus(const QString& text) {
+    listStatus_->setText(text);
+    listStatus_->adjustSize();
+    familyDays_->setEnabled(!list_.FileName().isEmpty());
+}
+
+// The list starts unchanged, its save items disabled (the file commands see to it), and the
+// backdrop is shown.
 void TfmBior::FormCreate() {
-    state_.Year = static_cast<std::uint16_t>(toolkit_.CurrentDate().year());
+    TChartContent shown = chart_.Content();
+    shown.Year = static_cast<std::uint16_t>(toolkit_.CurrentDate().year());
 
     PlaceWindow(*this, InitialPlacement(toolkit_.ScreenSize()));
 
     state_.FixedSize = true;
     ApplyPalette(state_, TPalette::Normal);
-    saveFile_->setEnabled(false);
-    saveFileAs_->setEnabled(false);
-    state_.ChartMode = TChartMode::cmNone;
-    RedrawChart();
     state_.CellWidth = 20;
     state_.CellHeight = 30;
-    state_.Name1.clear();
-    state_.Name2.clear();
+    shown.ChartMode = TChartMode::cmNone;
+    shown.Name1.clear();
+    shown.Name2.clear();
+    chart_.Show(shown);
+    LookChanged();
 }
 
+// Today's cell is framed when the chart is of this year, today by the toolkit's clock when the
+// picture is drawn: on the screen and in every picture taken from the window.
 void TfmBior::PaintPicture(TCanvas& canvas) {
-    kvarelon::RedrawChart(state_, canvas, ChartOuterSize());
+    TChartPicture picture = state_;
+    picture.Today = toolkit_.CurrentDate();
+    kvarelon::RedrawChart(picture, canvas, ChartOuterSize());
 }
 
 void TfmBior::FormPaint(TCanvas& canvas) {
     PaintPicture(canvas);
 }
 
-void TfmBior::RedrawChart() {
-    UpdateMenuStates();
-    if (surface_)
-        surface_->update();
+void TfmBior::ScheduleRepaint() {
+    surface_->update();
 }
 
-void TfmBior::UpdateMenuStates() {
+void TfmBior::LookChanged() {
     const std::optional<TPalette> palette = PaletteInForce(state_);
     for (const auto& [id, item] : paletteItems_)
         item->setChecked(palette == id);
+    ScheduleRepaint();
+    days_->ColoursChanged();
+}
+
+void TfmBior::UpdatePictureItems() {
     // Nothing but the backdrop is worth a file or a page.
     for (QAction* item : pictureItems_)
-        item->setEnabled(state_.ChartMode != TChartMode::cmNone);
+        item->setEnabled(chart_.Content().ChartMode != TChartMode::cmNone);
 }
 
 void TfmBior::ShowHelp(THelpTopic topic) {
@@ -241,7 +226,7 @@ void TfmBior::ShowHelp(THelpTopic topic) {
 void TfmBior::FormResize() {
     if (!state_.FixedSize)
         FitCellsToWindow(state_, ChartOuterSize());
-    RedrawChart();
+    ScheduleRepaint();
 }
 
 QSize TfmBior::OuterSize() const {
@@ -258,19 +243,50 @@ QSize TfmBior::ClientSize() const {
     return surface_->size();
 }
 
+bool TfmBior::FormClose() {
+    return files_->MayClose();
+}
+
 void TfmBior::closeEvent(QCloseEvent* event) {
     if (FormClose()) {
-        // The family window would keep the program running on its own.
-        if (familyWindow_)
-            familyWindow_->close();
+        family_->Close();
+        days_->Close();
         event->accept();
     } else {
         event->ignore();
     }
 }
 
-void TfmBior::QuitClick() {
-    close();
+void TfmBior::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedListFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfmBior::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedListFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfmBior::dropEvent(QDropEvent* event) {
+    const QString path = DroppedListFile(*event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drop ends first: the program that dragged the file waits for it, and the save
+    // question may keep the file's opening waiting long.
+    QTimer::singleShot(0, this, [this, path] { files_->OpenListFile(path); });
+}
+
+void TfmBior::BiorhythmButtonClick() {
+    requests_->BiorhythmRequest();
+}
+
+void TfmBior::CompatibilityButtonClick() {
+    requests_->CompatibilityRequest();
 }
 
 void TfmBior::ComputeBiorhythmClick() {

@@ -1,5 +1,8 @@
+// The window's own commands: the palettes, the colours and the picture size, and "О программе".
+
 #include "app/main_window.h"
 
+#include "cli/command_line.h"
 #include "state/palette.h"
 #include "state/picture_size.h"
 
@@ -7,61 +10,25 @@ namespace kvarelon {
 
 void TfmBior::PaletteClick(TPalette palette) {
     ApplyPalette(state_, palette);
-    RedrawChart();
+    LookChanged();
 }
 
 // The colour dialog opens showing the colour last confirmed in it by any of the pickers
 // (black before the first confirmation), not the element's own colour. Cancelling leaves the
 // element as it was.
-void TfmBior::PickColor(TColor TChartState::*field) {
+void TfmBior::PickColor(TColor TChartColours::*field) {
     TColor colour = colorDialogColor_;
     if (toolkit_.ExecuteColorDialog(this, colour)) {
         colorDialogColor_ = colour;
         state_.*field = colour;
     }
-    RedrawChart();
-}
-
-void TfmBior::PickTableColor() {
-    PickColor(&TChartState::TableColor);
-}
-
-void TfmBior::PickBackColor() {
-    PickColor(&TChartState::BackColor);
-}
-
-void TfmBior::PickGridColor() {
-    PickColor(&TChartState::GridColor);
-}
-
-void TfmBior::PickFlagStickColor() {
-    PickColor(&TChartState::FlagStickColor);
-}
-
-void TfmBior::PickLabelColor() {
-    PickColor(&TChartState::LabelColor);
-}
-
-void TfmBior::PickNameColor() {
-    PickColor(&TChartState::NameColor);
-}
-
-void TfmBior::PickPhysColor() {
-    PickColor(&TChartState::PhysColor);
-}
-
-void TfmBior::PickEmoColor() {
-    PickColor(&TChartState::EmoColor);
-}
-
-void TfmBior::PickIntelColor() {
-    PickColor(&TChartState::IntelColor);
+    LookChanged();
 }
 
 void TfmBior::SizeToWindow() {
     state_.FixedSize = false;
     FitCellsToWindow(state_, ChartOuterSize());
-    RedrawChart();
+    LookChanged();
 }
 
 // The window keeps its size and place, so a picture larger than the window is clipped.
@@ -70,7 +37,7 @@ void TfmBior::SizeToScreen() {
     state_.FixedSize = true;
     state_.CellWidth = static_cast<std::uint16_t>(cells.width());
     state_.CellHeight = static_cast<std::uint16_t>(cells.height());
-    RedrawChart();
+    LookChanged();
 }
 
 // presetIndex 0 to 7 in menu order. The window takes the preset's outer size even where the
@@ -90,7 +57,7 @@ void TfmBior::CellPresetClick(int presetIndex) {
             SetOuterPosition(*this, position.x(), position.y());
         });
     }
-    RedrawChart();
+    LookChanged();
 }
 
 // Freezes the current cell size; the picture does not change, so nothing is redrawn.
@@ -99,8 +66,10 @@ void TfmBior::KeepCurrentSize() {
 }
 
 void TfmBior::ShowAbout() {
-    toolkit_.ShowMessage(this, QStringLiteral("Кварелон: биоритмы и совместимость. "
-                                              "Авторы: команда разработчиков Кварелона."));
+    // The version is the one "kvarelon --version" prints.
+    toolkit_.ShowMessage(this, QStringLiteral("Кварелон %1: биоритмы и совместимость. "
+                                              "Авторы: команда разработчиков Кварелона.")
+                                   .arg(ProgramVersion()));
 }
 
 } // namespace kvarelon

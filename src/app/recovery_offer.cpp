@@ -1,5 +1,6 @@
 #include "app/recovery_offer.h"
 
+#include "app/file_commands.h"
 #include "app/main_window.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ void OfferRecoveryCopies(TfmBior& window, TToolkit& toolkit, const QString& fold
     std::reverse(copies.begin(), copies.end());
     for (const TFoundCopy& copy : copies) {
         if (toolkit.AskQuestion(&window, RecoveryQuestion(copy))) {
-            if (window.RestoreUnsavedList(copy.ListPath, copy.CopyPath))
+            if (window.Files().RestoreUnsavedList(copy.ListPath, copy.CopyPath))
                 return;
             continue;
         }

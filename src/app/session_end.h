@@ -20,9 +20,9 @@ public:
 };
 
 // The desktop session ends (a logout, a shutdown). Where the session manager lets the program
-// ask, the window asks whether to save as when it is closed, and a save that failed calls the
-// logout off. Where it does not, nothing is shown and nothing waits: the recovery copy is
-// written at once and kept for the next run.
+// ask, the window asks whether to save as when it is closed, and "Отмена" (Escape, the
+// prompt's close box) or a save that failed calls the logout off. Where it does not, nothing is
+// shown and nothing waits: the recovery copy is written at once and kept for the next run.
 void AnswerSessionEnd(TSessionEnd& session, TfmBior& window, TRecoveryCopy& copy);
 
 // The same for Qt's session manager.

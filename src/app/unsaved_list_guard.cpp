@@ -1,5 +1,6 @@
 #include "app/unsaved_list_guard.h"
 
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/recovery_offer.h"
 #include "app/session_end.h"
@@ -29,7 +30,7 @@ TUnsavedListGuard::TUnsavedListGuard(QApplication& application, TfmBior& window)
           copy_.WriteNow();
           QCoreApplication::exit(1);
       }) {
-    window.AttachRecovery(copy_);
+    window.Files().AttachRecovery(copy_);
     QObject::connect(
         &application, &QGuiApplication::commitDataRequest, &window,
         [this](QSessionManager& manager) { AnswerSessionEnd(manager, window_, copy_); });

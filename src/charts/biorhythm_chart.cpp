@@ -1,6 +1,7 @@
 #include "charts/charts.h"
 #include "charts/legend.h"
 #include "rhythm/biorhythm_flags.h"
+#include "table/day_frame.h"
 #include "table/mark_style.h"
 #include "table/marks.h"
 #include "table/year_table.h"
@@ -34,16 +35,17 @@ void DrawBiorhythmLegend(const TChartPicture& picture, const TTableFrame& frame,
 } // namespace
 
 void DrawBiorhythmChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
-                        std::uint16_t birthYear, std::uint16_t birthMonth, std::uint16_t birthDay,
-                        std::uint16_t birthHour) {
+                        const TBirthData& birth) {
     TMonthDays monthDays;
-    const std::vector<TFlagMark> flags =
-        BiorhythmFlags(monthDays, {birthYear, birthMonth, birthDay, birthHour}, year);
+    const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, birth, year);
     const TTableFrame frame = DrawYearTable(picture, canvas, year);
     // Later flags cover earlier ones: all physical flags first, the intellectual ones last.
     for (const TFlagMark& flag : flags)
         DrawFlag(picture, frame, canvas, flag.Rhythm, flag.Crossing, flag.Month, flag.DayPos);
     DrawBiorhythmLegend(picture, frame, canvas);
+    // Last, so that no flag covers it; the legend keeps the pen the flags left.
+    if (picture.Today.isValid() && picture.Today.year() == year)
+        DrawDayFrame(picture, frame, canvas, picture.Today.month(), picture.Today.day());
 }
 
 } // namespace kvarelon

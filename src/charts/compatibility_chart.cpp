@@ -1,6 +1,7 @@
 #include "charts/charts.h"
 #include "charts/legend.h"
 #include "rhythm/compatibility.h"
+#include "rhythm/rounding.h"
 #include "table/mark_style.h"
 #include "table/marks.h"
 #include "table/year_table.h"
@@ -51,13 +52,9 @@ void DrawCompatibilityLegend(const TChartPicture& picture, const TTableFrame& fr
 } // namespace
 
 void DrawCompatibilityChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
-                            std::uint16_t year1, std::uint16_t month1, std::uint16_t day1,
-                            std::uint16_t hour1, std::uint16_t year2, std::uint16_t month2,
-                            std::uint16_t day2, std::uint16_t hour2) {
-    const TBirthData first{year1, month1, day1, hour1};
+                            const TBirthData& first, const TBirthData& second) {
     TMonthDays monthDays;
-    const TCompatibility compatibility =
-        CompareRhythms(monthDays, first, {year2, month2, day2, hour2});
+    const TCompatibility compatibility = CompareRhythms(monthDays, first, second);
     const std::vector<TBarMark> bars =
         CompatibilityBars(monthDays, first, compatibility.Phases, year);
 

@@ -24,13 +24,10 @@ void RedrawChart(const TChartPicture& picture, TCanvas& canvas, QSize outerSize)
         DrawBackdrop(canvas, outerSize);
         break;
     case TChartMode::cmBiorhythm:
-        DrawBiorhythmChart(picture, canvas, picture.Year, picture.BioYear, picture.BioMonth,
-                           picture.BioDay, picture.BioHour);
+        DrawBiorhythmChart(picture, canvas, picture.Year, picture.BioBirth);
         break;
     case TChartMode::cmCompatibility:
-        DrawCompatibilityChart(picture, canvas, picture.Year, picture.Year1, picture.Month1,
-                               picture.Day1, picture.Hour1, picture.Year2, picture.Month2,
-                               picture.Day2, picture.Hour2);
+        DrawCompatibilityChart(picture, canvas, picture.Year, picture.Birth1, picture.Birth2);
         break;
     }
 }

@@ -4,6 +4,8 @@
 #include "list/birth_entry.h"
 #include "platform/file_errors.h"
 
+#include <QFileDevice>
+#include <QIODevice>
 #include <QRegularExpression>
 
 #include <array>
@@ -12,6 +14,52 @@
 #include <cstdio>
 
 namespace kvarelon {
+
+bool IsStandardStream(const QString& path) {
+    return path == QLatin1String("-");
+}
+
+namespace {
+
+void ReportStandardOutputFailure(QTextStream& err, int error) {
+    err << QStringLiteral("kvarelon: результат не выведен в стандартный вывод: ")
+        << FailureReason(FailureOfSystemError(error)) << '\n';
+    err.flush();
+}
+
+} // namespace
+
+bool WriteBinaryOutput(QTextStream& out, QTextStream& err,
+                       const std::function<bool(QIODevice&)>& write) {
+    out.flush();
+    QIODevice* device = out.device();
+    errno = 0;
+    // A file device keeps what it is given in a buffer of its own until it is flushed.
+    auto* file = qobject_cast<QFileDevice*>(device);
+    if (device != nullptr && write(*device) && (file == nullptr || file->flush()))
+        return true;
+    ReportStandardOutputFailure(err, errno);
+    // Said once: the end of the run finds nothing more to report.
+    std::clearerr(stdout);
+    return false;
+}
+
+TDateTime CalendarDateTime(const TDateTime& moment) {
+    if (moment.Minutes < 24 * 60)
+        return moment;
+    // The next day in the charts' own calendar, whose every fourth year has a 29 February.
+    TMonthDays monthDays;
+    SetFebruaryLength(monthDays, static_cast<std::uint16_t>(moment.Year));
+    TDateTime next{moment.Year, moment.Month, moment.Day + 1, moment.Minutes - 24 * 60};
+    if (next.Day > monthDays[next.Month]) {
+        next.Day = 1;
+        if (++next.Month > 12) {
+            next.Month = 1;
+            ++next.Year;
+        }
+    }
+    return next;
+}
 
 std::optional<TDateValue> ParseDateValue(const QString& text) {
     static const QRegularExpression pattern(
@@ -231,9 +279,7 @@ int FinishStandardOutput(QTextStream& out, QTextStream& err, int status) {
     const int error = FlushStandardOutput(out);
     if (error == 0 || status == StatusNoticeLost)
         return status;
-    err << QStringLiteral("kvarelon: результат не выведен в стандартный вывод: ")
-        << FailureReason(FailureOfSystemError(error)) << '\n';
-    err.flush();
+    ReportStandardOutputFailure(err, error);
     return StatusNotWritten;
 }
 

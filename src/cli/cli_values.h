@@ -32,6 +32,21 @@ int FinishStandardOutput(QTextStream& out, QTextStream& err, int status);
 // where the system said nothing). Clears the error, so that it is told once.
 int FlushStandardOutput(QTextStream& out);
 
+// "-" in place of a file: standard output for a file written, standard input for one read.
+bool IsStandardStream(const QString& path);
+
+// Writes bytes that are no text (a picture, a calendar) to the device under out, after the
+// text written to out so far; write returns false when a write to the device failed. A failure
+// (or a stream that writes into a string) is said on err in FinishStandardOutput's one line,
+// and gives false.
+bool WriteBinaryOutput(QTextStream& out, QTextStream& err,
+                       const std::function<bool(QIODevice&)>& write);
+
+// A moment as a calendar date and time: 24:00 of a day, where the chart keeps a moment at the
+// very end of a month, is 00:00 of the next day, as ISO 8601 readers (Python's datetime,
+// spreadsheets) and calendar programs take it.
+TDateTime CalendarDateTime(const TDateTime& moment);
+
 // The hour that the input dialogs show before anything is typed.
 inline constexpr std::uint16_t DefaultBirthHour = 12;
 

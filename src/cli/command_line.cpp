@@ -3,6 +3,7 @@
 #include "cli/cli_values.h"
 #include "cli/compat_command.h"
 #include "cli/critical_command.h"
+#include "cli/days_command.h"
 #include "cli/render_command.h"
 
 #include <QDate>
@@ -14,6 +15,10 @@ namespace kvarelon {
 
 bool AsksForVersion(const QString& argument) {
     return argument == QLatin1String("--version") || argument == QLatin1String("-version");
+}
+
+QString ProgramVersion() {
+    return QString::fromLatin1(KVARELON_VERSION);
 }
 
 bool IsListFileArgument(const QString& argument) {
@@ -28,19 +33,24 @@ struct TCommand {
     const char* Name;
     // What the command does, in lines that the general help writes beside "kvarelon NAME ...".
     const char* Help;
-    int (*Run)(const QStringList& arguments, QTextStream& out, QTextStream& err,
-               std::uint16_t currentYear);
+    // today is the day of the clock; the commands of a year take its year as the default.
+    int (*Run)(const QStringList& arguments, QTextStream& out, QTextStream& err, QDate today);
 };
 
 const TCommand Commands[] = {
     {"critical",
      "критические дни года одного человека или всего списка\n"
      "(флажки графика биоритмов), также в календарь iCalendar",
-     RunCriticalCommand},
+     [](const QStringList& arguments, QTextStream& out, QTextStream& err, QDate today) {
+         return RunCriticalCommand(arguments, out, err, static_cast<std::uint16_t>(today.year()));
+     }},
     {"compat",
      "совместимость двух людей: проценты, сдвиги ритмов и полосы\n"
      "графика совместимости",
-     RunCompatCommand},
+     [](const QStringList& arguments, QTextStream& out, QTextStream& err, QDate today) {
+         return RunCompatCommand(arguments, out, err, static_cast<std::uint16_t>(today.year()));
+     }},
+    {"days", "значения трех ритмов день за днем, с переходами через ноль", RunDaysCommand},
     {"render", "нарисовать график в файл BMP, JPEG, PNG или PDF", RunRenderCommand},
 };
 
@@ -140,7 +150,7 @@ std::optional<QString> UnknownWindowArgument(const QStringList& arguments) {
 } // namespace
 
 std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                                  std::uint16_t currentYear) {
+                                  QDate today) {
     if (!NamesCommand(arguments)) {
         // The window opens only for arguments it understands.
         if (const std::optional<QString> unknown = UnknownWindowArgument(arguments)) {
@@ -157,11 +167,11 @@ std::optional<int> RunCommandLine(const QStringList& arguments, QTextStream& out
         return StatusOk;
     }
     if (AsksForVersion(command)) {
-        out << QStringLiteral("kvarelon %1\n").arg(QString::fromLatin1(KVARELON_VERSION));
+        out << QStringLiteral("kvarelon %1\n").arg(ProgramVersion());
         return StatusOk;
     }
     if (const TCommand* found = FindCommand(command))
-        return found->Run(arguments, out, err, currentYear);
+        return found->Run(arguments, out, err, today);
     err << QStringLiteral("kvarelon: неизвестная команда «%1» (справка: kvarelon --help)\n")
                .arg(command);
     return StatusBadInput;
@@ -175,8 +185,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
         return std::nullopt;
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const auto currentYear = static_cast<std::uint16_t>(QDate::currentDate().year());
-    const std::optional<int> status = RunCommandLine(arguments, out, err, currentYear);
+    const std::optional<int> status = RunCommandLine(arguments, out, err, QDate::currentDate());
     return FinishStandardOutput(out, err, status.value_or(StatusOk));
 }
 

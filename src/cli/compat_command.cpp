@@ -40,7 +40,8 @@ QString CompatHelp(const QList<QCommandLineOption>& options) {
                "            length в днях, 6 знаков после точки;\n"
                "  from, to  покрытый полосой отрезок, YYYY-MM-DD HH:MM, до минуты; как и на\n"
                "            графике, он продолжается в соседний месяц и обрезан началом и\n"
-               "            концом года; конец месяца - его последний день в 24:00.\n"
+               "            концом года; по ISO 8601 конец месяца - 00:00 следующего дня\n"
+               "            (в таблице для чтения - последний день месяца в 24:00).\n"
                "Без --csv выводятся те же таблицы для чтения.\n"
                "\n"
                "Даты проверяются так же, как в окне ввода; рождения упорядочиваются по\n"
@@ -105,10 +106,12 @@ void WriteBars(QTextStream& out, bool csv, std::uint16_t year, const TMonthDays&
         const TDateTime from = MomentDateTime(monthDays, year, stretch.From);
         const TDateTime to = MomentDateTime(monthDays, year, stretch.To);
         if (csv) {
+            const TDateTime start = CalendarDateTime(from);
+            const TDateTime end = CalendarDateTime(to);
             out << RhythmKey(bar.Rhythm) << ',' << int{bar.Month} << ',' << int{bar.Direction}
                 << ',' << SixDecimals(bar.DayPos) << ',' << SixDecimals(bar.Length) << ','
-                << IsoDate(from) << ' ' << ClockTime(from) << ',' << IsoDate(to) << ' '
-                << ClockTime(to) << '\n';
+                << IsoDate(start) << ' ' << ClockTime(start) << ',' << IsoDate(end) << ' '
+                << ClockTime(end) << '\n';
         } else {
             const QString direction =
                 bar.Direction == BarBackward ? QStringLiteral("назад") : QStringLiteral("вперед");

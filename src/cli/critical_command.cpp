@@ -2,13 +2,14 @@
 
 #include "cli/cli_values.h"
 #include "cli/critical_list.h"
+#include "cli/critical_listing.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
+#include "list/critical_events.h"
 #include "list/family_moments.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
 #include "rhythm/biorhythm_flags.h"
-#include "rhythm/critical_events.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,10 +28,11 @@ const QString Prefix = QStringLiteral("kvarelon critical: ");
 QString CriticalHelp(const QList<QCommandLineOption>& options) {
     return QStringLiteral(
                "Использование: kvarelon critical --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
-               "                                 [--year YYYY] [--csv] [--ics FILE [--remind "
-               "HOURS]]\n"
-               "               kvarelon critical --list FILE.brm [--year YYYY] [--csv]\n"
-               "                                 [--ics FILE [--remind HOURS]]\n"
+               "                                 [--year YYYY] [--csv | --csv-bom]\n"
+               "                                 [--ics FILE [--remind HOURS] [--print]]\n"
+               "               kvarelon critical --list FILE.brm [--year YYYY] [--csv | "
+               "--csv-bom]\n"
+               "                                 [--ics FILE [--remind HOURS] [--print]]\n"
                "\n"
                "Критические дни: моменты года, в которые физический, эмоциональный и\n"
                "интеллектуальный ритмы человека переходят через ноль, - те, что график\n"
@@ -40,31 +42,40 @@ QString CriticalHelp(const QList<QCommandLineOption>& options) {
            OptionsHelp(options) +
            QStringLiteral(
                "\n"
-               "С --csv выводится заголовок rhythm,crossing,month,day_pos,date,time и по строке\n"
-               "на флажок в порядке рисования: все физические, затем эмоциональные, затем\n"
-               "интеллектуальные, каждый ритм по времени:\n"
+               "С --csv выводится CSV в кодировке UTF-8: заголовок\n"
+               "rhythm,crossing,month,day_pos,date,time и по строке на флажок в порядке\n"
+               "рисования: все физические, затем эмоциональные, затем интеллектуальные,\n"
+               "каждый ритм по времени:\n"
                "  rhythm    physical, emotional или intellectual;\n"
                "  crossing  1 - ритм переходит из минуса в плюс (целое число периодов от\n"
                "            рождения), 2 - из плюса в минус (еще полпериода);\n"
-               "  month     месяц, от 1 до 12;\n"
+               "  month     месяц графика, от 1 до 12;\n"
                "  day_pos   дни от 00:00 первого числа месяца, 6 знаков после точки;\n"
-               "  date      дата YYYY-MM-DD в году расчета;\n"
-               "  time      время HH:MM, округленное до минуты; момент в самом конце месяца -\n"
-               "            последний день этого месяца в 24:00.\n"
+               "  date      дата YYYY-MM-DD;\n"
+               "  time      время HH:MM, округленное до минуты.\n"
+               "date и time - по ISO 8601, как в календаре: момент в самом конце месяца -\n"
+               "00:00 следующего дня, а month и day_pos оставляют его в его месяце, как на\n"
+               "графике (последний день месяца в 24:00). С --name впереди столбец person -\n"
+               "подпись человека, как на графике (\"Клён  15.3.1980г__10ч\").\n"
+               "--csv-bom выводит тот же CSV с меткой порядка байтов UTF-8 в начале: по ней\n"
+               "электронные таблицы (LibreOffice, Excel) узнают кодировку сами.\n"
                "Без --csv выводится та же таблица для чтения.\n"
                "\n"
                "С --list FILE.brm те же моменты считаются для каждого человека из файла списка\n"
-               "дат рождения, все вместе по времени; в CSV впереди столбец person - подпись\n"
-               "человека, как на графике (\"Клён  15.3.1980г__10ч\"). Строка списка устроена\n"
-               "так: \"05.03.1980г, 10ч. Клён\" - число, месяц и час по две цифры, год четыре,\n"
-               "имя после пробела. Строка не в этом формате, человек с неверной датой и\n"
-               "повтор уже прочитанного человека пропускаются, по строке сообщения на каждую,\n"
-               "с именем файла и номером строки. Если в списке не осталось ни одного человека,\n"
-               "ничего не выводится, календарь не записывается (прежний файл остается как\n"
-               "был), код выхода 2.\n"
+               "дат рождения, все вместе по времени; в CSV впереди столбец person. Строка\n"
+               "списка устроена так: \"05.03.1980г, 10ч. Клён\" - число, месяц и час по две\n"
+               "цифры, год четыре, имя после пробела. Строка не в этом формате, человек с\n"
+               "неверной датой и повтор уже прочитанного человека пропускаются, по строке\n"
+               "сообщения на каждую, с именем файла и номером строки. Если в списке не\n"
+               "осталось ни одного человека, ничего не выводится, календарь не записывается\n"
+               "(прежний файл остается как был), код выхода 2. --list - читает список из\n"
+               "стандартного ввода.\n"
                "\n"
-               "С --ics FILE моменты записываются еще и в календарь iCalendar (RFC 5545), по\n"
-               "событию на момент. Время - местное \"плавающее\" (без часового пояса): событие\n"
+               "С --ics FILE моменты записываются в календарь iCalendar (RFC 5545), по\n"
+               "событию длиной в минуту на момент, и выводится одна строка: куда записан\n"
+               "календарь и сколько в нем событий; таблица или CSV выводятся, только если\n"
+               "заданы --print или --csv. --ics - выводит календарь в стандартный вывод,\n"
+               "без таблицы. Время - местное \"плавающее\" (без часового пояса): событие\n"
                "стоит в тот же час, в каком бы поясе ни был календарь, как и время на графике.\n"
                "UID события составлен из даты и часа рождения, имени, ритма и момента, так что\n"
                "повторный импорт обновляет события, а не удваивает их; --name задает имя так\n"
@@ -78,105 +89,6 @@ QString CriticalHelp(const QList<QCommandLineOption>& options) {
                "выхода 2; если календарь не удалось записать - код 1.\n");
 }
 
-QString CrossingText(std::uint8_t crossing) {
-    return crossing == WholePeriodPoint ? QStringLiteral("из - в +") : QStringLiteral("из + в -");
-}
-
-void WriteCsv(QTextStream& out, const TMonthDays& monthDays, std::uint16_t year,
-              const std::vector<TFlagMark>& flags) {
-    out << "rhythm,crossing,month,day_pos,date,time\n";
-    for (const TFlagMark& flag : flags) {
-        const TDateTime moment = MomentDateTime(monthDays, year, {flag.Month, flag.DayPos});
-        out << RhythmKey(flag.Rhythm) << ',' << int{flag.Crossing} << ',' << int{flag.Month} << ','
-            << SixDecimals(flag.DayPos) << ',' << IsoDate(moment) << ',' << ClockTime(moment)
-            << '\n';
-    }
-}
-
-void WriteTable(QTextStream& out, const TMonthDays& monthDays, std::uint16_t year,
-                const TBirthData& birth, const std::vector<TFlagMark>& flags) {
-    const TDateTime born{birth.Year, birth.Month, birth.Day, 0};
-    out << QStringLiteral("Критические дни %1 года; рождение %2 в %3 ч.\n")
-               .arg(year)
-               .arg(RussianDate(born))
-               .arg(birth.Hour);
-    out << QStringLiteral("Переход \"из - в +\": ритм входит в плюс, \"из + в -\": в минус.\n\n");
-    out << QStringLiteral("ритм").leftJustified(18) << QStringLiteral("переход").leftJustified(10)
-        << QStringLiteral("дата").leftJustified(12) << QStringLiteral("время") << '\n';
-    for (const TFlagMark& flag : flags) {
-        const TDateTime moment = MomentDateTime(monthDays, year, {flag.Month, flag.DayPos});
-        out << RhythmName(flag.Rhythm).leftJustified(18)
-            << CrossingText(flag.Crossing).leftJustified(10)
-            << RussianDate(moment).leftJustified(12) << ClockTime(moment) << '\n';
-    }
-}
-
-} // namespace
-
-namespace {
-
-QString CsvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
-
-// One line of a list run's listing, for a moment of the member at that index.
-using TListingLine = std::function<void(const TCriticalMoment&, std::size_t member)>;
-
-// Writes the CSV header; returns the writer of its lines.
-TListingLine FamilyCsv(QTextStream& out, const TFamilyRoll& members) {
-    out << "person,rhythm,crossing,month,day_pos,date,time\n";
-    return [&out, &members, caption = QString()](const TCriticalMoment& moment,
-                                                 std::size_t member) mutable {
-        members.WriteCaption(member, caption);
-        out << CsvField(caption) << ',' << RhythmKey(moment.Rhythm) << ',' << int{moment.Crossing}
-            << ',' << int{moment.Month} << ',' << SixDecimals(moment.DayPos) << ','
-            << IsoDate(moment.Moment) << ',' << ClockTime(moment.Moment) << '\n';
-    };
-}
-
-// Writes the table's head; returns the writer of its rows.
-TListingLine FamilyTable(QTextStream& out, const QString& path, std::uint16_t year,
-                         const TFamilyRoll& members) {
-    // Every person has moments in every year (each period is far shorter than a year), so
-    // the widest caption is the widest of the members'.
-    qsizetype width = QStringLiteral("человек").size();
-    for (std::size_t i = 0; i < members.Count(); ++i)
-        width = std::max(width, members.CaptionLength(i));
-    out << QStringLiteral("Критические дни %1 года; список %2.\n")
-               .arg(year)
-               .arg(QDir::toNativeSeparators(path));
-    out << QStringLiteral("Переход \"из - в +\": ритм входит в плюс, \"из + в -\": в минус.\n\n");
-    out << QStringLiteral("человек").leftJustified(width + 2)
-        << QStringLiteral("ритм").leftJustified(18) << QStringLiteral("переход").leftJustified(10)
-        << QStringLiteral("дата").leftJustified(12) << QStringLiteral("время") << '\n';
-    return [&out, &members, width, caption = QString()](const TCriticalMoment& moment,
-                                                        std::size_t member) mutable {
-        members.WriteCaption(member, caption);
-        out << caption.leftJustified(width + 2) << RhythmName(moment.Rhythm).leftJustified(18)
-            << CrossingText(moment.Crossing).leftJustified(10)
-            << RussianDate(moment.Moment).leftJustified(12) << ClockTime(moment.Moment) << '\n';
-    };
-}
-
-// False, with the message on err, when the calendar file was not written.
-bool ReportCalendar(const QString& path, const TFailure& failure, QTextStream& err) {
-    if (failure.Ok())
-        return true;
-    err << Prefix
-        << QStringLiteral("календарь не записан в файл %1: %2")
-               .arg(QDir::toNativeSeparators(path), failure.Reason())
-        << '\n';
-    return false;
-}
-
-TCalendarHeader CalendarHeader(std::uint16_t year, std::uint16_t reminderHours) {
-    return {QStringLiteral("Кварелон: критические дни %1").arg(year),
-            QDateTime::currentDateTimeUtc(), reminderHours};
-}
-
 // The options of "critical", in the order the help lists them.
 struct TCriticalOptions {
     TPersonOptions Person;
@@ -184,12 +96,14 @@ struct TCriticalOptions {
     QCommandLineOption List;
     QCommandLineOption Year;
     QCommandLineOption Csv;
+    QCommandLineOption CsvBom;
     QCommandLineOption Ics;
     QCommandLineOption Remind;
+    QCommandLineOption Print;
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All() const {
-        return {Person.Birth, Person.Hour, Name, List, Year, Csv, Ics, Remind, Help};
+        return {Person.Birth, Person.Hour, Name, List, Year, Csv, CsvBom, Ics, Remind, Print, Help};
     }
 };
 
@@ -197,23 +111,31 @@ TCriticalOptions CriticalOptions() {
     return {
         PersonOptions(QString()),
         QCommandLineOption(QStringLiteral("name"),
-                           QStringLiteral("Имя человека для календаря, как в списке."),
+                           QStringLiteral("Имя человека, как в списке: для календаря и CSV."),
                            QStringLiteral("NAME")),
         QCommandLineOption(QStringLiteral("list"),
-                           QStringLiteral("Список дат рождения: все люди вместо --birth."),
+                           QStringLiteral("Список дат рождения: все люди вместо --birth; - - "
+                                          "стандартный ввод."),
                            QStringLiteral("FILE.brm")),
         QCommandLineOption(QStringLiteral("year"),
                            QStringLiteral("Год расчета (по умолчанию текущий)."),
                            QStringLiteral("YYYY")),
-        QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Вывести CSV вместо таблицы.")),
+        QCommandLineOption(QStringLiteral("csv"),
+                           QStringLiteral("Вывести CSV (UTF-8) вместо таблицы.")),
+        QCommandLineOption(QStringLiteral("csv-bom"),
+                           QStringLiteral("То же с меткой порядка байтов, для электронных "
+                                          "таблиц.")),
         QCommandLineOption(QStringLiteral("ics"),
-                           QStringLiteral("Записать моменты в календарь iCalendar."),
+                           QStringLiteral("Записать моменты в календарь iCalendar; - - "
+                                          "стандартный вывод."),
                            QStringLiteral("FILE")),
         QCommandLineOption(
             QStringLiteral("remind"),
             QStringLiteral("Напоминание в календаре за HOURS часов до момента (от 1 до %1).")
                 .arg(MaxReminderHours),
             QStringLiteral("HOURS")),
+        QCommandLineOption(QStringLiteral("print"),
+                           QStringLiteral("С --ics FILE вывести и таблицу (или CSV).")),
         HelpOption(),
     };
 }
@@ -225,6 +147,10 @@ struct TCriticalRequest {
     QString Name;
     std::uint16_t Year = 0;
     std::uint16_t ReminderHours = 0;
+    TListingKind Listing = TListingKind::Table;
+    // The listing goes to standard output: always without --ics, with it only when asked for.
+    bool Listed = true;
+    QString Calendar; // the file of --ics, "-" for standard output; empty without --ics
 };
 
 // The reminder of --remind, which only a calendar file can hold; an error text when it is wrong.
@@ -269,7 +195,57 @@ std::optional<QString> ReadCriticalRequest(const QCommandLineParser& parser,
         error = ReadReminder(parser, options, request.ReminderHours);
     if (!error && parser.isSet(options.Ics))
         error = CheckCalendarYear(request.Year);
-    return error;
+    if (error)
+        return error;
+    request.Listing = parser.isSet(options.CsvBom) ? TListingKind::CsvWithBom
+                      : parser.isSet(options.Csv)  ? TListingKind::Csv
+                                                   : TListingKind::Table;
+    request.Calendar = parser.value(options.Ics);
+    request.Listed = request.Calendar.isEmpty() || request.Listing != TListingKind::Table ||
+                     parser.isSet(options.Print);
+    if (IsStandardStream(request.Calendar) && request.Listed)
+        return QStringLiteral("--ics - выводит в стандартный вывод календарь: таблица и CSV "
+                              "туда не выводятся");
+    return std::nullopt;
+}
+
+// "1 события", "2 событий", "21 события": the count after "из".
+QString EventCount(qsizetype count) {
+    const bool one = count % 10 == 1 && count % 100 != 11;
+    return QString::number(count) + (one ? QStringLiteral(" события") : QStringLiteral(" событий"));
+}
+
+// Writes the calendar of the request to its file, or to standard output for "-", taking the
+// moments from the source. Says in one line where it went and how many events it holds when
+// nothing else is printed, and why on err when it was not written; returns the exit status.
+int WriteCalendar(const TCriticalRequest& request, const TCriticalMomentSource& moments,
+                  QTextStream& out, QTextStream& err) {
+    const TCalendarHeader header{QStringLiteral("Кварелон: критические дни %1").arg(request.Year),
+                                 QDateTime::currentDateTimeUtc(), request.ReminderHours};
+    qsizetype events = 0;
+    const TCriticalMomentSource counted = [&]() -> const TCriticalMoment* {
+        const TCriticalMoment* moment = moments();
+        events += moment ? 1 : 0;
+        return moment;
+    };
+    if (IsStandardStream(request.Calendar)) {
+        return WriteBinaryOutput(
+                   out, err,
+                   [&](QIODevice& device) { return WriteCriticalEvents(device, counted, header); })
+                   ? StatusOk
+                   : StatusNotWritten;
+    }
+    const QString path = QDir::toNativeSeparators(request.Calendar);
+    const TFailure failure = WriteCriticalCalendar(request.Calendar, counted, header);
+    if (!failure.Ok()) {
+        err << Prefix
+            << QStringLiteral("календарь не записан в файл %1: %2").arg(path, failure.Reason())
+            << '\n';
+        return StatusNotWritten;
+    }
+    if (!request.Listed)
+        out << QStringLiteral("календарь из %1 записан в файл %2\n").arg(EventCount(events), path);
+    return StatusOk;
 }
 
 // The moments of everyone in the list file, as a table or CSV and into a calendar file. The
@@ -281,51 +257,49 @@ int WriteListMoments(const QCommandLineParser& parser, const TCriticalOptions& o
     const std::optional<TFamilyRoll> members = ReadFamily(path, Prefix, err);
     if (!members)
         return StatusBadInput;
-    const TListingLine listing = parser.isSet(options.Csv)
-                                     ? FamilyCsv(out, *members)
-                                     : FamilyTable(out, path, request.Year, *members);
+    const TListingLine listing =
+        request.Listed
+            ? FamilyListing(out, request.Listing, ListSourceName(path), request.Year, *members)
+            : TListingLine();
     // Only the calendar reads the moments' names; the listing writes captions.
-    TFamilyMomentStream moments(*members, request.Year, parser.isSet(options.Ics));
+    TFamilyMomentStream moments(*members, request.Year, !request.Calendar.isEmpty());
     const auto next = [&]() -> const TCriticalMoment* {
         std::size_t member = 0;
         const TCriticalMoment* moment = moments.Next(&member);
-        if (moment)
+        if (moment && listing)
             listing(*moment, member);
         return moment;
     };
-    TFailure calendar;
-    if (parser.isSet(options.Ics))
-        calendar = WriteCriticalCalendar(parser.value(options.Ics), next,
-                                         CalendarHeader(request.Year, request.ReminderHours));
+    int status = StatusOk;
+    if (!request.Calendar.isEmpty())
+        status = WriteCalendar(request, next, out, err);
     // The listing goes on to its end whether the calendar took every moment, stopped at a
     // failed write or was never opened.
-    while (next() != nullptr) {
+    while (listing && next() != nullptr) {
     }
-    if (parser.isSet(options.Ics) && !ReportCalendar(parser.value(options.Ics), calendar, err))
-        return StatusNotWritten;
-    return StatusOk;
+    return status;
 }
 
 // The chart's own flags of one person, as a table or CSV, and the moments into a calendar file.
-int WritePersonMoments(const QCommandLineParser& parser, const TCriticalOptions& options,
-                       const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
-    // February is left set for the target year.
-    TMonthDays monthDays;
-    const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, request.Birth, request.Year);
-    if (parser.isSet(options.Csv))
-        WriteCsv(out, monthDays, request.Year, flags);
-    else
-        WriteTable(out, monthDays, request.Year, request.Birth, flags);
-    if (!parser.isSet(options.Ics))
+int WritePersonMoments(const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
+    const TBirthData& birth = request.Birth;
+    const QString& name = request.Name;
+    if (request.Listed) {
+        // February is left set for the target year.
+        TMonthDays monthDays;
+        const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, birth, request.Year);
+        WritePersonListing(out, request.Listing, monthDays, request.Year, birth, name, flags);
+    }
+    if (request.Calendar.isEmpty())
         return StatusOk;
-    const QString calendar = parser.value(options.Ics);
-    if (!ReportCalendar(calendar,
-                        WriteCriticalCalendar(
-                            calendar, CriticalMoments(request.Birth, request.Name, request.Year),
-                            CalendarHeader(request.Year, request.ReminderHours)),
-                        err))
-        return StatusNotWritten;
-    return StatusOk;
+    const std::vector<TCriticalMoment> moments = CriticalMoments(birth, name, request.Year);
+    std::size_t next = 0;
+    return WriteCalendar(
+        request,
+        [&]() -> const TCriticalMoment* {
+            return next < moments.size() ? &moments[next++] : nullptr;
+        },
+        out, err);
 }
 
 } // namespace
@@ -349,7 +323,7 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
         return StatusBadInput;
     }
     return request.Family ? WriteListMoments(parser, options, request, out, err)
-                          : WritePersonMoments(parser, options, request, out, err);
+                          : WritePersonMoments(request, out, err);
 }
 
 } // namespace kvarelon

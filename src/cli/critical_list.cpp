@@ -1,15 +1,22 @@
 #include "cli/critical_list.h"
 
+#include "cli/cli_values.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
+#include "platform/file_errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHashFunctions>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace kvarelon {
@@ -148,14 +155,40 @@ private:
     QString message_;
 };
 
+// Reads the list at path line by line: standard input for "-", a pipe (bash's <(command) too)
+// as it comes, and anything else as the list reader reads a file (which refuses what is no
+// regular file, since the window would later save over it).
+TFailure ReadListSourceLines(const QString& path, const TListLineReader::TVisit& visit) {
+    QFile file;
+    struct stat status {};
+    errno = 0;
+    if (IsStandardStream(path)) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            return Failed(TFailureKind::InputOutput);
+    } else if (::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+               S_ISFIFO(status.st_mode)) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return DiagnoseFileFailure(path, TFileAccess::Read, errno);
+    } else {
+        return ReadListLines(path, visit);
+    }
+    return ReadListDeviceLines(file, visit);
+}
+
 } // namespace
+
+QString ListSourceName(const QString& path) {
+    return IsStandardStream(path) ? QStringLiteral("стандартный ввод")
+                                  : QDir::toNativeSeparators(path);
+}
 
 std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix,
                                       QTextStream& err) {
-    const QString file = QDir::toNativeSeparators(path);
+    const QString file = ListSourceName(path);
     TFamilyReader reader(file, prefix, err);
     const TFailure status =
-        ReadListLines(path, [&reader](const TListLine& line) { reader.Take(line); });
+        ReadListSourceLines(path, [&reader](const TListLine& line) { reader.Take(line); });
     reader.Flush();
     if (!status.Ok()) {
         err << prefix << QStringLiteral("список «%1» не прочитан: %2").arg(file, status.Reason())

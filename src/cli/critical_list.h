@@ -13,11 +13,15 @@
 
 namespace kvarelon {
 
-// The people of a list file, read line by line: the file is never held whole. Every line the
-// list or the birth checks do not take is reported on err, after prefix, in one line that
-// names the file and the line, as it is met, and left out; so is a line that repeats a person
-// already read (the same birth data and name would give the same events with the same UIDs).
-// Nothing, with the reason on err, when the file cannot be read or holds no one to count.
+// How messages and the table name the list at path: "стандартный ввод" for "-".
+QString ListSourceName(const QString& path);
+
+// The people of a list file, read line by line: the file is never held whole; "-" reads them
+// from standard input. Every line the list or the birth checks do not take is reported on err,
+// after prefix, in one line that names the file and the line, as it is met, and left out; so is
+// a line that repeats a person already read (the same birth data and name would give the same
+// events with the same UIDs). Nothing, with the reason on err, when the file cannot be read or
+// holds no one to count.
 std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix, QTextStream& err);
 
 // The critical moments of several people in the target year in time order, made one by one as

@@ -2,9 +2,10 @@
 
 #include "charts/redraw.h"
 #include "cli/cli_values.h"
+#include "cli/days_render.h"
+#include "cli/picture_file.h"
 #include "list/birth_checks.h"
 #include "platform/export_formats.h"
-#include "platform/file_errors.h"
 #include "platform/fonts.h"
 #include "rhythm/calendar.h"
 #include "state/chart_state.h"
@@ -12,7 +13,6 @@
 #include "state/picture_size.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -20,7 +20,6 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 
 namespace kvarelon {
 
@@ -28,8 +27,6 @@ namespace {
 
 // Largest cell side accepted, in pixels; 200 x 200 cells make a picture of 8014 x 3183.
 constexpr int LargestCell = 200;
-
-const QString RenderPrefix = QStringLiteral("kvarelon render: ");
 
 enum class TChartKind { Biorhythm, Compatibility };
 
@@ -45,9 +42,9 @@ struct TRenderRequest {
     std::uint16_t Year = 0;
     int CellWidth = 20;
     int CellHeight = 30;
+    QDate MarkedToday; // the day whose cell is framed; null frames none
     TPalette Palette = TPalette::Normal;
-    QString OutputPath;
-    TExportFormat Format = TExportFormat::Png;
+    TPictureFile File;
 };
 
 std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPersonOptions& options,
@@ -86,59 +83,19 @@ std::optional<QString> ReadCellOption(const QCommandLineParser& parser,
     return std::nullopt;
 }
 
-// The palettes' command-line words: "normal или dark" for the separator " или " before the last
-// word (", " before the others), "normal|dark" for "|".
-QString PaletteWords(QStringView last, const QString& others = QStringLiteral(", "),
-                     const QString& afterDefault = QString()) {
-    QString words;
-    const std::span<const TPaletteEntry> palettes = Palettes();
-    for (std::size_t i = 0; i < palettes.size(); ++i) {
-        if (i > 0)
-            words += i + 1 == palettes.size() ? last.toString() : others;
-        words += palettes[i].Name;
-        if (i == 0)
-            words += afterDefault;
-    }
-    return words;
-}
-
-std::optional<QString> ReadPaletteOption(const QCommandLineParser& parser,
-                                         const QCommandLineOption& option,
-                                         TRenderRequest& request) {
-    if (!parser.isSet(option))
-        return std::nullopt;
-    const QString value = parser.value(option);
-    for (const TPaletteEntry& entry : Palettes()) {
-        if (value == entry.Name) {
-            request.Palette = entry.Id;
-            return std::nullopt;
-        }
-    }
-    return QStringLiteral("неизвестная палитра «%1»: нужно %2").arg(value, PaletteWords(u" или "));
-}
-
-std::optional<QString> ReadOutputOption(const QCommandLineParser& parser,
-                                        const QCommandLineOption& option, TRenderRequest& request) {
-    if (!parser.isSet(option))
-        return QStringLiteral("не задан файл картинки: --output ФАЙЛ");
-    request.OutputPath = parser.value(option);
-    const std::optional<TExportFormat> format = ExportFormatForPath(request.OutputPath);
-    if (!format) {
-        return QStringLiteral("неизвестный формат файла «%1»: нужно расширение %2")
-            .arg(request.OutputPath, ExportSuffixList());
-    }
-    request.Format = *format;
-    return std::nullopt;
-}
-
 QString Usage() {
     return QStringLiteral(
                "Использование: kvarelon render bio --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
-               "                       [--year YYYY] [--cell WxH] [--palette %1] --output FILE\n"
+               "                       [--year YYYY] [--cell WxH] [--palette %1] [--mark-today]\n"
+               "                       --output FILE [--format bmp|jpg|png|pdf]\n"
                "       kvarelon render compat --birth1 DD.MM.YYYY [--hour1 H] [--name1 NAME]\n"
                "                       --birth2 DD.MM.YYYY [--hour2 H] [--name2 NAME] [--year "
                "YYYY]\n"
-               "                       [--cell WxH] [--palette %1] --output FILE\n")
+               "                       [--cell WxH] [--palette %1] --output FILE\n"
+               "                       [--format bmp|jpg|png|pdf]\n"
+               "       kvarelon render days --birth DD.MM.YYYY [--hour H] [--name NAME]\n"
+               "                       [--from YYYY-MM-DD] [--count N] [--palette %1]\n"
+               "                       [--mark-today] --output FILE [--format bmp|jpg|png|pdf]\n")
         .arg(PaletteWords(u"|", QStringLiteral("|")));
 }
 
@@ -151,21 +108,22 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
                                  "дисплея.\n"
                                  "Картинка такая же, какую записывает меню \"Вывод\" окна с "
                                  "выбранным размером\n"
-                                 "клетки: для 20x30 это 784 x 450 точек.\n");
+                                 "клетки: для 20x30 это 784 x 450 точек. days рисует ритмы "
+                                 "по дням\n"
+                                 "(kvarelon render days --help); --mark-today обводит "
+                                 "сегодняшний день.\n");
     if (!options.isEmpty())
         text += QStringLiteral("\nПараметры:\n") + OptionsHelp(options);
-    text += QStringLiteral("\n"
-                           "Формат файла выбирается по расширению: .bmp (24 бита на точку), "
-                           ".jpg или .jpeg\n"
-                           "(качество 90), .png; .pdf - страница A4 альбомной ориентации с той "
-                           "же\n"
-                           "картинкой в векторном виде (текст подписей можно искать и "
-                           "копировать).\n"
-                           "Даты проверяются так же, как в окне ввода; "
-                           "ошибки\n"
-                           "выводятся в поток ошибок, код выхода 2. Если файл не удалось "
-                           "записать, код 1;\n"
-                           "если файл записан, но сообщение об этом не удалось вывести, код 3.\n");
+    text += QStringLiteral(
+        "\n"
+        "Формат файла выбирается по расширению или параметром --format: .bmp (24 бита\n"
+        "на точку), .jpg или .jpeg (качество 90), .png; .pdf - страница A4 альбомной\n"
+        "ориентации с той же картинкой в векторном виде (текст подписей можно искать и\n"
+        "копировать). --output - выводит картинку в стандартный вывод (PNG, если\n"
+        "--format не задает другой формат).\n"
+        "Даты проверяются так же, как в окне ввода; ошибки выводятся в поток ошибок,\n"
+        "код выхода 2. Если файл не удалось записать, код 1; если файл записан, но\n"
+        "сообщение об этом не удалось вывести, код 3.\n");
     return text;
 }
 
@@ -179,29 +137,22 @@ TChartPicture PictureOf(const TRenderRequest& request) {
     picture.CellHeight = static_cast<std::uint16_t>(request.CellHeight);
     const TBirthData& first = request.First.Birth;
     const TBirthData& second = request.Second.Birth;
-    const QString firstCaption =
-        BirthCaption(request.First.Name, first.Day, first.Month, first.Year, first.Hour);
+    const QString firstCaption = BirthCaption(request.First.Name, first);
     if (request.Kind == TChartKind::Biorhythm) {
         picture.ChartMode = TChartMode::cmBiorhythm;
-        picture.BioYear = first.Year;
-        picture.BioMonth = first.Month;
-        picture.BioDay = first.Day;
-        picture.BioHour = first.Hour;
+        picture.BioBirth = first;
+        picture.BioName = request.First.Name;
         picture.BioCaption = firstCaption;
+        picture.Today = request.MarkedToday;
         return picture;
     }
     picture.ChartMode = TChartMode::cmCompatibility;
-    picture.Year1 = first.Year;
-    picture.Year2 = second.Year;
-    picture.Month1 = first.Month;
-    picture.Month2 = second.Month;
-    picture.Day1 = first.Day;
-    picture.Day2 = second.Day;
-    picture.Hour1 = first.Hour;
-    picture.Hour2 = second.Hour;
+    picture.Birth1 = first;
+    picture.Birth2 = second;
+    picture.Name1 = request.First.Name;
+    picture.Name2 = request.Second.Name;
     picture.Caption1 = firstCaption;
-    picture.Caption2 =
-        BirthCaption(request.Second.Name, second.Day, second.Month, second.Year, second.Hour);
+    picture.Caption2 = BirthCaption(request.Second.Name, second);
     return picture;
 }
 
@@ -212,38 +163,11 @@ int RenderToFile(const TRenderRequest& request, QTextStream& out, QTextStream& e
     // A main window of this outer size on a classic frame, exported from the menu.
     const QSize outer = OuterSizeForCells(request.CellWidth, request.CellHeight);
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    TExportPicture picture{ExportedPictureSize(outer),
-                           Rgb(window.red(), window.green(), window.blue()),
-                           QStringLiteral("Кварелон"),
-                           [&](TCanvas& canvas) { RedrawChart(chart, canvas, outer); }, QImage()};
-    const TExportFormatRow& format = ExportFormatRow(request.Format);
-    if (!format.Page)
-        picture.Pixels = DrawPixels(picture);
-    const TEncodedImage file = format.Encode(picture);
-    const TFailure failure =
-        file.Ok() ? WriteWholeFile(request.OutputPath, file.Bytes) : file.Failure;
-    if (!failure.Ok()) {
-        err << RenderPrefix
-            << (format.Page ? QStringLiteral("PDF не сохранен в файл %1: %2\n")
-                            : QStringLiteral("картинка не сохранена в файл %1: %2\n"))
-                   .arg(request.OutputPath, failure.Reason());
-        return StatusNotWritten;
-    }
-    out << (format.Page ? QStringLiteral("страница PDF с картинкой %1 x %2 сохранена в %3\n")
-                        : QStringLiteral("картинка %1 x %2 сохранена в %3\n"))
-               .arg(picture.Size.width())
-               .arg(picture.Size.height())
-               .arg(request.OutputPath);
-    // The picture is there: a line that cannot be shown does not make it a failure to write
-    // the file, and is told with a status of its own.
-    if (const int error = FlushStandardOutput(out); error != 0) {
-        err << RenderPrefix
-            << QStringLiteral("картинка сохранена в %1, но сообщение об этом не выведено в "
-                              "стандартный вывод: %2\n")
-                   .arg(request.OutputPath, FailureReason(FailureOfSystemError(error)));
-        return StatusNoticeLost;
-    }
-    return StatusOk;
+    return WritePictureFile({ExportedPictureSize(outer),
+                             Rgb(window.red(), window.green(), window.blue()),
+                             QStringLiteral("Кварелон"),
+                             [&](TCanvas& canvas) { RedrawChart(chart, canvas, outer); }, QImage()},
+                            request.File, out, err);
 }
 
 // The options of "render" for one kind of chart, in the order the help lists them.
@@ -253,14 +177,19 @@ struct TRenderOptions {
     QCommandLineOption Year;
     QCommandLineOption Cell;
     QCommandLineOption Palette;
+    QCommandLineOption MarkToday; // the biorhythm chart's only
     QCommandLineOption Output;
+    QCommandLineOption Format;
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All(bool bio) const {
         QList<QCommandLineOption> options{First.Birth, First.Hour, First.Name};
         if (!bio)
             options << Second.Birth << Second.Hour << Second.Name;
-        options << Year << Cell << Palette << Output << Help;
+        options << Year << Cell << Palette;
+        if (bio)
+            options << MarkToday;
+        options << Output << Format << Help;
         return options;
     }
 };
@@ -276,21 +205,19 @@ TRenderOptions RenderOptions(bool bio) {
             QStringLiteral("cell"),
             QStringLiteral("Размер клетки в точках, ШИРИНАxВЫСОТА (по умолчанию 20x30)."),
             QStringLiteral("WxH")),
-        QCommandLineOption(QStringLiteral("palette"),
-                           QStringLiteral("Палитра: %1.")
-                               .arg(PaletteWords(u" или ", QStringLiteral(", "),
-                                                 QStringLiteral(" (по умолчанию)"))),
-                           PaletteWords(u"|", QStringLiteral("|"))),
-        QCommandLineOption(QStringLiteral("output"),
-                           QStringLiteral("Файл картинки (обязательно); формат по расширению."),
-                           QStringLiteral("FILE")),
+        PaletteOption(),
+        QCommandLineOption(QStringLiteral("mark-today"),
+                           QStringLiteral("Обвести рамкой сегодняшний день, если он в этом году.")),
+        OutputOption(),
+        FormatOption(),
         HelpOption(),
     };
 }
 
 // Reads and checks the options into request; the error text when one is wrong.
 std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
-                                         const TRenderOptions& options, TRenderRequest& request) {
+                                         const TRenderOptions& options, QDate today,
+                                         TRenderRequest& request) {
     const bool bio = request.Kind == TChartKind::Biorhythm;
     std::optional<QString> error = ReadPerson(parser, options.First, request.First);
     if (!error && !bio)
@@ -300,9 +227,11 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
     if (!error)
         error = ReadCellOption(parser, options.Cell, request);
     if (!error)
-        error = ReadPaletteOption(parser, options.Palette, request);
+        error = ReadPaletteOption(parser, options.Palette, request.Palette);
     if (!error)
-        error = ReadOutputOption(parser, options.Output, request);
+        error = ReadPictureFileOptions(parser, options.Output, options.Format, request.File);
+    if (!error && bio && parser.isSet(options.MarkToday))
+        request.MarkedToday = today;
     if (!error) {
         const TBirthData& one = request.First.Birth;
         const TBirthData& two = request.Second.Birth;
@@ -319,13 +248,14 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
 }
 
 // The command once a GUI application is there.
-int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                  std::uint16_t currentYear) {
+int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, QDate today) {
     const QString kind = arguments.value(2);
     if (AsksForHelp(kind)) {
         out << RenderHelp({});
         return StatusOk;
     }
+    if (kind == QLatin1String("days"))
+        return RenderDaysCommand(arguments, out, err, today);
     TRenderRequest request;
     if (kind == QLatin1String("bio")) {
         request.Kind = TChartKind::Biorhythm;
@@ -334,14 +264,14 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     } else {
         err << RenderPrefix
             << (kind.isEmpty()
-                    ? QStringLiteral("не задан вид графика: bio или compat")
-                    : QStringLiteral("неизвестный вид графика «%1»: нужно bio или compat")
+                    ? QStringLiteral("не задан вид графика: bio, compat или days")
+                    : QStringLiteral("неизвестный вид графика «%1»: нужно bio, compat или days")
                           .arg(kind))
             << QStringLiteral(" (справка: kvarelon render --help)\n");
         return StatusBadInput;
     }
     const bool bio = request.Kind == TChartKind::Biorhythm;
-    request.Year = currentYear;
+    request.Year = static_cast<std::uint16_t>(today.year());
 
     const TRenderOptions options = RenderOptions(bio);
     const QList<QCommandLineOption> all = options.All(bio);
@@ -354,7 +284,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
             [&] { return RenderHelp(all); }, out, err))
         return *answered;
 
-    if (const std::optional<QString> error = ReadRenderRequest(parser, options, request)) {
+    if (const std::optional<QString> error = ReadRenderRequest(parser, options, today, request)) {
         err << RenderPrefix << *error << '\n';
         return StatusBadInput;
     }
@@ -364,7 +294,7 @@ int RenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
 } // namespace
 
 int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                     std::uint16_t currentYear) {
+                     QDate today) {
     // Text needs a GUI application; the picture is drawn without a display.
     std::unique_ptr<QGuiApplication> application;
     if (!QCoreApplication::instance()) {
@@ -380,7 +310,7 @@ int RunRenderCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return StatusNotWritten;
     }
     RegisterFontSubstitutes();
-    return RenderCommand(arguments, out, err, currentYear);
+    return RenderCommand(arguments, out, err, today);
 }
 
 } // namespace kvarelon

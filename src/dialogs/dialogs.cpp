@@ -2,9 +2,8 @@
 
 namespace kvarelon {
 
-TDialogs::TDialogs(TChartState& state, TToolkit& toolkit, TBirthListDocument& list, QWidget* owner)
-    : BiorhythmDialog(state, toolkit), CompatibilityDialog(state, toolkit),
-      ListChooserDialog(list) {
+TDialogs::TDialogs(TToolkit& toolkit, TBirthListDocument& list, QWidget* owner)
+    : BiorhythmDialog(toolkit), CompatibilityDialog(toolkit), ListChooserDialog(list) {
     if (owner != nullptr) {
         for (TFixedDialog* dialog : {static_cast<TFixedDialog*>(&BiorhythmDialog),
                                      static_cast<TFixedDialog*>(&CompatibilityDialog),

@@ -10,7 +10,6 @@ namespace kvarelon {
 
 class TBirthListDocument;
 class TToolkit;
-struct TChartState;
 
 // The four dialogs of a run, created once after the main window in their fixed order
 // (biorhythm input, compatibility input, list chooser, save-changes prompt) and only hidden
@@ -21,8 +20,7 @@ struct TChartState;
 // keeps it above the owner and treats it as the owner's dialog, while each still places itself
 // by its own rule. The owner must outlive the dialogs.
 struct TDialogs {
-    TDialogs(TChartState& state, TToolkit& toolkit, TBirthListDocument& list,
-             QWidget* owner = nullptr);
+    TDialogs(TToolkit& toolkit, TBirthListDocument& list, QWidget* owner = nullptr);
 
     TBiorhythmDialog BiorhythmDialog;
     TCompatibilityDialog CompatibilityDialog;

@@ -1,5 +1,6 @@
 #include "dialogs/fixed_dialog.h"
 
+#include "dialogs/field_labels.h"
 #include "platform/fonts.h"
 #include "toolkit/pixel_ratio_fonts.h"
 #include "toolkit/toolkit.h"
@@ -49,6 +50,7 @@ QFont TFixedDialog::DialogFont(int pixelHeight, TFaceStyle style) {
 
 void TFixedDialog::setVisible(bool visible) {
     if (visible && !isVisible()) {
+        NameLabelsAfterFields(this);
         // Moving the dialog also keeps Qt from placing it over the window that is active. Once
         // the window manager has framed it, it is centred again with its real outer size.
         PlaceWithFrame(*this, [this] {
@@ -86,6 +88,7 @@ QPushButton* TFixedDialog::AddButton(const char* name, const QString& text, QRec
 }
 
 void TFixedDialog::SetDefaultButton(QPushButton* button) {
+    defaultButton_ = button;
     button->setDefault(true);
 }
 

@@ -36,7 +36,8 @@ public:
     // a bold control does look bold.
     static QFont DialogFont(int pixelHeight = 15, TFaceStyle style = {});
 
-    // Centres the dialog's outer frame on its screen each time it is shown.
+    // Centres the dialog's outer frame on its screen each time it is shown, and names the
+    // labels of fields after them (NameLabelsAfterFields).
     void setVisible(bool visible) override;
 
 protected:
@@ -47,6 +48,7 @@ protected:
     QPushButton* AddButton(const char* name, const QString& text, QRect place);
     // The button that Enter presses when the focus is not on another button.
     void SetDefaultButton(QPushButton* button);
+    QPushButton* DefaultButton() const { return defaultButton_; }
     // The button that Escape presses.
     void SetCancelButton(QPushButton* button);
     // The close box (and the window manager's close request) presses the cancel button too.
@@ -56,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QPushButton* defaultButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     bool closeBoxCancels_ = false;
 };

@@ -3,6 +3,7 @@
 #include "list/birth_entry.h"
 #include "platform/cp1251.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QValidator>
@@ -73,6 +74,21 @@ void TMaskEdit::SetMaskedText(const QString& text) {
     QString masked = text;
     masked.replace(QLatin1Char(' '), blank_);
     setText(masked);
+    if (!hasFocus())
+        ParkCaret();
+}
+
+void TMaskEdit::ParkCaret() {
+    setCursorPosition(0);
+}
+
+void TMaskEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Not when only the window loses the focus or a menu opens: the caret stays for the return.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason)
+        ParkCaret();
 }
 
 void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {

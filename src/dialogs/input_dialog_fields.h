@@ -31,8 +31,15 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Qt puts the caret on the first position when Tab brings the focus in, and tells a screen
+    // reader of that caret before it tells of the focus: Orca then takes the caret for the focus
+    // and says nothing at all. The caret waits there while the field has no focus, so that
+    // Qt's move is none.
+    void ParkCaret();
+
     TMask mask_;
     QChar blank_;
 };

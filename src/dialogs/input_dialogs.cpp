@@ -1,11 +1,11 @@
 #include "dialogs/input_dialogs.h"
 
+#include "dialogs/field_labels.h"
 #include "dialogs/list_chooser_dialog.h"
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
-#include "state/chart_state.h"
 #include "toolkit/text_contrast.h"
 #include "toolkit/toolkit.h"
 
@@ -55,8 +55,8 @@ void MakeBoldButton(QPushButton* button) {
 } // namespace
 
 TInputDialog::TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
-                           TChartState& state, TToolkit& toolkit)
-    : TFixedDialog(objectName, caption, clientSize), state_(state), toolkit_(toolkit) {
+                           TToolkit& toolkit)
+    : TFixedDialog(objectName, caption, clientSize), toolkit_(toolkit) {
     // Closing the window is "Отмена": the fields as they stand are not checked, so a wrong
     // date cannot bring the dialog back again and again.
     SetCloseBoxCancels();
@@ -91,7 +91,7 @@ QLabel* TInputDialog::AddAutoLabel(const char* name, const QString& text, int le
 }
 
 void TInputDialog::FormShow() {
-    targetYearField->SetMaskedText(QString::number(state_.Year));
+    targetYearField->SetMaskedText(QString::number(targetYear_));
 }
 
 void TInputDialog::showEvent(QShowEvent* event) {
@@ -104,6 +104,8 @@ void TInputDialog::showEvent(QShowEvent* event) {
 
 void TInputDialog::TakePersonFromList(const TPersonFields& group) {
     const int row = chooser_->Choose(toolkit_);
+    // Back from the chooser, Enter starts the chart again rather than open the chooser anew.
+    DefaultButton()->setFocus(Qt::OtherFocusReason);
     if (row < 0)
         return;
     const QByteArray& entry = chooser_->Document().List().At(row);
@@ -138,31 +140,31 @@ void TInputDialog::AddPersonToList(const TPersonFields& group, TPersonCheck chec
     chooser_->Document().Add(entry);
 }
 
-TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
+TBiorhythmDialog::TBiorhythmDialog(TToolkit& toolkit)
     : TInputDialog(QStringLiteral("BiorhythmDialog"),
-                   QStringLiteral("Данные для расчета биоритмов"), QSize(473, 277), state,
-                   toolkit) {
-    Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 161));
-    Bevel2 = AddBevel("Bevel2", QRect(8, 224, 241, 42));
+                   QStringLiteral("Данные для расчета биоритмов"), QSize(473, 277), toolkit) {
+    personFrame = AddBevel("personFrame", QRect(8, 48, 457, 161));
+    targetYearFrame = AddBevel("targetYearFrame", QRect(8, 224, 241, 42));
 
-    Label8 = AddLabel("Label8", QStringLiteral("Введите данные для расчета Биоритмов:"),
-                      QRect(8, 8, 369, 20));
-    MakeNavyHeading(Label8);
-    fromListButton = AddButton("fromListButton", QStringLiteral("взять данные из списка"),
+    headingLabel = AddLabel("headingLabel", QStringLiteral("Введите данные для расчета Биоритмов:"),
+                            QRect(8, 8, 369, 20));
+    MakeNavyHeading(headingLabel);
+    // Alt and the underlined letter press the buttons that neither Enter nor Escape press.
+    fromListButton = AddButton("fromListButton", QStringLiteral("в&зять данные из списка"),
                                QRect(152, 40, 201, 33));
     intoListButton =
-        AddButton("intoListButton", QStringLiteral("доб.в список"), QRect(360, 40, 99, 33));
+        AddButton("intoListButton", QStringLiteral("&доб.в список"), QRect(360, 40, 99, 33));
 
-    Label1 = AddLabel("Label1", QStringLiteral("введите имя :"), QRect(32, 56, 88, 16));
-    Label1->setFont(DialogFont(15, {.Underline = true}));
+    nameLabel = AddLabel("nameLabel", QStringLiteral("введите имя :"), QRect(32, 56, 88, 16));
+    nameLabel->setFont(DialogFont(15, {.Underline = true}));
     nameField = AddNameEdit("nameField", QRect(24, 80, 433, 24), QStringLiteral("имя человека"));
-    Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
-                      QRect(32, 128, 222, 16));
-    Label3->setFont(DialogFont(15, {.Underline = true}));
-    Label4 = AddAutoLabel("Label4", QStringLiteral("число"), 32, 148);
-    Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 104, 148);
-    Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 184, 148);
-    Label7 = AddAutoLabel("Label7", QStringLiteral("время (час)"), 296, 148);
+    birthLabel = AddLabel("birthLabel", QStringLiteral("введите  дату и  время  рождения:"),
+                          QRect(32, 128, 222, 16));
+    birthLabel->setFont(DialogFont(15, {.Underline = true}));
+    birthDayLabel = AddAutoLabel("birthDayLabel", QStringLiteral("число"), 32, 148);
+    birthMonthLabel = AddAutoLabel("birthMonthLabel", QStringLiteral("месяц"), 104, 148);
+    birthYearLabel = AddAutoLabel("birthYearLabel", QStringLiteral("год"), 184, 148);
+    birthHourLabel = AddAutoLabel("birthHourLabel", QStringLiteral("время (час)"), 296, 148);
     birthDayField =
         AddMaskEdit("birthDayField", TwoDigits, QRect(32, 168, 49, 24), QStringLiteral("00"));
     birthMonthField =
@@ -172,18 +174,19 @@ TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
     birthHourField =
         AddMaskEdit("birthHourField", TwoDigits, QRect(304, 168, 49, 24), QStringLiteral("12"));
 
-    Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 232, 114, 16));
+    targetYearLabel =
+        AddLabel("targetYearLabel", QStringLiteral("год  для расчета :"), QRect(16, 232, 114, 16));
     targetYearField =
         AddMaskEdit("targetYearField", FourDigits, QRect(144, 232, 73, 24), QStringLiteral("    "));
     // Each label names one field: a screen reader finds it through the label's buddy too.
     NamePersonFields(Person(), QString());
-    Label1->setBuddy(nameField);
-    Label4->setBuddy(birthDayField);
-    Label5->setBuddy(birthMonthField);
-    Label6->setBuddy(birthYearField);
-    Label7->setBuddy(birthHourField);
+    nameLabel->setBuddy(nameField);
+    birthDayLabel->setBuddy(birthDayField);
+    birthMonthLabel->setBuddy(birthMonthField);
+    birthYearLabel->setBuddy(birthYearField);
+    birthHourLabel->setBuddy(birthHourField);
     targetYearField->setAccessibleName(QStringLiteral("год для расчета"));
-    Label2->setBuddy(targetYearField);
+    targetYearLabel->setBuddy(targetYearField);
     startButton = AddButton("startButton", QStringLiteral("Пуск"), QRect(264, 224, 113, 41));
     MakeBoldButton(startButton);
     cancelButton = AddButton("cancelButton", QStringLiteral("Отмена"), QRect(391, 224, 75, 41));
@@ -204,14 +207,10 @@ TBiorhythmDialog::TBiorhythmDialog(TChartState& state, TToolkit& toolkit)
 }
 
 void TBiorhythmDialog::StartButtonClick() {
-    state_.BioName = nameField->text();
-    state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
 void TBiorhythmDialog::CancelButtonClick() {
-    state_.InputState = TInputState::isCancelled;
-    state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 
@@ -232,35 +231,35 @@ void TBiorhythmDialog::BirthHourFieldClick() {
     birthHourField->selectAll();
 }
 
-TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit)
+TCompatibilityDialog::TCompatibilityDialog(TToolkit& toolkit)
     : TInputDialog(QStringLiteral("CompatibilityDialog"),
-                   QStringLiteral("Данные для расчета совместимости"), QSize(473, 421), state,
-                   toolkit) {
-    Bevel1 = AddBevel("Bevel1", QRect(8, 48, 457, 137));
-    Bevel3 = AddBevel("Bevel3", QRect(8, 208, 457, 137));
-    Bevel2 = AddBevel("Bevel2", QRect(8, 368, 241, 42));
+                   QStringLiteral("Данные для расчета совместимости"), QSize(473, 421), toolkit) {
+    firstPersonFrame = AddBevel("firstPersonFrame", QRect(8, 48, 457, 137));
+    secondPersonFrame = AddBevel("secondPersonFrame", QRect(8, 208, 457, 137));
+    targetYearFrame = AddBevel("targetYearFrame", QRect(8, 368, 241, 42));
 
-    Label8 =
-        AddLabel("Label8", QStringLiteral("Введите данные для расчета Совместимости двух людей :"),
-                 QRect(8, 0, 409, 40));
-    MakeNavyHeading(Label8);
-    Label8->setWordWrap(true);
+    headingLabel = AddLabel("headingLabel",
+                            QStringLiteral("Введите данные для расчета Совместимости двух людей :"),
+                            QRect(8, 0, 409, 40));
+    MakeNavyHeading(headingLabel);
+    headingLabel->setWordWrap(true);
 
-    Label1 = AddLabel("Label1", QStringLiteral("1-й человек :"), QRect(24, 56, 97, 16));
-    Label1->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
-    firstFromListButton = AddButton("firstFromListButton", QStringLiteral("взять данные из списка"),
-                                    QRect(152, 40, 201, 33));
+    firstPersonLabel =
+        AddLabel("firstPersonLabel", QStringLiteral("1-й человек :"), QRect(24, 56, 97, 16));
+    firstPersonLabel->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
+    firstFromListButton = AddButton(
+        "firstFromListButton", QStringLiteral("в&зять данные из списка"), QRect(152, 40, 201, 33));
     firstIntoListButton =
-        AddButton("firstIntoListButton", QStringLiteral("доб.в список"), QRect(360, 40, 97, 33));
+        AddButton("firstIntoListButton", QStringLiteral("&доб.в список"), QRect(360, 40, 97, 33));
     nameField =
         AddNameEdit("nameField", QRect(24, 80, 433, 24), QStringLiteral("имя 1-го человека"));
-    Label3 = AddLabel("Label3", QStringLiteral("введите  дату и  время  рождения:"),
-                      QRect(24, 112, 222, 16));
-    Label3->setFont(DialogFont(15, {.Underline = true}));
-    Label4 = AddAutoLabel("Label4", QStringLiteral("число"), 24, 132);
-    Label5 = AddAutoLabel("Label5", QStringLiteral("месяц"), 96, 132);
-    Label6 = AddAutoLabel("Label6", QStringLiteral("год"), 176, 132);
-    Label7 = AddAutoLabel("Label7", QStringLiteral("время (час)"), 288, 132);
+    birthLabel = AddLabel("birthLabel", QStringLiteral("введите  дату и  время  рождения:"),
+                          QRect(24, 112, 222, 16));
+    birthLabel->setFont(DialogFont(15, {.Underline = true}));
+    birthDayLabel = AddAutoLabel("birthDayLabel", QStringLiteral("число"), 24, 132);
+    birthMonthLabel = AddAutoLabel("birthMonthLabel", QStringLiteral("месяц"), 96, 132);
+    birthYearLabel = AddAutoLabel("birthYearLabel", QStringLiteral("год"), 176, 132);
+    birthHourLabel = AddAutoLabel("birthHourLabel", QStringLiteral("время (час)"), 288, 132);
     birthDayField =
         AddMaskEdit("birthDayField", TwoDigits, QRect(24, 152, 43, 24), QStringLiteral("00"));
     birthMonthField =
@@ -270,23 +269,26 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
     birthHourField =
         AddMaskEdit("birthHourField", TwoDigits, QRect(296, 152, 49, 24), QStringLiteral("12"));
 
-    Label9 = AddLabel("Label9", QStringLiteral("2-й человек :"), QRect(24, 216, 97, 16));
-    Label9->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
+    secondPersonLabel =
+        AddLabel("secondPersonLabel", QStringLiteral("2-й человек :"), QRect(24, 216, 97, 16));
+    secondPersonLabel->setFont(DialogFont(15, {.Bold = true, .Underline = true}));
     // Two spaces before the last word.
     secondFromListButton =
-        AddButton("secondFromListButton", QStringLiteral("взять данные из  списка"),
+        AddButton("secondFromListButton", QStringLiteral("вз&ять данные из  списка"),
                   QRect(152, 200, 201, 33));
     secondIntoListButton =
-        AddButton("secondIntoListButton", QStringLiteral("доб.в список"), QRect(360, 200, 97, 33));
+        AddButton("secondIntoListButton", QStringLiteral("до&б.в список"), QRect(360, 200, 97, 33));
     secondNameField = AddNameEdit("secondNameField", QRect(24, 240, 433, 24),
                                   QStringLiteral("имя 2-го человека"));
-    Label10 = AddLabel("Label10", QStringLiteral("введите  дату и  время  рождения:"),
-                       QRect(24, 272, 222, 16));
-    Label10->setFont(DialogFont(15, {.Underline = true}));
-    Label11 = AddAutoLabel("Label11", QStringLiteral("число"), 24, 292);
-    Label12 = AddAutoLabel("Label12", QStringLiteral("месяц"), 96, 292);
-    Label13 = AddAutoLabel("Label13", QStringLiteral("год"), 176, 292);
-    Label14 = AddAutoLabel("Label14", QStringLiteral("время (час)"), 288, 292);
+    secondBirthLabel =
+        AddLabel("secondBirthLabel", QStringLiteral("введите  дату и  время  рождения:"),
+                 QRect(24, 272, 222, 16));
+    secondBirthLabel->setFont(DialogFont(15, {.Underline = true}));
+    secondBirthDayLabel = AddAutoLabel("secondBirthDayLabel", QStringLiteral("число"), 24, 292);
+    secondBirthMonthLabel = AddAutoLabel("secondBirthMonthLabel", QStringLiteral("месяц"), 96, 292);
+    secondBirthYearLabel = AddAutoLabel("secondBirthYearLabel", QStringLiteral("год"), 176, 292);
+    secondBirthHourLabel =
+        AddAutoLabel("secondBirthHourLabel", QStringLiteral("время (час)"), 288, 292);
     secondBirthDayField =
         AddMaskEdit("secondBirthDayField", TwoDigits, QRect(24, 312, 43, 24), QStringLiteral("00"));
     secondBirthMonthField = AddMaskEdit("secondBirthMonthField", TwoDigits, QRect(96, 312, 43, 24),
@@ -296,22 +298,25 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
     secondBirthHourField = AddMaskEdit("secondBirthHourField", TwoDigits, QRect(296, 312, 49, 24),
                                        QStringLiteral("12"));
 
-    Label2 = AddLabel("Label2", QStringLiteral("год  для расчета :"), QRect(16, 376, 114, 16));
+    targetYearLabel =
+        AddLabel("targetYearLabel", QStringLiteral("год  для расчета :"), QRect(16, 376, 114, 16));
     targetYearField =
         AddMaskEdit("targetYearField", FourDigits, QRect(144, 376, 65, 24), QStringLiteral("    "));
     // "1-й человек :" heads a group of fields, so it is no field's label.
     NamePersonFields(Person1(), QStringLiteral(" первого человека"));
     NamePersonFields(Person2(), QStringLiteral(" второго человека"));
-    Label4->setBuddy(birthDayField);
-    Label5->setBuddy(birthMonthField);
-    Label6->setBuddy(birthYearField);
-    Label7->setBuddy(birthHourField);
-    Label11->setBuddy(secondBirthDayField);
-    Label12->setBuddy(secondBirthMonthField);
-    Label13->setBuddy(secondBirthYearField);
-    Label14->setBuddy(secondBirthHourField);
+    NameListButtonsOfTwoPeople(firstFromListButton, firstIntoListButton, secondFromListButton,
+                               secondIntoListButton);
+    birthDayLabel->setBuddy(birthDayField);
+    birthMonthLabel->setBuddy(birthMonthField);
+    birthYearLabel->setBuddy(birthYearField);
+    birthHourLabel->setBuddy(birthHourField);
+    secondBirthDayLabel->setBuddy(secondBirthDayField);
+    secondBirthMonthLabel->setBuddy(secondBirthMonthField);
+    secondBirthYearLabel->setBuddy(secondBirthYearField);
+    secondBirthHourLabel->setBuddy(secondBirthHourField);
     targetYearField->setAccessibleName(QStringLiteral("год для расчета"));
-    Label2->setBuddy(targetYearField);
+    targetYearLabel->setBuddy(targetYearField);
     startButton = AddButton("startButton", QStringLiteral("Пуск"), QRect(264, 368, 113, 41));
     MakeBoldButton(startButton);
     cancelButton = AddButton("cancelButton", QStringLiteral("Отмена"), QRect(391, 368, 74, 41));
@@ -345,15 +350,10 @@ TCompatibilityDialog::TCompatibilityDialog(TChartState& state, TToolkit& toolkit
 }
 
 void TCompatibilityDialog::StartButtonClick() {
-    state_.Name1 = nameField->text();
-    state_.Name2 = secondNameField->text();
-    state_.ChartMode = TChartMode::cmNone;
     accept();
 }
 
 void TCompatibilityDialog::CancelButtonClick() {
-    state_.InputState = TInputState::isCancelled;
-    state_.ChartMode = TChartMode::cmNone;
     reject();
 }
 

@@ -13,7 +13,6 @@ namespace kvarelon {
 
 class TListChooserDialog;
 class TToolkit;
-struct TChartState;
 
 // A person's field group of an input dialog: name, day, month, birth year and hour.
 struct TPersonFields {
@@ -24,16 +23,20 @@ struct TPersonFields {
     TMaskEdit* Hour = nullptr;
 };
 
-// What the two input dialogs share: the state they report to, the list chooser they open,
-// taking a person from the list and adding one to it, and the target-year field refilled from
-// Year each time the dialog is shown.
+// What the two input dialogs share: the list chooser they open, taking a person from the list
+// and adding one to it, and the target-year field refilled each time the dialog is shown. The
+// answer is the dialog's result, Accepted for "Пуск" (or Enter), Rejected for "Отмена", Escape
+// and the close box, and the texts of its fields, which the request reads; the dialog writes
+// nothing of the chart.
 class TInputDialog : public TFixedDialog {
     Q_OBJECT
 public:
     // The chooser is created after the input dialogs and attached to them before any is shown.
     void AttachChooser(TListChooserDialog& chooser) { chooser_ = &chooser; }
 
-    // Sets the target-year field to Year, in decimal without leading zeros.
+    // The target year the next showings put into the target-year field.
+    void SetTargetYear(std::uint16_t year) { targetYear_ = year; }
+    // Sets the target-year field to the target year, in decimal without leading zeros.
     void FormShow();
 
     // The target year, "год  для расчета :".
@@ -41,7 +44,7 @@ public:
 
 protected:
     TInputDialog(const QString& objectName, const QString& caption, QSize clientSize,
-                 TChartState& state, TToolkit& toolkit);
+                 TToolkit& toolkit);
 
     TMaskEdit* AddMaskEdit(const char* name, TMaskEdit::TMask mask, QRect place,
                            const QString& text);
@@ -64,18 +67,18 @@ protected:
 
     void showEvent(QShowEvent* event) override;
 
-    TChartState& state_;
     TToolkit& toolkit_;
 
 private:
     TListChooserDialog* chooser_ = nullptr;
+    std::uint16_t targetYear_ = 0;
 };
 
 // "Данные для расчета биоритмов": one person and the target year for the biorhythm chart.
 class TBiorhythmDialog : public TInputDialog {
     Q_OBJECT
 public:
-    TBiorhythmDialog(TChartState& state, TToolkit& toolkit);
+    explicit TBiorhythmDialog(TToolkit& toolkit);
 
     TPersonFields Person() const {
         return {nameField, birthDayField, birthMonthField, birthYearField, birthHourField};
@@ -88,23 +91,23 @@ public:
     void BirthMonthFieldClick();
     void BirthHourFieldClick();
 
-    QLabel* Label8 = nullptr;
+    QLabel* headingLabel = nullptr;
     QPushButton* fromListButton = nullptr;
     QPushButton* intoListButton = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QFrame* personFrame = nullptr;
+    QLabel* nameLabel = nullptr;
     TNameEdit* nameField = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* birthLabel = nullptr;
+    QLabel* birthDayLabel = nullptr;
+    QLabel* birthMonthLabel = nullptr;
+    QLabel* birthYearLabel = nullptr;
+    QLabel* birthHourLabel = nullptr;
     TMaskEdit* birthDayField = nullptr;   // day
     TMaskEdit* birthMonthField = nullptr; // month
     TMaskEdit* birthYearField = nullptr;  // birth year
     TMaskEdit* birthHourField = nullptr;  // hour
-    QFrame* Bevel2 = nullptr;
-    QLabel* Label2 = nullptr;
+    QFrame* targetYearFrame = nullptr;
+    QLabel* targetYearLabel = nullptr;
     QPushButton* startButton = nullptr;
     QPushButton* cancelButton = nullptr;
 };
@@ -114,7 +117,7 @@ public:
 class TCompatibilityDialog : public TInputDialog {
     Q_OBJECT
 public:
-    TCompatibilityDialog(TChartState& state, TToolkit& toolkit);
+    explicit TCompatibilityDialog(TToolkit& toolkit);
 
     TPersonFields Person1() const {
         return {nameField, birthDayField, birthMonthField, birthYearField, birthHourField};
@@ -135,37 +138,37 @@ public:
     void SecondBirthMonthFieldClick();
     void SecondBirthHourFieldClick();
 
-    QLabel* Label8 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* headingLabel = nullptr;
+    QFrame* firstPersonFrame = nullptr;
+    QLabel* firstPersonLabel = nullptr;
     QPushButton* firstFromListButton = nullptr;
     QPushButton* firstIntoListButton = nullptr;
     TNameEdit* nameField = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* birthLabel = nullptr;
+    QLabel* birthDayLabel = nullptr;
+    QLabel* birthMonthLabel = nullptr;
+    QLabel* birthYearLabel = nullptr;
+    QLabel* birthHourLabel = nullptr;
     TMaskEdit* birthDayField = nullptr;
     TMaskEdit* birthMonthField = nullptr;
     TMaskEdit* birthYearField = nullptr;
     TMaskEdit* birthHourField = nullptr;
-    QFrame* Bevel3 = nullptr;
-    QLabel* Label9 = nullptr;
+    QFrame* secondPersonFrame = nullptr;
+    QLabel* secondPersonLabel = nullptr;
     QPushButton* secondFromListButton = nullptr;
     QPushButton* secondIntoListButton = nullptr;
     TNameEdit* secondNameField = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* Label14 = nullptr;
+    QLabel* secondBirthLabel = nullptr;
+    QLabel* secondBirthDayLabel = nullptr;
+    QLabel* secondBirthMonthLabel = nullptr;
+    QLabel* secondBirthYearLabel = nullptr;
+    QLabel* secondBirthHourLabel = nullptr;
     TMaskEdit* secondBirthDayField = nullptr;
     TMaskEdit* secondBirthMonthField = nullptr;
     TMaskEdit* secondBirthYearField = nullptr;
     TMaskEdit* secondBirthHourField = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QLabel* Label2 = nullptr;
+    QFrame* targetYearFrame = nullptr;
+    QLabel* targetYearLabel = nullptr;
     QPushButton* startButton = nullptr;
     QPushButton* cancelButton = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "list/birth_list_document.h"
 #include "toolkit/toolkit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace kvarelon {
 
@@ -130,12 +133,14 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     : TFixedDialog(QStringLiteral("ListChooserDialog"), QStringLiteral("Выбор данных для расчета"),
                    QSize(670, 451)),
       list_(list) {
-    Bevel1 = AddBevel("Bevel1", QRect(544, 40, 121, 129));
-    Bevel3 = AddBevel("Bevel3", QRect(544, 192, 121, 78));
-    Bevel2 = AddBevel("Bevel2", QRect(544, 312, 121, 129));
+    sortFrame = AddBevel("sortFrame", QRect(544, 40, 121, 129));
+    deleteFrame = AddBevel("deleteFrame", QRect(544, 192, 121, 78));
+    answerFrame = AddBevel("answerFrame", QRect(544, 312, 121, 129));
 
-    Label1 = AddLabel("Label1", QStringLiteral("дата рождения"), QRect(16, 3, 98, 16));
-    Label2 = AddLabel("Label2", QStringLiteral("имя человека"), QRect(224, 3, 90, 16));
+    dateColumnLabel =
+        AddLabel("dateColumnLabel", QStringLiteral("дата рождения"), QRect(16, 3, 98, 16));
+    nameColumnLabel =
+        AddLabel("nameColumnLabel", QStringLiteral("имя человека"), QRect(224, 3, 90, 16));
 
     entriesList = new TListBox(this);
     entriesList->setObjectName(QStringLiteral("entriesList"));
@@ -145,22 +150,23 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     entriesList->setSelectionMode(QAbstractItemView::SingleSelection);
     entriesList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     entriesList->setUniformItemSizes(true);
-    entriesList->setItemDelegate(new TEntryColumnsDelegate(*entriesList, *Label1, *Label2));
+    entriesList->setItemDelegate(
+        new TEntryColumnsDelegate(*entriesList, *dateColumnLabel, *nameColumnLabel));
     entriesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     entriesList->installEventFilter(this);
 
-    Label3 = AddLabel("Label3", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
-    Label3->setFont(DialogFont(15, {.Bold = true}));
+    sortLabel = AddLabel("sortLabel", QStringLiteral("сортировать:"), QRect(552, 48, 100, 16));
+    sortLabel->setFont(DialogFont(15, {.Bold = true}));
     sortByNameButton =
-        AddButton("sortByNameButton", QStringLiteral("по алфавиту"), QRect(552, 72, 105, 27));
-    sortByBirthdayButton =
-        AddButton("sortByBirthdayButton", QStringLiteral("по дню рожд."), QRect(552, 104, 105, 27));
+        AddButton("sortByNameButton", QStringLiteral("по &алфавиту"), QRect(552, 72, 105, 27));
+    sortByBirthdayButton = AddButton("sortByBirthdayButton", QStringLiteral("по &дню рожд."),
+                                     QRect(552, 104, 105, 27));
     sortByAgeButton =
-        AddButton("sortByAgeButton", QStringLiteral("по возрасту"), QRect(552, 136, 105, 27));
-    deleteButton = AddButton("deleteButton", QStringLiteral("Удалить"), QRect(552, 200, 105, 27));
-    Label4 =
-        AddLabel("Label4", QStringLiteral("удалить строку из списка"), QRect(552, 232, 105, 32));
-    Label4->setWordWrap(true);
+        AddButton("sortByAgeButton", QStringLiteral("по &возрасту"), QRect(552, 136, 105, 27));
+    deleteButton = AddButton("deleteButton", QStringLiteral("&Удалить"), QRect(552, 200, 105, 27));
+    deleteLabel = AddLabel("deleteLabel", QStringLiteral("удалить строку из списка"),
+                           QRect(552, 232, 105, 32));
+    deleteLabel->setWordWrap(true);
 
     chooseButton = AddButton("chooseButton", QStringLiteral("Выбрать"), QRect(552, 320, 106, 65));
     chooseButton->setFont(DialogFont(16, {.Bold = true}));
@@ -185,6 +191,18 @@ TListChooserDialog::TListChooserDialog(TBirthListDocument& list)
     connect(sortByAgeButton, &QPushButton::clicked, this,
             &TListChooserDialog::SortByAgeButtonClick);
     connect(deleteButton, &QPushButton::clicked, this, &TListChooserDialog::DeleteButtonClick);
+
+    // The keys of the window's "Отменить" and "Повторить", for the edits made here.
+    undoAction = new QAction(this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcuts(QKeySequence::Undo);
+    addAction(undoAction);
+    connect(undoAction, &QAction::triggered, this, &TListChooserDialog::UndoKeyPress);
+    redoAction = new QAction(this);
+    redoAction->setObjectName(QStringLiteral("redoAction"));
+    redoAction->setShortcuts(QKeySequence::Redo);
+    addAction(redoAction);
+    connect(redoAction, &QAction::triggered, this, &TListChooserDialog::RedoKeyPress);
 
     // A list loaded into the document shows from its first row, with no row selected.
     connect(&list_, &TBirthListDocument::EntriesAboutToBeReset, this,
@@ -255,10 +273,28 @@ bool TListChooserDialog::eventFilter(QObject* watched, QEvent* event) {
         // The list is entered by a click or by the Tab key; the focus coming back with the
         // window is not an entry.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             EntriesListEnter();
+            // The row the keys stand on in the list is the selected one, so that Enter takes
+            // what the keys chose; a click selects the row it hits itself. (A dialog that shows
+            // tells its focus widget of the focus before giving it: not the keys' doing.)
+            if (reason != Qt::MouseFocusReason && entriesList->hasFocus())
+                SelectFocusedRow();
+        }
     }
     return TFixedDialog::eventFilter(watched, event);
+}
+
+void TListChooserDialog::SelectFocusedRow() {
+    if (entriesList->count() == 0)
+        return;
+    QItemSelectionModel* selection = entriesList->selectionModel();
+    QModelIndex focused = selection->currentIndex();
+    // Without a row of its own the focus goes to the first row in sight.
+    if (!focused.isValid())
+        focused = rows_->index(std::clamp(TopIndex(), 0, entriesList->count() - 1));
+    if (!selection->isSelected(focused) || selection->currentIndex() != focused)
+        selection->setCurrentIndex(focused, QItemSelectionModel::ClearAndSelect);
 }
 
 void TListChooserDialog::SortByNameButtonClick() {
@@ -282,12 +318,49 @@ void TListChooserDialog::SortBy(TSortKey key) {
     ShowAllRows(itemIndex, topIndex);
 }
 
+void TListChooserDialog::UndoKeyPress() {
+    TakeBack(&TBirthListDocument::Undo);
+}
+
+void TListChooserDialog::RedoKeyPress() {
+    TakeBack(&TBirthListDocument::Redo);
+}
+
+void TListChooserDialog::TakeBack(void (TBirthListDocument::*step)()) {
+    const int itemIndex = ItemIndex();
+    const int topIndex = TopIndex();
+    int inserted = -1;
+    bool rearranged = false;
+    const QMetaObject::Connection insertion = connect(
+        &list_, &TBirthListDocument::EntryInserted, this, [&inserted](int row) { inserted = row; });
+    const QMetaObject::Connection sort = connect(&list_, &TBirthListDocument::EntriesSorted, this,
+                                                 [&rearranged] { rearranged = true; });
+    (list_.*step)();
+    disconnect(insertion);
+    disconnect(sort);
+    if (inserted >= 0) {
+        SetItemIndex(inserted);
+        entriesList->scrollTo(rows_->index(inserted));
+    } else if (rearranged) {
+        ShowAllRows(itemIndex, topIndex);
+    }
+}
+
 void TListChooserDialog::DeleteButtonClick() {
     const int index = ItemIndex();
     if (index < 0)
         return;
     list_.Delete(index);
-    SetItemIndex(-1);
+    // The keys go on from the row that took the deleted one's place (the new last row when the
+    // last one went); it is selected only while the keys are in the list.
+    const int follower = std::min(index, entriesList->count() - 1);
+    if (follower < 0) {
+        SetItemIndex(-1);
+        return;
+    }
+    entriesList->selectionModel()->setCurrentIndex(
+        rows_->index(follower),
+        entriesList->hasFocus() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
 }
 
 } // namespace kvarelon

@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QListView>
 
+class QAction;
 class QLabel;
 class QFrame;
 class QPushButton;
@@ -86,27 +87,39 @@ public:
     void SortByBirthdayButtonClick(); // sort by birthday within the year
     void SortByAgeButtonClick();      // sort by age, the oldest first
     void DeleteButtonClick();         // delete the selected entry
+    // Ctrl+Z and Ctrl+Shift+Z: the list's last edit undone, or the last undone one redone. An
+    // entry that comes back is selected at its row; an undone or redone sort keeps the
+    // selection and the first visible row at their indexes, as a sort does.
+    void UndoKeyPress();
+    void RedoKeyPress();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* dateColumnLabel = nullptr;
+    QLabel* nameColumnLabel = nullptr;
     TListBox* entriesList = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label3 = nullptr;
+    QFrame* sortFrame = nullptr;
+    QLabel* sortLabel = nullptr;
     QPushButton* sortByNameButton = nullptr;
     QPushButton* sortByBirthdayButton = nullptr;
     QPushButton* sortByAgeButton = nullptr;
-    QFrame* Bevel3 = nullptr;
+    QFrame* deleteFrame = nullptr;
     QPushButton* deleteButton = nullptr;
-    QLabel* Label4 = nullptr;
-    QFrame* Bevel2 = nullptr;
+    QLabel* deleteLabel = nullptr;
+    QFrame* answerFrame = nullptr;
     QPushButton* chooseButton = nullptr;
     QPushButton* cancelButton = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SortBy(TSortKey key);
+    // Runs the undo or redo of the document and shows its outcome.
+    void TakeBack(void (TBirthListDocument::*step)());
+    // Makes the row the list's keyboard focus stands on (or the first row in sight) the selected
+    // row.
+    void SelectFocusedRow();
     // Selects the row and scrolls to the first visible row after the whole list has changed.
     void ShowAllRows(int itemIndex, int topIndex);
 

@@ -37,9 +37,11 @@ QStringList PhraseLines(const QString& text) {
     return text.split(gap);
 }
 
+// The classic prompt was 245 pixels wide with "ДА" and "Нет"; "Отмена" follows them, as wide and
+// as far from "Нет" as "Нет" is from "ДА" (22 pixels), and the right margin stays 20 pixels.
 TSavePromptDialog::TSavePromptDialog()
     : TFixedDialog(QStringLiteral("SavePromptDialog"), QStringLiteral("файл дат рождения"),
-                   QSize(245, 128)) {
+                   QSize(245 + 22 + 90, 128)) {
     // Twelve spaces before each phrase; the label shows the two phrases on two lines.
     questionLabel = new TPhraseLabel(QStringLiteral("            сохранить изменения            в "
                                                     "текущем списке дат рождения?"),
@@ -50,21 +52,42 @@ TSavePromptDialog::TSavePromptDialog()
     questionLabel->setWordWrap(true);
     yesButton = AddButton("yesButton", QStringLiteral("ДА"), QRect(23, 68, 90, 45));
     noButton = AddButton("noButton", QStringLiteral("Нет"), QRect(135, 68, 90, 45));
+    cancelButton = AddButton("cancelButton", QStringLiteral("Отмена"), QRect(247, 68, 90, 45));
     SetDefaultButton(yesButton);
-    SetCancelButton(noButton);
+    // Escape and the close box go back, as everywhere on the desktop: they never give the
+    // changes up.
+    SetCancelButton(cancelButton);
+    SetCloseBoxCancels();
     setTabOrder(yesButton, noButton);
+    setTabOrder(noButton, cancelButton);
     yesButton->setFocus();
 
     connect(yesButton, &QPushButton::clicked, this, &TSavePromptDialog::YesButtonClick);
     connect(noButton, &QPushButton::clicked, this, &TSavePromptDialog::NoButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &TSavePromptDialog::CancelButtonClick);
+}
+
+TSaveAnswer TSavePromptDialog::AnswerOf(int result) {
+    switch (result) {
+    case static_cast<int>(TSaveAnswer::Save):
+        return TSaveAnswer::Save;
+    case static_cast<int>(TSaveAnswer::Discard):
+        return TSaveAnswer::Discard;
+    default:
+        return TSaveAnswer::Cancel;
+    }
 }
 
 void TSavePromptDialog::YesButtonClick() {
-    accept();
+    done(static_cast<int>(TSaveAnswer::Save));
 }
 
 void TSavePromptDialog::NoButtonClick() {
-    reject();
+    done(static_cast<int>(TSaveAnswer::Discard));
+}
+
+void TSavePromptDialog::CancelButtonClick() {
+    done(static_cast<int>(TSaveAnswer::Cancel));
 }
 
 } // namespace kvarelon

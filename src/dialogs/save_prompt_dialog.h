@@ -15,19 +15,35 @@ namespace kvarelon {
 // classic word wrap drops them. The spaces before the first phrase stay.
 QStringList PhraseLines(const QString& text);
 
-// "файл дат рождения": asks whether the changed list is to be saved. The answer is the
-// dialog's result: Accepted ("ДА", Enter) = save; "Нет", Escape and the close box reject.
+// The save prompt's answers, as the dialog's result.
+enum class TSaveAnswer {
+    // "Отмена", Escape and the close box: go back, nothing is saved or given up.
+    Cancel = QDialog::Rejected,
+    // "ДА", Enter: save the changed list.
+    Save = QDialog::Accepted,
+    // "Нет": go on without saving.
+    Discard = 2,
+};
+
+// "файл дат рождения": asks whether the changed list is to be saved before the command that
+// would replace it or close the window goes on. The answer is the dialog's result, a
+// TSaveAnswer.
 class TSavePromptDialog : public TFixedDialog {
     Q_OBJECT
 public:
     TSavePromptDialog();
 
-    void YesButtonClick(); // "ДА"
-    void NoButtonClick();  // "Нет"
+    // The answer of a result the toolkit returned for the dialog.
+    static TSaveAnswer AnswerOf(int result);
+
+    void YesButtonClick();    // "ДА"
+    void NoButtonClick();     // "Нет"
+    void CancelButtonClick(); // "Отмена"
 
     QLabel* questionLabel = nullptr;
     QPushButton* yesButton = nullptr;
     QPushButton* noButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 };
 
 } // namespace kvarelon

@@ -9,6 +9,10 @@ QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month
            QStringLiteral("г__") + QString::number(hour) + QStringLiteral("ч");
 }
 
+QString BirthCaption(const QString& name, const TBirthData& birth) {
+    return BirthCaption(name, birth.Day, birth.Month, birth.Year, birth.Hour);
+}
+
 QString CheckBiorhythmBirth(std::uint16_t day, std::uint16_t month, std::uint16_t hour) {
     if (day < 1 || day > 31)
         return QStringLiteral("неверно задано число даты рождения");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rhythm/calendar.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,6 +12,7 @@ namespace kvarelon {
 // hour and "ч", the numbers without leading zeros ("Клён  5.3.2000г__12ч").
 QString BirthCaption(const QString& name, std::uint16_t day, std::uint16_t month,
                      std::uint16_t year, std::uint16_t hour);
+QString BirthCaption(const QString& name, const TBirthData& birth);
 
 // The input checks of the chart requests, in their fixed order. Each returns the message of
 // the first check that fails (carriage returns start new lines) or an empty text.

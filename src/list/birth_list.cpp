@@ -231,6 +231,13 @@ int TBirthList::Add(const QByteArray& entry) {
     return static_cast<int>(position);
 }
 
+void TBirthList::Insert(int index, const QByteArray& entry) {
+    Q_ASSERT(index >= 0 && index <= Count());
+    auto& spans = impl_->Spans;
+    const TImpl::TSpan span = impl_->Store(entry);
+    spans.insert(spans.begin() + index, span);
+}
+
 void TBirthList::AddMany(std::vector<QByteArray> entries, std::vector<std::size_t>* placement) {
     if (!impl_->Sorted) {
         impl_->Append(entries, placement);
@@ -278,7 +285,7 @@ void TBirthList::SetSorted(bool on) {
         impl_->SortAll();
 }
 
-void TBirthList::SortBy(TSortKey key, std::vector<std::size_t>* placement) {
+std::vector<std::size_t> TBirthList::SortBy(TSortKey key) {
     // The same order as giving every entry its sort text, re-sorting and restoring the
     // entries, without rewriting the entries twice: the sort texts are only looked at.
     const std::size_t count = impl_->Spans.size();
@@ -301,8 +308,22 @@ void TBirthList::SortBy(TSortKey key, std::vector<std::size_t>* placement) {
         AppendSortText(key, impl_->View(second), b);
         return a < b;
     });
-    impl_->Rearrange(order, placement);
+    impl_->Rearrange(order);
     impl_->Sorted = true;
+    return order;
+}
+
+void TBirthList::Rearrange(const std::vector<std::size_t>& order, bool sorted) {
+    Q_ASSERT(order.size() == impl_->Spans.size());
+    impl_->Rearrange(order);
+    impl_->Sorted = sorted;
+}
+
+std::vector<std::size_t> InverseOrder(const std::vector<std::size_t>& order) {
+    std::vector<std::size_t> inverse(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        inverse[order[i]] = i;
+    return inverse;
 }
 
 } // namespace kvarelon

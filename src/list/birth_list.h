@@ -50,6 +50,9 @@ public:
     int InsertionIndex(const QByteArray& entry) const;
     // Adds one entry and returns the index it went to.
     int Add(const QByteArray& entry);
+    // Puts the entry at index (0 to Count()), whatever the sorted mode: to put an entry back
+    // where it was.
+    void Insert(int index, const QByteArray& entry);
     // Adds many entries at once, O(N log N) in sorted mode. The entries already in the list
     // keep their relative order; each new one goes where Add would have put it. placement, when
     // given, receives the index each added entry went to, in the order they were given.
@@ -65,13 +68,21 @@ public:
 
     // One of the chooser's sort commands: every entry gets its sort text, the sorted mode is
     // switched off and on (re-sorting the list by those texts), and every entry gets its text
-    // back, byte for byte. The sorted mode stays on afterwards. placement, when given,
-    // receives for each former index the index its entry went to.
-    void SortBy(TSortKey key, std::vector<std::size_t>* placement = nullptr);
+    // back, byte for byte. The sorted mode stays on afterwards. Returns where each entry came
+    // from: the entry now at index i stood at index order[i] before.
+    std::vector<std::size_t> SortBy(TSortKey key);
+    // Entries := the entries at the indexes of order (a permutation of 0 to Count() - 1), in
+    // that order, and the sorted mode := sorted, which moves nothing more. With the sorted mode
+    // of the time, Rearrange repeats a sort that returned order, and with InverseOrder(order)
+    // and the mode before the sort it takes the sort back.
+    void Rearrange(const std::vector<std::size_t>& order, bool sorted);
 
 private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };
+
+// The order that takes a Rearrange(order) back: inverse[order[i]] = i.
+std::vector<std::size_t> InverseOrder(const std::vector<std::size_t>& order);
 
 } // namespace kvarelon

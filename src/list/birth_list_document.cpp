@@ -1,65 +1,93 @@
 #include "list/birth_list_document.h"
 
+#include "list/birth_checks.h"
+#include "list/list_file_stamp.h"
 #include "list/save_leftovers.h"
+#include "platform/cp1251.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-
-#include <sys/stat.h>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace kvarelon {
 
 namespace {
 
+// How many edits can be undone, the oldest going first. A sort keeps a place per entry, so
+// the stack of a list of a million people stays within a few hundred megabytes.
+constexpr int UndoLimit = 50;
+
+// The longest name an edit's text shows; a longer one is cut with "…".
+constexpr qsizetype LongestShownName = 40;
+
+// An edit as the undo stack keeps it: what doing and undoing it run. The first doing may
+// already have been done when the edit is pushed.
+class TListEdit : public QUndoCommand {
+public:
+    TListEdit(const QString& text, std::function<void()> redo, std::function<void()> undo,
+              bool done = false)
+        : QUndoCommand(text), redo_(std::move(redo)), undo_(std::move(undo)), done_(done) {}
+
+    void redo() override {
+        if (!std::exchange(done_, false))
+            redo_();
+    }
+    void undo() override { undo_(); }
+
+private:
+    std::function<void()> redo_;
+    std::function<void()> undo_;
+    bool done_;
+};
+
+// The person of an entry as a chart's caption names it ("Клён  5.3.1980г__10ч"); an entry
+// whose numbers are not where the layout puts them keeps its date prefix as it is.
+QString EntryCaption(const QByteArray& entry) {
+    const TEntryFields fields = CutEntryFields(entry);
+    QString name = DecodeCp1251(fields.Name);
+    if (name.size() > LongestShownName)
+        name = name.left(LongestShownName - 1) + QChar(0x2026);
+    bool digits = true;
+    const auto number = [&digits](const QByteArray& field) -> std::uint16_t {
+        const bool only = !field.isEmpty() && std::all_of(field.begin(), field.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        digits = digits && only;
+        return only ? field.toUShort() : 0;
+    };
+    const std::uint16_t day = number(fields.Day);
+    const std::uint16_t month = number(fields.Month);
+    const std::uint16_t year = number(fields.Year);
+    const std::uint16_t hour = number(fields.Hour);
+    if (!digits)
+        return DecodeCp1251(entry.left(DatePrefixLength)) + name;
+    return BirthCaption(name, day, month, year, hour);
+}
+
+QString Quoted(const QString& text) {
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
+
+QString SortText(TSortKey key) {
+    switch (key) {
+    case TSortKey::ByName:
+        return QStringLiteral("сортировку по алфавиту");
+    case TSortKey::ByBirthday:
+        return QStringLiteral("сортировку по дню рожд.");
+    case TSortKey::ByAge:
+        return QStringLiteral("сортировку по возрасту");
+    }
+    return {};
+}
+
 // How often a file that keeps changing while it is read is read again before the list takes
 // one reading of it.
 constexpr int ReadAttempts = 3;
-
-qint64 Nanoseconds(const struct timespec& time) {
-    return qint64{time.tv_sec} * 1000000000 + time.tv_nsec;
-}
-
-// The size, times and identity of the file at path, without its hash; none where no regular
-// file is.
-std::optional<TListFileStamp> StatOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    TListFileStamp stamp;
-    stamp.Size = info.st_size;
-    stamp.ModifiedNs = Nanoseconds(info.st_mtim);
-    stamp.ChangedNs = Nanoseconds(info.st_ctim);
-    stamp.Modified = QDateTime::fromMSecsSinceEpoch(stamp.ModifiedNs / 1000000, Qt::UTC);
-    stamp.Inode = info.st_ino;
-    stamp.Device = info.st_dev;
-    return stamp;
-}
-
-// The stamp of the file at path as it is now; none where no file can be read.
-std::optional<TListFileStamp> StampOf(const QString& path) {
-    std::optional<TListFileStamp> stamp = StatOf(path);
-    if (!stamp)
-        return std::nullopt;
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    qint64 size = 0;
-    if (!ReadListLines(
-             path, [](const TListLine&) {}, &digest, &size)
-             .Ok())
-        return std::nullopt;
-    stamp->Size = size;
-    stamp->Sha256 = digest.result();
-    return stamp;
-}
-
-// Whether nothing the system tells about the two files differs: the same bytes, unless a
-// program wrote them and set every time back, which the change time does not allow.
-bool SameStat(const std::optional<TListFileStamp>& a, const std::optional<TListFileStamp>& b) {
-    return a && b && a->Size == b->Size && a->ModifiedNs == b->ModifiedNs &&
-           a->ChangedNs == b->ChangedNs && a->Inode == b->Inode && a->Device == b->Device;
-}
 
 // The kept lines once an entry is inserted at row: the lines before it and after stand before
 // the same entries as before, so the new entry goes before the lines that stood before row.
@@ -93,9 +121,16 @@ void KeptAfterMove(std::vector<TKeptLine>& kept, const std::vector<std::size_t>&
 
 } // namespace
 
-TBirthListDocument::TBirthListDocument(QObject* parent) : QObject(parent) {}
+TBirthListDocument::TBirthListDocument(QObject* parent) : QObject(parent) {
+    undo_.setUndoLimit(UndoLimit);
+    connect(&undo_, &QUndoStack::cleanChanged, this, &TBirthListDocument::FollowCleanState);
+    connect(&undo_, &QUndoStack::indexChanged, this, &TBirthListDocument::FollowCleanState);
+}
 
-TBirthListDocument::~TBirthListDocument() = default;
+TBirthListDocument::~TBirthListDocument() {
+    // The stack empties itself as it goes: that is no change of a list that goes too.
+    disconnect(&undo_, nullptr, this, nullptr);
+}
 
 TListLoadResult TBirthListDocument::Load(const QString& path) {
     TListLoadResult result;
@@ -114,14 +149,15 @@ TListLoadResult TBirthListDocument::Load(const QString& path) {
     TListReadResult read;
     std::optional<TListFileStamp> stamp;
     for (int attempt = 1;; ++attempt) {
-        stamp = StatOf(path);
+        stamp = ListFileStatOf(path);
         QCryptographicHash digest(QCryptographicHash::Sha256);
         read = ReadListFile(path, &digest);
         if (!read.Status.Ok()) {
             result.Status = read.Status;
             return result;
         }
-        const bool stable = stamp && stamp->Size == read.Size && SameStat(stamp, StatOf(path));
+        const bool stable =
+            stamp && stamp->Size == read.Size && SameListFileStat(stamp, ListFileStatOf(path));
         if (stamp) {
             stamp->Size = read.Size;
             stamp->Sha256 = digest.result();
@@ -142,13 +178,15 @@ TListLoadResult TBirthListDocument::Load(const QString& path) {
     // new entries under the new name.
     SetFileName(path);
     ReplaceContents(std::move(read.Contents));
+    // The edits on the stack were edits of other entries.
+    ForgetEdits(modified_);
     return result;
 }
 
 TListLoadResult TBirthListDocument::Revert() {
     TListLoadResult result = Load(fileName_);
     if (result.Status.Ok())
-        SetModified(false);
+        ForgetEdits(false);
     return result;
 }
 
@@ -157,7 +195,7 @@ TFailure TBirthListDocument::Save(const QString& path) {
     QCryptographicHash digest(QCryptographicHash::Sha256);
     const TFailure written = WriteListFileOf(path, list_, &digest, Extras());
     if (written.Ok()) {
-        std::optional<TListFileStamp> stamp = StatOf(path);
+        std::optional<TListFileStamp> stamp = ListFileStatOf(path);
         if (stamp) {
             stamp->Size = ListFileSizeOf(list_, Extras());
             stamp->Sha256 = digest.result();
@@ -166,7 +204,7 @@ TFailure TBirthListDocument::Save(const QString& path) {
         stamp_ = std::move(stamp);
         changeSeen_ = false;
         SetFileName(path);
-        SetModified(false);
+        undo_.setClean();
     }
     return written;
 }
@@ -180,14 +218,14 @@ void TBirthListDocument::Detach() {
 bool TBirthListDocument::FileChangedOnDisk() const {
     if (!stamp_)
         return false;
-    const std::optional<TListFileStamp> now = StatOf(fileName_);
+    const std::optional<TListFileStamp> now = ListFileStatOf(fileName_);
     if (!stamp_->Exists)
         return now.has_value();
     if (!now || now->Size != stamp_->Size)
         return true;
-    if (!changeSeen_ && SameStat(now, stamp_))
+    if (!changeSeen_ && SameListFileStat(now, stamp_))
         return false;
-    const std::optional<TListFileStamp> read = StampOf(fileName_);
+    const std::optional<TListFileStamp> read = ListFileStampOf(fileName_);
     const bool changed = !read || read->Sha256 != stamp_->Sha256;
     if (changed)
         changeSeen_ = true;
@@ -198,29 +236,97 @@ void TBirthListDocument::RestoreUnsaved(const QString& fileName, TListFileConten
                                         bool fileChangedSince) {
     // What the file holds now is what a later save writes over: a change made to it from now
     // on is noticed, as if the list had read it.
-    stamp_.reset();
-    changeSeen_ = false;
+    std::optional<TListFileStamp> stamp;
+    bool changeSeen = false;
     if (!fileName.isEmpty()) {
-        stamp_ = StampOf(fileName);
-        if (!stamp_ && !QFileInfo::exists(fileName)) {
-            stamp_ = TListFileStamp{};
-            stamp_->Exists = false;
+        stamp = ListFileStampOf(fileName);
+        if (!stamp && !QFileInfo::exists(fileName)) {
+            stamp = TListFileStamp{};
+            stamp->Exists = false;
         }
     }
-    if (stamp_ && fileChangedSince) {
+    if (stamp && fileChangedSince) {
         // A hash no file has: every look compares the bytes and finds them changed.
-        stamp_->Sha256 = QByteArray(32, '\0');
-        changeSeen_ = true;
+        stamp->Sha256 = QByteArray(32, '\0');
+        changeSeen = true;
     }
-    ReplaceContents(std::move(contents));
-    SetFileName(fileName);
-    SetModified(true);
+    TListFileContents before;
+    before.Lines = list_.Entries();
+    before.Kept = kept_;
+    before.Tail = tail_;
+    auto redo = [this, fileName, stamp, changeSeen, contents = std::move(contents)] {
+        stamp_ = stamp;
+        changeSeen_ = changeSeen;
+        ReplaceContents(contents);
+        SetFileName(fileName);
+    };
+    auto undo = [this, oldName = fileName_, oldStamp = stamp_, oldSeen = changeSeen_,
+                 before = std::move(before)] {
+        stamp_ = oldStamp;
+        changeSeen_ = oldSeen;
+        ReplaceContents(before);
+        SetFileName(oldName);
+    };
+    undo_.push(new TListEdit(QStringLiteral("восстановление несохраненного списка"),
+                             std::move(redo), std::move(undo)));
 }
 
 void TBirthListDocument::ReplaceEntries(std::vector<QByteArray> entries) {
     TListFileContents contents;
     contents.Lines = std::move(entries);
     ReplaceContents(std::move(contents));
+    // The edits on the stack were edits of other entries.
+    ForgetEdits(modified_);
+}
+
+// Every edit keeps the kept lines as they were before it, and its undoing puts them back: moving
+// them with the entries alone would not always find their places again (a line that stood
+// before a deleted entry stands before the next one afterwards).
+int TBirthListDocument::Add(const QByteArray& entry) {
+    const int row = list_.InsertionIndex(entry);
+    undo_.push(new TListEdit(
+        QStringLiteral("добавление ") + Quoted(EntryCaption(entry)),
+        [this, row, entry] { InsertEntry(row, entry); },
+        [this, row, kept = kept_] {
+            RemoveEntry(row);
+            kept_ = kept;
+        }));
+    return row;
+}
+
+void TBirthListDocument::Delete(int row) {
+    Q_ASSERT(row >= 0 && row < list_.Count());
+    // An emptied list is a change like any other: its file still holds the entries.
+    const QByteArray entry = list_.At(row);
+    undo_.push(new TListEdit(
+        QStringLiteral("удаление ") + Quoted(EntryCaption(entry)),
+        [this, row] { RemoveEntry(row); },
+        [this, row, entry, kept = kept_] {
+            InsertEntry(row, entry);
+            kept_ = kept;
+        }));
+}
+
+void TBirthListDocument::SortBy(TSortKey key) {
+    const bool wasSorted = list_.Sorted();
+    const std::vector<TKeptLine> keptBefore = kept_;
+    emit EntriesAboutToBeSorted();
+    // Kept once for doing and undoing: a place per entry.
+    auto order = std::make_shared<const std::vector<std::size_t>>(list_.SortBy(key));
+    KeptAfterMove(kept_, InverseOrder(*order));
+    emit EntriesSorted();
+    bool moved = false;
+    for (std::size_t i = 0; i < order->size() && !moved; ++i)
+        moved = (*order)[i] != i;
+    if (!moved)
+        return;
+    // Undone, the entries go back to their places and the sorted mode to what it was.
+    auto redo = [this, order] { RearrangeEntries(*order, true); };
+    auto undo = [this, order, wasSorted, keptBefore] {
+        RearrangeEntries(InverseOrder(*order), wasSorted);
+        kept_ = keptBefore;
+    };
+    undo_.push(new TListEdit(SortText(key), std::move(redo), std::move(undo), true));
 }
 
 void TBirthListDocument::ReplaceContents(TListFileContents contents) {
@@ -234,32 +340,40 @@ void TBirthListDocument::ReplaceContents(TListFileContents contents) {
     emit EntriesReset();
 }
 
-int TBirthListDocument::Add(const QByteArray& entry) {
-    const int row = list_.InsertionIndex(entry);
+void TBirthListDocument::InsertEntry(int row, const QByteArray& entry) {
     emit EntryAboutToBeInserted(row);
-    list_.Add(entry);
+    list_.Insert(row, entry);
     KeptAfterInsert(kept_, row);
     emit EntryInserted(row);
-    SetModified(true);
-    return row;
 }
 
-void TBirthListDocument::Delete(int row) {
-    Q_ASSERT(row >= 0 && row < list_.Count());
+void TBirthListDocument::RemoveEntry(int row) {
     emit EntryAboutToBeRemoved(row);
     list_.Delete(row);
     KeptAfterDelete(kept_, row);
     emit EntryRemoved(row);
-    // An emptied list is a change like any other: its file still holds the entries.
-    SetModified(true);
 }
 
-void TBirthListDocument::SortBy(TSortKey key) {
+void TBirthListDocument::RearrangeEntries(const std::vector<std::size_t>& order, bool sorted) {
     emit EntriesAboutToBeSorted();
-    std::vector<std::size_t> placement;
-    list_.SortBy(key, &placement);
-    KeptAfterMove(kept_, placement);
+    list_.Rearrange(order, sorted);
+    KeptAfterMove(kept_, InverseOrder(order));
     emit EntriesSorted();
+}
+
+void TBirthListDocument::ForgetEdits(bool modified) {
+    forgetting_ = true;
+    undo_.clear();
+    // A clean state that no undo can reach: the list stays modified until it is saved.
+    if (modified)
+        undo_.resetClean();
+    forgetting_ = false;
+    SetModified(modified);
+}
+
+void TBirthListDocument::FollowCleanState() {
+    if (!forgetting_)
+        SetModified(!undo_.isClean());
 }
 
 void TBirthListDocument::SetModified(bool modified) {

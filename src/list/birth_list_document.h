@@ -3,11 +3,13 @@
 #include "list/birth_entry.h"
 #include "list/birth_list.h"
 #include "list/list_file.h"
+#include "list/list_file_stamp.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 #include <optional>
 #include <vector>
@@ -28,29 +30,16 @@ struct TListLoadResult {
     bool ChangedWhileRead = false;
 };
 
-// A list file as the document last read or wrote it, to tell later whether the file on disk is
-// still that one.
-struct TListFileStamp {
-    qint64 Size = 0; // bytes
-    QDateTime Modified;
-    QByteArray Sha256; // of the file's bytes
-    // Whether a file stood at the path; a list restored for a file that is gone is stamped so
-    // that a file made there later is not written over unasked.
-    bool Exists = true;
-    // What the system tells about the file besides its size, to the nanosecond: any write
-    // changes the change time, which no program can set back (as cp -p sets back the time).
-    qint64 ModifiedNs = 0;
-    qint64 ChangedNs = 0;
-    quint64 Inode = 0;
-    quint64 Device = 0;
-};
-
 // The birth-date list of a run: its entries, the file they belong to and whether they changed
 // since they were last written. The chooser, the input dialogs, the family window and the file
 // commands all work on this one object and follow its signals.
 //
-// The modified mark is set by every addition and deletion (also of the last entry) and cleared
-// by a save; loading a file, detaching from it and sorting leave it as it was.
+// Every edit (an addition, a deletion, a sort that moves an entry, taking back an unsaved list)
+// is a command on the document's undo stack, so it can be undone and redone. The modified mark
+// is the stack being away from its clean state: a save makes the state clean, and undoing back
+// to it clears the mark again. Loading a file (or replacing every entry) empties the stack and
+// leaves the mark as it was, so a list changed before another file was loaded stays marked until
+// it is saved; detaching from the file leaves both.
 class TBirthListDocument : public QObject {
     Q_OBJECT
 public:
@@ -100,22 +89,30 @@ public:
     void Detach();
 
     // Takes back a list that was never saved to the list file at fileName (empty: to no file),
-    // its kept lines with it: the entries and the file name change and the list is modified.
-    // The list is stamped with the file as it is now, so that a change made to it afterwards
-    // is noticed. The caller shows fileName to the user before it binds the list to it. When
-    // the file was changed after the list was copied (fileChangedSince), the list does not
-    // hold those changes: the next save asks before it writes over them.
+    // its kept lines with it: the entries and the file name change and the list is modified, as
+    // an edit that can be undone. The list is stamped with the file as it is now, so that a
+    // change made to it afterwards is noticed. The caller shows fileName to the user before it
+    // binds the list to it. When the file was changed after the list was copied
+    // (fileChangedSince), the list does not hold those changes: the next save asks before it
+    // writes over them.
     void RestoreUnsaved(const QString& fileName, TListFileContents contents,
                         bool fileChangedSince = false);
     // Replaces every entry, as loading a file does, and keeps no line besides them; the
-    // modified mark stays as it was.
+    // modified mark stays as it was and the undo stack is emptied.
     void ReplaceEntries(std::vector<QByteArray> entries);
     // Adds one entry (at its place in the list's order in sorted mode) and returns its row.
     int Add(const QByteArray& entry);
     void Delete(int row);
     // One of the chooser's sort commands; the sorted mode is on afterwards. Kept lines go with
-    // the entries they stand before.
+    // the entries they stand before. A sort that moves no entry is no edit: nothing goes on the
+    // undo stack.
     void SortBy(TSortKey key);
+
+    // The edits, for the undo and redo commands of the views; each command's text names the
+    // edit ("удаление «Клён  5.3.1980г__10ч»").
+    QUndoStack& UndoStack() { return undo_; }
+    void Undo() { undo_.undo(); }
+    void Redo() { undo_.redo(); }
 
 signals:
     void EntriesAboutToBeReset();
@@ -132,8 +129,16 @@ signals:
 private:
     void SetModified(bool modified);
     void SetFileName(const QString& fileName);
+    // The entries, the kept lines and the signals around them, without touching the undo stack.
     void ReplaceContents(TListFileContents contents);
+    void InsertEntry(int row, const QByteArray& entry);
+    void RemoveEntry(int row);
+    void RearrangeEntries(const std::vector<std::size_t>& order, bool sorted);
     TListExtras Extras() const { return {&kept_, tail_}; }
+    // Empties the undo stack; the list is then modified or not as given.
+    void ForgetEdits(bool modified);
+    // The modified mark follows the undo stack's clean state.
+    void FollowCleanState();
 
     TBirthList list_;
     QString fileName_;
@@ -143,6 +148,8 @@ private:
     mutable bool changeSeen_ = false;
     std::vector<TKeptLine> kept_;
     QByteArray tail_;
+    QUndoStack undo_;
+    bool forgetting_ = false; // while ForgetEdits empties the stack
 };
 
 } // namespace kvarelon

@@ -2,8 +2,8 @@
 
 #include "list/birth_checks.h"
 #include "list/birth_entry.h"
+#include "list/critical_events.h"
 #include "platform/cp1251.h"
-#include "rhythm/critical_events.h"
 
 #include <QSet>
 

@@ -139,32 +139,42 @@ TListFileContents ParseListFile(const QByteArray& bytes) {
     return contents;
 }
 
-TListReadResult ReadListDevice(QIODevice& device, QCryptographicHash* digest) {
-    TListReadResult result;
-    TListLineReader reader(ContentsBuilder(result.Contents));
+TFailure ReadListDeviceLines(QIODevice& device, const TListLineReader::TVisit& visit,
+                             QCryptographicHash* digest, qint64* size, QByteArray* tail) {
+    TListLineReader reader(visit);
     QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const qint64 count = device.read(chunk.data(), chunk.size());
-        if (count < 0) {
-            result = {};
-            result.Status = Failed(TFailureKind::InputOutput);
-            return result;
-        }
+        if (count < 0)
+            return Failed(TFailureKind::InputOutput);
         if (count == 0)
             break;
-        if (result.Size + count > MaxListFileSize) {
-            result = {};
-            result.Status = TooLargeFailure({});
-            return result;
-        }
-        result.Size += count;
+        total += count;
+        if (total > MaxListFileSize)
+            return TooLargeFailure({});
         const QByteArrayView piece(chunk.constData(), count);
         if (digest != nullptr)
             digest->addData(piece);
         reader.Feed(piece);
     }
     reader.Finish();
-    result.Contents.Tail = reader.Tail();
+    if (size != nullptr)
+        *size = total;
+    if (tail != nullptr)
+        *tail = reader.Tail();
+    return {};
+}
+
+TListReadResult ReadListDevice(QIODevice& device, QCryptographicHash* digest) {
+    TListReadResult result;
+    result.Status = ReadListDeviceLines(device, ContentsBuilder(result.Contents), digest,
+                                        &result.Size, &result.Contents.Tail);
+    if (!result.Status.Ok()) {
+        const TFailure status = result.Status;
+        result = {};
+        result.Status = status;
+    }
     return result;
 }
 

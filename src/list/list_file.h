@@ -115,6 +115,10 @@ TFailure ReadListLines(const QString& path, const TListLineReader::TVisit& visit
 TListReadResult ReadListFile(const QString& path, QCryptographicHash* digest = nullptr);
 // The same from an open device, read to its end; more than MaxListFileSize bytes are refused.
 TListReadResult ReadListDevice(QIODevice& device, QCryptographicHash* digest = nullptr);
+// ReadListLines from an open device (standard input, a pipe), read to its end.
+TFailure ReadListDeviceLines(QIODevice& device, const TListLineReader::TVisit& visit,
+                             QCryptographicHash* digest = nullptr, qint64* size = nullptr,
+                             QByteArray* tail = nullptr);
 
 // What a save writes besides the entries: the kept lines, each before the entry it stands
 // before (Before), in their order, and the bytes that followed the end-of-file byte, last.

@@ -125,7 +125,8 @@ TCalendarWriter::TCalendarWriter(QIODevice& device, const TCalendarHeader& heade
     Line("VERSION", "2.0");
     Line("PRODID", "-//Kvarelon//Kvarelon critical days//RU");
     Line("CALSCALE", "GREGORIAN");
-    Line("METHOD", "PUBLISH");
+    // No METHOD: a file to import is no scheduling message, and "PUBLISH" would ask every event
+    // for an ORGANIZER that a person's own critical days do not have.
     QByteArray title;
     AppendCalendarText(title, header.Title);
     Line("X-WR-CALNAME", title);
@@ -136,9 +137,11 @@ TCalendarWriter::TCalendarWriter(QIODevice& device, const TCalendarHeader& heade
         header.Stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
     const QByteArray afterCategory = "\r\nTRANSP:TRANSPARENT\r\n";
     const QByteArray eventEnd = "END:VEVENT\r\n";
+    // An event lasts a minute from its moment: calendar programs refuse an event of no length
+    // (calcurse) or show one without an end an hour long (khal).
     QList<QByteArray> joints{
         "BEGIN:VEVENT\r\nUID:", "\r\nDTSTAMP:" + stamp + "\r\nDTSTART:",
-        "\r\nDURATION:PT0S\r\nSUMMARY:", "\r\nDESCRIPTION:", "\r\nCATEGORIES:"};
+        "\r\nDURATION:PT1M\r\nSUMMARY:", "\r\nDESCRIPTION:", "\r\nCATEGORIES:"};
     if (header.ReminderHours > 0) {
         joints << afterCategory + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:"
                << "\r\nTRIGGER:-PT" + QByteArray::number(header.ReminderHours) +

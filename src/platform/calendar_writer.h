@@ -35,7 +35,7 @@ struct TCalendarHeader {
     std::uint16_t ReminderHours = 0;
 };
 
-// One event that lasts no time. The texts are plain: the writer escapes them.
+// One event, a minute long from its start. The texts are plain: the writer escapes them.
 struct TCalendarEvent {
     QString Uid; // written as it is
     TCalendarTime Start;

@@ -16,16 +16,17 @@ namespace {
 constexpr TExportFormatRow Formats[] = {
     {TExportFormat::Bmp, false, TExportDialog::Borrowed, "в формат &BMP",
      "Графические файлы (*.bmp)|*.bmp", "bmp",
-     "BMP-файл для записи картинки:", "картинка сохранена в bmp-формате!", false,
+     "BMP-файл для записи картинки:", "картинка сохранена в bmp-формате!", false, false,
      [](const TExportPicture& picture) { return EncodeBmp(picture.Pixels); }},
     {TExportFormat::Jpeg, false, TExportDialog::Borrowed, "в формат &JPEG",
      "Графические файлы (*.jpg)|*.jpg", "jpg jpeg",
-     "JPG-файл для записи картинки:", "картинка сохранена в jpg-формате!", true,
+     "JPG-файл для записи картинки:", "картинка сохранена в jpg-формате!", true, false,
      [](const TExportPicture& picture) { return EncodeJpeg(picture.Pixels); }},
-    {TExportFormat::Png, false, TExportDialog::None, "", "", "png", "", "", false,
+    {TExportFormat::Png, false, TExportDialog::None, "", "Файлы PNG (*.png)|*.png", "png",
+     "PNG-файл для записи картинки:", "картинка сохранена в png-формате!", false, true,
      [](const TExportPicture& picture) { return EncodePng(picture.Pixels); }},
     {TExportFormat::Pdf, true, TExportDialog::Own, "в формат &PDF", "Файлы PDF (*.pdf)|*.pdf",
-     "pdf", "PDF-файл для записи картинки:", "картинка сохранена в pdf-формате!", false,
+     "pdf", "PDF-файл для записи картинки:", "картинка сохранена в pdf-формате!", false, true,
      [](const TExportPicture& picture) {
          return EncodePdfPage(picture.Size, picture.Background, picture.Title, picture.Draw);
      }},
@@ -102,6 +103,15 @@ int ExportFilterPosition(TExportFormat format) {
             ++position;
     }
     return position;
+}
+
+std::vector<TExportFormat> DaysWindowFormats() {
+    std::vector<TExportFormat> formats;
+    for (const TExportFormatRow& row : Formats) {
+        if (row.DaysWindow)
+            formats.push_back(row.Format);
+    }
+    return formats;
 }
 
 } // namespace kvarelon

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace kvarelon {
 
@@ -51,6 +52,9 @@ struct TExportFormatRow {
     // Before the file dialog is shown (the compression happens even when it is then
     // cancelled), or after it.
     bool EncodedBeforeAsking;
+    // Offered by "Сохранить картинку…" of the days window, whose save dialog lists the filters
+    // of these rows in the table's order.
+    bool DaysWindow;
     TEncodedImage (*Encode)(const TExportPicture& picture);
 };
 
@@ -74,5 +78,8 @@ QString ExportFilters(TExportDialog dialog);
 
 // The 0-based position of the format's filter among ExportFilters(its dialog).
 int ExportFilterPosition(TExportFormat format);
+
+// The formats the days window saves its picture in, in the table's order.
+std::vector<TExportFormat> DaysWindowFormats();
 
 } // namespace kvarelon

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "state/chart_state.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "rhythm/compatibility.h"
+#include "rhythm/rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,8 @@
 #include "state/chart_state.h"
 
-#include <cmath>
+#include "rhythm/rounding.h"
 
 namespace kvarelon {
-
-std::int64_t RoundHalfEven(double value) {
-    return static_cast<std::int64_t>(std::nearbyint(value));
-}
 
 std::uint16_t TableTopFor(TChartMode mode, std::uint16_t cellHeight) {
     // The factors are applied as exact tenths so that 15 x 2.7 is the half 40.5, not a hair

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/colour.h"
+#include "rhythm/calendar.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -28,42 +30,42 @@ struct TChartColours {
     bool operator==(const TChartColours&) const = default;
 };
 
-// What one picture is drawn from: the chart, its cells and colours, the target year, the
-// people's birth data and the caption lines above the table. The drawing only reads it.
-struct TChartPicture : TChartColours {
+// What a chart shows: which chart, its target year, the person of the biorhythm chart or the
+// two people of the compatibility chart, their names and the caption lines above the table.
+// Each person is one birth moment; the names are what the user typed and the captions what the
+// table shows.
+struct TChartContent {
     TChartMode ChartMode = TChartMode::cmNone;
-    std::uint16_t CellWidth = 20;  // pixels per day column
-    std::uint16_t CellHeight = 30; // pixels per month row
-    std::uint16_t Year = 0;        // target year of both charts; start-up sets the current year
-    std::uint16_t BioYear = 0;
-    std::uint16_t BioMonth = 0;
-    std::uint16_t BioDay = 0;
-    std::uint16_t BioHour = 0; // 0 to 24
-    std::uint16_t Year1 = 0;
-    std::uint16_t Year2 = 0;
-    std::uint16_t Month1 = 0;
-    std::uint16_t Month2 = 0;
-    std::uint16_t Day1 = 0;
-    std::uint16_t Day2 = 0;
-    std::uint16_t Hour1 = 0;
-    std::uint16_t Hour2 = 0;
+    std::uint16_t Year = 0; // target year of both charts; start-up sets the current year
+    TBirthData BioBirth;    // the person of the biorhythm chart
+    TBirthData Birth1;      // the first person of the compatibility chart
+    TBirthData Birth2;      // the second person
+    QString BioName;
+    QString Name1;
+    QString Name2;
+    QString BioCaption;
     QString Caption1;
     QString Caption2;
-    QString BioCaption;
+};
+
+// What one picture is drawn from: what the chart shows, its cells and colours. The drawing only
+// reads it.
+struct TChartPicture : TChartColours, TChartContent {
+    std::uint16_t CellWidth = 20;  // pixels per day column
+    std::uint16_t CellHeight = 30; // pixels per month row
+    // The day whose cell the biorhythm chart frames when it lies in the target year: today in
+    // the window. Null, the default, frames none, so that a picture never depends on the clock
+    // unless asked.
+    QDate Today;
 };
 
 // Everything the program shows and remembers during one run: the picture and what the window
-// keeps beside it. One instance, owned by the application and passed by reference.
+// keeps beside it. One instance, owned by the application and passed by reference; in the window
+// what the chart shows is changed through its chart document only.
 struct TChartState : TChartPicture {
     bool FixedSize = true; // cells keep their size when the window is resized
     TInputState InputState = TInputState::isInvalid;
-    QString Name1;
-    QString Name2;
-    QString BioName;
 };
-
-// Round to the nearest integer, exact halves to the even neighbour.
-std::int64_t RoundHalfEven(double value);
 
 // Top edge of the year table for a chart mode: CellHeight x 2.2 for biorhythm, x 2.7 for
 // compatibility (more room for two caption lines), x 2.5 with no chart, rounded half to even

@@ -1,5 +1,6 @@
 #include "table/marks.h"
 
+#include "rhythm/rounding.h"
 #include "table/mark_style.h"
 
 #include <cmath>

@@ -37,8 +37,8 @@ void CatchDisplayFailure(QtMsgType type, const QMessageLogContext& context,
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
         const QString names = DisplayNames();
         PrintLine(QStringLiteral("kvarelon: дисплей%1 не открывается: окно программы открывается "
-                                 "только в графическом сеансе (команды critical, compat и "
-                                 "render работают и без дисплея)")
+                                 "только в графическом сеансе (команды critical, compat, "
+                                 "days и render работают и без дисплея)")
                       .arg(names.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(names)));
         std::_Exit(NoDisplayStatus);
     }
@@ -78,7 +78,7 @@ QString RequestedPlatform(int argc, char** argv, bool& displayOption) {
 QString NoDisplayMessage() {
     return QStringLiteral("kvarelon: дисплей не найден (не заданы ни DISPLAY, ни WAYLAND_DISPLAY): "
                           "окно программы открывается только в графическом сеансе (команды "
-                          "critical, compat и render работают и без дисплея)");
+                          "critical, compat, days и render работают и без дисплея)");
 }
 
 std::optional<int> CheckDisplay(int argc, char** argv) {

@@ -80,9 +80,14 @@ int TQtToolkit::ShowModal(QDialog& dialog) {
 }
 
 bool TQtToolkit::ExecuteFileDialog(QWidget* parent, TFileDialog& settings) {
-    QFileDialog dialog(parent, settings.Title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     const bool open = settings.Kind == TFileDialog::TKind::Open;
+    // Qt's own dialog titles itself when it is given no title, the desktop's (GTK's under
+    // GNOME's theme) shows only the title it is given: both get the title Qt's own would have.
+    QString title = settings.Title;
+    if (title.isEmpty())
+        title = open ? QFileDialog::tr("Open") : QFileDialog::tr("Save As");
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // An open dialog with the create prompt accepts names of files that do not exist yet.
     dialog.setFileMode(open && !settings.CreatePrompt ? QFileDialog::ExistingFile

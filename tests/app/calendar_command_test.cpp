@@ -40,8 +40,8 @@ protected:
     void Click() {
         QAction* item = window_->findChild<QAction*>(QStringLiteral("exportCalendar"));
         ASSERT_NE(item, nullptr);
-        // Every command that changes the chart redraws it; the menu follows the redraw.
-        window_->RedrawChart();
+        // The chart the test set up is shown; the menu follows what is shown.
+        window_->Chart().Show(shown_);
         item->trigger();
     }
 
@@ -78,20 +78,21 @@ protected:
     }
 
     void SetBiorhythmChart(std::uint16_t year) {
-        state_.ChartMode = TChartMode::cmBiorhythm;
-        state_.Year = year;
-        state_.BioYear = 1980;
-        state_.BioMonth = 3;
-        state_.BioDay = 15;
-        state_.BioHour = 10;
-        state_.BioName.clear();
-        state_.BioCaption = QStringLiteral("  15.3.1980г__10ч");
+        shown_.ChartMode = TChartMode::cmBiorhythm;
+        shown_.Year = year;
+        shown_.BioBirth.Year = 1980;
+        shown_.BioBirth.Month = 3;
+        shown_.BioBirth.Day = 15;
+        shown_.BioBirth.Hour = 10;
+        shown_.BioName.clear();
+        shown_.BioCaption = QStringLiteral("  15.3.1980г__10ч");
     }
 
     QTemporaryDir folder_;
     TFakeToolkit toolkit_;
     TChartState state_;
     std::unique_ptr<TfmBior> window_;
+    TChartContent shown_; // the chart on the screen at the next click
 };
 
 // The window writes the same events as the command line's --ics for the chart's person and
@@ -172,9 +173,9 @@ TEST_F(CalendarCommandTest, ABirthThatFailsTheChecksKeepsTheOldFile) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         SetBiorhythmChart(2009);
-        state_.BioDay = row.day;
-        state_.BioMonth = row.month;
-        state_.BioHour = row.hour;
+        shown_.BioBirth.Day = row.day;
+        shown_.BioBirth.Month = row.month;
+        shown_.BioBirth.Hour = row.hour;
         toolkit_.Messages.clear();
         toolkit_.FileDialogsShown.clear();
         toolkit_.FileAnswers = {path};
@@ -204,7 +205,7 @@ TEST_F(CalendarCommandTest, RefusesWithoutABiorhythmChartOrForAYearNoCalendarHol
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         SetBiorhythmChart(row.year);
-        state_.ChartMode = row.mode;
+        shown_.ChartMode = row.mode;
         toolkit_.Messages.clear();
         toolkit_.FileDialogsShown.clear();
         toolkit_.FileAnswers.push_back(folder_.filePath(QStringLiteral("refused.ics")));

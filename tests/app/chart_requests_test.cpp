@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/qt_canvas.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -21,13 +22,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {
@@ -104,7 +100,7 @@ protected:
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 TEST_F(ChartRequests, BiorhythmChecksReportOnlyTheFirstFailure) {
@@ -163,10 +159,10 @@ TEST_F(ChartRequests, TheDialogComesBackAfterEachMessageUntilTheDataPass) {
     EXPECT_EQ(toolkit.ModalCount, 5);
     EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
     EXPECT_EQ(state.InputState, TInputState::isValid);
-    EXPECT_EQ(state.BioDay, 30);
-    EXPECT_EQ(state.BioMonth, 11);
-    EXPECT_EQ(state.BioYear, 1970);
-    EXPECT_EQ(state.BioHour, 24);
+    EXPECT_EQ(state.BioBirth.Day, 30);
+    EXPECT_EQ(state.BioBirth.Month, 11);
+    EXPECT_EQ(state.BioBirth.Year, 1970);
+    EXPECT_EQ(state.BioBirth.Hour, 24);
 }
 
 TEST_F(ChartRequests, TheFirstTextsFailOnDay00ThenTheCaptionFollowsTheFixedFields) {
@@ -200,11 +196,11 @@ TEST_F(ChartRequests, AFieldWithoutExactlyOneNumberKeepsTheStateValue) {
     Cancel1();
     window.BiorhythmButtonClick();
     EXPECT_EQ(toolkit.Messages, std::vector<QString>{DayMessage});
-    EXPECT_EQ(state.BioDay, 0);
+    EXPECT_EQ(state.BioBirth.Day, 0);
 
     Confirm1({"05", "03", "1980", "07"});
     window.BiorhythmButtonClick();
-    ASSERT_EQ(state.BioHour, 7);
+    ASSERT_EQ(state.BioBirth.Hour, 7);
     // An empty hour, a month of one digit, a year of two separate digits and an empty target
     // year (the dialog refills it from Year when shown, so the user clears it).
     Answer<TBiorhythmDialog>([](TBiorhythmDialog& dialog) {
@@ -213,10 +209,10 @@ TEST_F(ChartRequests, AFieldWithoutExactlyOneNumberKeepsTheStateValue) {
         dialog.startButton->click();
     });
     window.BiorhythmButtonClick();
-    EXPECT_EQ(state.BioDay, 6);
-    EXPECT_EQ(state.BioMonth, 4);
-    EXPECT_EQ(state.BioYear, 1980);
-    EXPECT_EQ(state.BioHour, 7);
+    EXPECT_EQ(state.BioBirth.Day, 6);
+    EXPECT_EQ(state.BioBirth.Month, 4);
+    EXPECT_EQ(state.BioBirth.Year, 1980);
+    EXPECT_EQ(state.BioBirth.Hour, 7);
     EXPECT_EQ(state.Year, 2026);
     EXPECT_EQ(state.BioCaption, QStringLiteral("имя человека  6.4.1980г__7ч"));
 }
@@ -243,10 +239,10 @@ TEST_F(ChartRequests, CancelReadsTheNumbersButNotTheNameAndLeavesTheBackdrop) {
     EXPECT_EQ(state.InputState, TInputState::isCancelled);
     EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
     EXPECT_EQ(state.Year, 2030);
-    EXPECT_EQ(state.BioDay, 0);
-    EXPECT_EQ(state.BioMonth, 8);
-    EXPECT_EQ(state.BioYear, 1990);
-    EXPECT_EQ(state.BioHour, 5);
+    EXPECT_EQ(state.BioBirth.Day, 0);
+    EXPECT_EQ(state.BioBirth.Month, 8);
+    EXPECT_EQ(state.BioBirth.Year, 1990);
+    EXPECT_EQ(state.BioBirth.Hour, 5);
     EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
     EXPECT_EQ(state.BioCaption, QStringLiteral("Клён  0.8.1990г__5ч"));
 
@@ -313,7 +309,7 @@ TEST_F(ChartRequests, ValuesThatFailTheChecksAreNeverDrawn) {
         QImage picture(window.ClientSize(), QImage::Format_RGB32);
         TQtCanvas canvas(picture);
         window.PaintPicture(canvas);
-        drawn.push_back({state.ChartMode, state.BioMonth});
+        drawn.push_back({state.ChartMode, state.BioBirth.Month});
     };
     for (const char* month : {"13", "00"}) {
         Answer<TBiorhythmDialog>([month](TBiorhythmDialog& dialog) {
@@ -407,8 +403,8 @@ TEST_F(ChartRequests, CompatibilityReportsOneErrorPerAttemptThenDrawsWithBothCap
     EXPECT_EQ(state.Name2, QStringLiteral("Ясень"));
     EXPECT_EQ(state.Caption1, QStringLiteral("Ива  1.3.1980г__10ч"));
     EXPECT_EQ(state.Caption2, QStringLiteral("Ясень  5.12.1985г__7ч"));
-    EXPECT_EQ(state.Year1, 1980);
-    EXPECT_EQ(state.Hour2, 7);
+    EXPECT_EQ(state.Birth1.Year, 1980);
+    EXPECT_EQ(state.Birth2.Hour, 7);
 
     // A cancel reads the numbers, keeps the names and goes back to the backdrop.
     Answer<TCompatibilityDialog>([](TCompatibilityDialog& dialog) {
@@ -441,7 +437,7 @@ TEST_F(ChartRequests, TakingAnEntryFillsTheFieldsThatTheRequestThenReads) {
         TChartState freshState;
         TfmBior freshWindow(freshState, fresh);
         TBirthListDocument& freshList = freshWindow.ListDocument();
-        TDialogs freshDialogs(freshState, fresh, freshList);
+        TDialogs freshDialogs(fresh, freshList);
         freshWindow.AttachDialogs(freshDialogs.BiorhythmDialog, freshDialogs.CompatibilityDialog,
                                   freshDialogs.ListChooserDialog, freshDialogs.SavePromptDialog);
         freshList.ReplaceEntries({EncodeCp1251(QString::fromUtf8(row.Entry))});
@@ -567,10 +563,10 @@ TEST_F(ChartRequests, NumberFieldsTakeDigitsOnlyAndExtremeValuesAreDrawn) {
         EXPECT_EQ(shownTarget, QString::fromLatin1(row.Target)) << row.Pasted;
         EXPECT_TRUE(toolkit.Messages.empty()) << row.Typed;
         EXPECT_EQ(state.ChartMode, TChartMode::cmBiorhythm);
-        EXPECT_EQ(state.BioYear, row.BioYear);
+        EXPECT_EQ(state.BioBirth.Year, row.BioYear);
         EXPECT_EQ(state.Year, row.TargetYear);
-        EXPECT_EQ(state.BioDay, 31);
-        EXPECT_EQ(state.BioHour, 24);
+        EXPECT_EQ(state.BioBirth.Day, 31);
+        EXPECT_EQ(state.BioBirth.Hour, 24);
         // Drawn whole, into a picture as the export draws it.
         QImage picture(784, 450, QImage::Format_RGB32);
         picture.fill(Qt::black);
@@ -679,7 +675,7 @@ TEST(ChartRequestsOnScreen, RealModalLoopsTakeAPersonFromTheListAndDrawTheChart)
     TChartState state;
     TfmBior window(state, toolkit);
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs(state, toolkit, list);
+    TDialogs dialogs(toolkit, list);
     window.AttachDialogs(dialogs.BiorhythmDialog, dialogs.CompatibilityDialog,
                          dialogs.ListChooserDialog, dialogs.SavePromptDialog);
     list.ReplaceEntries({EncodeCp1251(QStringLiteral("05.03.1980г, 10ч. Клён"))});

@@ -140,7 +140,8 @@ TEST_F(RealDisplay, ADialogHasItsOwnTitleAndIsCentred) {
     // Centred with its real outer size on the 1024 x 768 screen.
     EXPECT_EQ(outer.left(), (1024 - outer.width()) / 2);
     EXPECT_EQ(outer.top(), (768 - outer.height()) / 2);
-    EXPECT_EQ(dialog.size(), QSize(245, 128));
+    // The classic 245 x 128 and "Отмена", 90 pixels wide and 22 right of "Нет".
+    EXPECT_EQ(dialog.size(), QSize(245 + 22 + 90, 128));
 }
 
 } // namespace

@@ -105,31 +105,24 @@ protected:
     }
 
     void SetBiorhythmChart() {
-        state_.ChartMode = TChartMode::cmBiorhythm;
-        state_.Year = 2009;
-        state_.BioYear = 1980;
-        state_.BioMonth = 3;
-        state_.BioDay = 15;
-        state_.BioHour = 10;
-        state_.BioName = QStringLiteral("Клён");
-        state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
-        window_->RedrawChart();
+        TChartContent shown;
+        shown.ChartMode = TChartMode::cmBiorhythm;
+        shown.Year = 2009;
+        shown.BioBirth = {1980, 3, 15, 10};
+        shown.BioName = QStringLiteral("Клён");
+        shown.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+        window_->Chart().Show(shown);
     }
 
     void SetCompatibilityChart() {
-        state_.ChartMode = TChartMode::cmCompatibility;
-        state_.Year = 2009;
-        state_.Year1 = 1980;
-        state_.Month1 = 3;
-        state_.Day1 = 15;
-        state_.Hour1 = 10;
-        state_.Year2 = 1985;
-        state_.Month2 = 7;
-        state_.Day2 = 2;
-        state_.Hour2 = 12;
-        state_.Caption1 = QStringLiteral("Клён  15.3.1980г__10ч");
-        state_.Caption2 = QStringLiteral("Ива  2.7.1985г__12ч");
-        window_->RedrawChart();
+        TChartContent shown;
+        shown.ChartMode = TChartMode::cmCompatibility;
+        shown.Year = 2009;
+        shown.Birth1 = {1980, 3, 15, 10};
+        shown.Birth2 = {1985, 7, 2, 12};
+        shown.Caption1 = QStringLiteral("Клён  15.3.1980г__10ч");
+        shown.Caption2 = QStringLiteral("Ива  2.7.1985г__12ч");
+        window_->Chart().Show(shown);
     }
 
     QTemporaryDir folder_;
@@ -218,8 +211,9 @@ TEST_F(ExportTest, BmpHeaderAndPixelsAreThePictureDrawnFromTheState) {
 // The backdrop is nobody's picture: the picture commands wait for a chart, and a command
 // triggered all the same asks for no file and writes none.
 TEST_F(ExportTest, TheBackdropIsNotExported) {
-    state_.ChartMode = TChartMode::cmNone;
-    window_->RedrawChart();
+    TChartContent shown = window_->Chart().Content();
+    shown.ChartMode = TChartMode::cmNone;
+    window_->Chart().Show(shown);
     for (const char* item :
          {"exportBmp", "exportJpeg", "exportPdf", "printPicture", "exportCalendar"}) {
         SCOPED_TRACE(item);
@@ -333,7 +327,6 @@ TEST_F(ExportTest, ClientAreaWithoutPictureRowsWritesNothing) {
     Settle();
     ASSERT_LE(window_->ClientSize().height(), 31);
     SetBiorhythmChart();
-    window_->RedrawChart();
     for (const char* item : {"exportBmp", "exportJpeg"}) {
         SCOPED_TRACE(item);
         toolkit_.Messages.clear();

@@ -4,6 +4,7 @@
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 #include "support/test_paths.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +30,6 @@
 #include <random>
 #include <set>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {
@@ -102,9 +101,15 @@ std::vector<TRow> CsvRows(const QString& csv) {
         EXPECT_EQ(f.size(), 7) << line.toStdString();
         if (f.size() != 7)
             continue;
-        const QStringList ymd = f[5].split(u'-');
-        rows.push_back({ymd.value(2) + u'.' + ymd.value(1) + u'.' + ymd.value(0) + u' ' + f[6],
-                        f[0], rhythms.value(f[1]),
+        // The CSV's date and time are a calendar's: a moment that the chart keeps at 24:00 of
+        // its month's last day is 00:00 of the next month there, which the window shows as the
+        // chart does.
+        const QDate date = QDate::fromString(f[5], Qt::ISODate);
+        const bool monthEnd = date.month() != f[3].toInt();
+        const QString when = monthEnd ? date.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")) +
+                                            QStringLiteral(" 24:00")
+                                      : date.toString(QStringLiteral("dd.MM.yyyy")) + u' ' + f[6];
+        rows.push_back({when, f[0], rhythms.value(f[1]),
                         f[2] == QStringLiteral("1") ? QStringLiteral("из минуса в плюс")
                                                     : QStringLiteral("из плюса в минус")});
     }
@@ -209,7 +214,7 @@ protected:
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 TEST_F(FamilyWindowTest, TheMenuItemWorksOnlyWhileAListIsOpen) {
@@ -521,13 +526,47 @@ TEST_F(FamilyWindowTest, ADoubleClickDrawsThePersonsChartForThatYear) {
     EXPECT_EQ(state.Year, 2027);
     EXPECT_EQ(state.BioCaption, QStringLiteral("Берёза  2.11.1982г__18ч"));
     EXPECT_EQ(state.BioName, QStringLiteral("Берёза"));
-    EXPECT_EQ(std::tie(state.BioDay, state.BioMonth, state.BioYear, state.BioHour),
+    EXPECT_EQ(std::tie(state.BioBirth.Day, state.BioBirth.Month, state.BioBirth.Year,
+                       state.BioBirth.Hour),
               std::make_tuple(2, 11, 1982, 18));
     const TPersonFields fields = dialogs.BiorhythmDialog.Person();
     EXPECT_EQ(fields.Name->text(), QStringLiteral("Берёза"));
     EXPECT_EQ(fields.Day->MaskedText() + fields.Month->MaskedText() + fields.Year->MaskedText() +
                   fields.Hour->MaskedText(),
               QStringLiteral("0211198218"));
+    // The window, which stays above the main window, makes way for the chart; the menu item
+    // brings it back as it was.
+    EXPECT_FALSE(family.isVisible());
+    Item()->trigger();
+    EXPECT_TRUE(family.isVisible());
+    EXPECT_EQ(person->currentText(), QStringLiteral("Берёза  2.11.1982г__18ч"));
+}
+
+// The family window is the main window's own, as the input dialogs are (the window system keeps
+// it with the main window: WM_TRANSIENT_FOR under X, the parent under Wayland), and it carries
+// the program's icon, the main window's.
+TEST_F(FamilyWindowTest, BelongsToTheMainWindowAndCarriesItsIcon) {
+    OpenList({Entry(15, 3, 1980, 10, QStringLiteral("Клён"))});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Item()->trigger();
+    TFamilyWindow* family = FamilyWindow();
+    ASSERT_NE(family, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(family));
+    EXPECT_TRUE(family->isWindow());
+    EXPECT_EQ(family->windowType(), Qt::Dialog);
+    EXPECT_FALSE(family->isModal());
+    ASSERT_NE(family->windowHandle(), nullptr);
+    EXPECT_EQ(family->windowHandle()->transientParent(), window.windowHandle());
+    for (Qt::WindowType button :
+         {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(family->windowFlags().testFlag(button)) << button;
+    for (int size : {16, 32, 64}) {
+        SCOPED_TRACE(size);
+        const QImage icon = family->windowHandle()->icon().pixmap(size).toImage();
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon, window.windowIcon().pixmap(size).toImage());
+    }
 }
 
 TEST_F(FamilyWindowTest, WritesNoCalendarWithoutRowsOrForAYearNoCalendarHolds) {

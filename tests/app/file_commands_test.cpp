@@ -1,9 +1,11 @@
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,15 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <random>
 #include <vector>
 
 #include <sys/stat.h>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {
@@ -293,6 +290,43 @@ TEST_F(FileCommands, ClosingAsksOnceAndClosesWhateverTheAnswer) {
                   row.ChooseFile ? Bytes("05.06.2000г, 12ч. Клён\r\n") : QByteArray("<missing>"));
         EXPECT_TRUE(closing.toolkit.Messages.empty());
     }
+}
+
+// "Отмена" at the prompt (also Escape and the prompt's close box, which answer so) goes back
+// from "Выход", the window's close box and "Открыть": the window stays, nothing is opened, and
+// the list stays changed and unsaved.
+TEST_F(FileCommands, CancelAtThePromptGoesBackWithTheListStillChanged) {
+    const QString path = WriteFile("people.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    const QString other = WriteFile("other.brm", Bytes("01.01.1990г, 08ч. Арка\r\n"));
+    Open(path);
+    AddThroughTheDialog("07", "Ива");
+    window.show();
+    const QStringList changed{"05.03.1980г, 10ч. Клён", "07.06.2000г, 12ч. Ива"};
+    const std::size_t fileDialogs = toolkit.FileDialogsShown.size();
+    const struct {
+        const char* Name;
+        std::function<void()> Command;
+    } commands[] = {
+        {"Выход", [&] { Trigger("quit"); }},
+        {"close box", [&] { window.close(); }},
+        {"Открыть", [&] { Trigger("OpenFile"); }},
+        {"a list file given to the program", [&] { window.Files().OpenListFile(other); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.Name);
+        const int shownBefore = toolkit.ModalCount;
+        app.AnswerPrompt(TSaveAnswer::Cancel);
+        command.Command();
+        EXPECT_EQ(toolkit.ModalCount, shownBefore + 1);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(toolkit.FileDialogsShown.size(), fileDialogs);
+        EXPECT_EQ(Rows(), changed);
+        EXPECT_EQ(list.FileName(), path);
+        EXPECT_TRUE(list.Modified());
+        EXPECT_TRUE(Enabled("SaveFile"));
+        EXPECT_EQ(ReadFile(path), Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    }
+    EXPECT_TRUE(toolkit.Messages.empty());
 }
 
 // An emptied list is a change like any other: "Сохранить" is enabled after the request in which

@@ -1,3 +1,4 @@
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
@@ -53,7 +54,7 @@ protected:
         b.Open(path);
         a.AddThroughTheDialog("07", "Ива");
         b.AddThroughTheDialog("09", "Бук");
-        a.window.SaveFileClick();
+        a.window.Files().SaveFileClick();
         ASSERT_EQ(Read(), Bytes(WithA));
     }
 
@@ -89,7 +90,7 @@ class SecondSave : public ListConflicts, public ::testing::WithParamInterface<TA
 TEST_P(SecondSave, AsksBeforeWritingOverTheOtherCopysSave) {
     const TAnswerCase& c = GetParam();
     b.toolkit.QuestionAnswers = c.Answers;
-    b.window.SaveFileClick();
+    b.window.Files().SaveFileClick();
 
     ASSERT_EQ(b.toolkit.Questions.size(), static_cast<std::size_t>(c.QuestionsAsked));
     EXPECT_EQ(b.toolkit.Questions[0], ChangedQuestion.arg(path));
@@ -127,7 +128,7 @@ TEST_F(ListConflicts, TheSaveAtExitAsksTooAndACancelKeepsTheWindowOpen) {
 TEST_F(ListConflicts, SaveAsOntoTheSameFileAsks) {
     b.toolkit.FileAnswers.push_back(path);
     b.toolkit.QuestionAnswers = {false, false};
-    b.window.SaveFileAsClick();
+    b.window.Files().SaveFileAsClick();
     EXPECT_EQ(b.toolkit.Questions.size(), 2U);
     EXPECT_EQ(Read(), Bytes(WithA));
     EXPECT_TRUE(b.list.Modified());
@@ -135,7 +136,7 @@ TEST_F(ListConflicts, SaveAsOntoTheSameFileAsks) {
     // Another name is not the changed file: no question.
     const QString other = folder.filePath(QStringLiteral("копия.brm"));
     b.toolkit.FileAnswers.push_back(other);
-    b.window.SaveFileAsClick();
+    b.window.Files().SaveFileAsClick();
     EXPECT_EQ(b.toolkit.Questions.size(), 2U);
     EXPECT_EQ(b.list.FileName(), other);
     EXPECT_FALSE(b.list.Modified());
@@ -144,7 +145,7 @@ TEST_F(ListConflicts, SaveAsOntoTheSameFileAsks) {
 TEST_F(ListConflicts, ARemovedFileIsOnlyWrittenAgainWhenTheUserSaysSo) {
     ASSERT_TRUE(QFile::remove(path));
     b.toolkit.QuestionAnswers = {false};
-    b.window.SaveFileClick();
+    b.window.Files().SaveFileClick();
     ASSERT_EQ(b.toolkit.Questions.size(), 1U);
     EXPECT_EQ(b.toolkit.Questions[0],
               QStringLiteral("Файл дат рождения\r%1\rудалён другой программой.\r"
@@ -154,7 +155,7 @@ TEST_F(ListConflicts, ARemovedFileIsOnlyWrittenAgainWhenTheUserSaysSo) {
     EXPECT_TRUE(b.list.Modified());
 
     b.toolkit.QuestionAnswers = {true};
-    b.window.SaveFileClick();
+    b.window.Files().SaveFileClick();
     EXPECT_EQ(Read(), Bytes(WithB));
     EXPECT_FALSE(b.list.Modified());
 }
@@ -162,7 +163,7 @@ TEST_F(ListConflicts, ARemovedFileIsOnlyWrittenAgainWhenTheUserSaysSo) {
 TEST_F(ListConflicts, AfterItsOwnSaveACopyNeitherAsksNorIsAsked) {
     // A saves again over its own save: nothing to ask.
     a.AddThroughTheDialog("11", "Ель");
-    a.window.SaveFileClick();
+    a.window.Files().SaveFileClick();
     EXPECT_TRUE(a.toolkit.Questions.empty());
     EXPECT_EQ(
         Read(),
@@ -219,7 +220,7 @@ TEST_F(ListWatch, SaysOnceForEachChangeMadeOutsideAndNothingForItsOwnSave) {
     ASSERT_NE(watcher, nullptr);
     QSignalSpy folderSeen(watcher, &QFileSystemWatcher::directoryChanged);
     copy.AddThroughTheDialog("07", "Ива");
-    copy.window.SaveFileClick();
+    copy.window.Files().SaveFileClick();
     // A file made beside the list afterwards: once the watcher has seen it, it has seen the
     // save before it too.
     QFile beside(folder.filePath(QStringLiteral("beside.txt")));

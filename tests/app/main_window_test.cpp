@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "support/app_window.h"
 #include "support/fake_toolkit.h"
 #include "toolkit/toolkit.h"
 
@@ -14,8 +15,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -112,9 +115,12 @@ TEST_F(MainWindowTest, MenuTreeAndPanel) {
     const Item items[] = {
         {"fileMenu", "OpenFile", "Открыть"},
         {"fileMenu", "SaveFileAs", "Сохранить как..."},
+        {"fileMenu", "undo", "Отменить"},
+        {"fileMenu", "redo", "Повторить"},
         {"fileMenu", "quit", "Выход"},
         {"computeMenu", "computeBiorhythm", "Расчет биоритмов"},
         {"computeMenu", "computeCompatibility", "Расчет совместимости"},
+        {"computeMenu", "daysWindow", "Ритмы по дням…"},
         {"coloursMenu", "flagStickColor", "Ножка \"флажка\""},
         {"coloursMenu", "nameColor", "Имя и день рожд."},
         {"sizeMenu", "sizeToScreen", "По размеру экрана"},
@@ -179,6 +185,8 @@ TEST_F(MainWindowTest, CommandsHaveTheirStandardShortcuts) {
         {"SaveFileAs", QKeySequence::SaveAs, "Ctrl+Shift+S"},
         {"printPicture", QKeySequence::Print, "Ctrl+P"},
         {"quit", QKeySequence::Quit, "Ctrl+Q"},
+        {"undo", QKeySequence::Undo, "Ctrl+Z"},
+        {"redo", QKeySequence::Redo, "Ctrl+Shift+Z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Item);
@@ -199,6 +207,8 @@ TEST_F(MainWindowTest, EveryTitleAndItemHasItsOwnMnemonic) {
     const auto checkUnique = [](const QString& where, const QList<QAction*>& actions) {
         QList<QKeySequence> seen;
         for (const QAction* action : actions) {
+            if (action->isSeparator())
+                continue;
             SCOPED_TRACE(testing::Message()
                          << where.toStdString() << ": " << action->text().toStdString());
             const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
@@ -331,6 +341,50 @@ TEST_F(MainWindowTest, ExitClosesTheWindow) {
     ASSERT_TRUE(window.isVisible());
     window.findChild<QAction*>(QStringLiteral("quit"))->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+// The window's title names the open list file and carries the desktop's mark while the list
+// is unsaved; the title the window system shows is the one to read.
+TEST(WindowTitle, NamesTheListFileAndMarksItWhileUnsaved) {
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name) {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("05.03.1980\xe3, 10\xf7. A\r\n");
+        return path;
+    };
+    TAppWindow app;
+    app.window.show();
+    const auto shown = [&app] { return app.window.windowHandle()->title(); };
+    EXPECT_EQ(shown(), QStringLiteral("Кварелон"));
+    // A list without a file keeps the title as it is.
+    app.AddThroughTheDialog("07", "Ива");
+    EXPECT_EQ(shown(), QStringLiteral("Кварелон"));
+
+    app.AnswerPrompt(false);
+    app.Open(write("family.brm"));
+    EXPECT_EQ(shown(), QStringLiteral("family.brm* — Кварелон"));
+    app.Trigger("SaveFile");
+    EXPECT_EQ(shown(), QStringLiteral("family.brm — Кварелон"));
+    app.AddThroughTheDialog("07", "Ива");
+    EXPECT_EQ(shown(), QStringLiteral("family.brm* — Кварелон"));
+    EXPECT_TRUE(app.window.isWindowModified());
+    app.Trigger("undo");
+    EXPECT_EQ(shown(), QStringLiteral("family.brm — Кварелон"));
+
+    // A name holding the mark's placeholder shows it as it is.
+    app.Open(write("a[*]b.brm"));
+    EXPECT_EQ(shown(), QStringLiteral("a[*]b.brm — Кварелон"));
+    app.AddThroughTheDialog("07", "Ива");
+    EXPECT_EQ(shown(), QStringLiteral("a[*]b.brm* — Кварелон"));
+    app.Trigger("undo");
+
+    // The open dialog cancelled: the list belongs to no file.
+    app.toolkit.FileAnswers.push_back(std::nullopt);
+    app.Trigger("OpenFile");
+    EXPECT_EQ(shown(), QStringLiteral("Кварелон"));
+    EXPECT_FALSE(app.window.isWindowModified());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "cli/command_line.h"
 #include "dialogs/help_window.h"
 #include "platform/recording_canvas.h"
 #include "state/picture_size.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -287,10 +289,10 @@ TEST_F(MenuCommandsTest, CommandsThatChangeThePictureRedrawIt) {
 TEST_F(MenuCommandsTest, TheNamePickerColoursTheCaptionLine) {
     state_.ChartMode = TChartMode::cmBiorhythm;
     state_.BioCaption = QStringLiteral("Клён 15.3.1980г, 10ч");
-    state_.BioYear = 1980;
-    state_.BioMonth = 3;
-    state_.BioDay = 15;
-    state_.BioHour = 10;
+    state_.BioBirth.Year = 1980;
+    state_.BioBirth.Month = 3;
+    state_.BioBirth.Day = 15;
+    state_.BioBirth.Hour = 10;
     state_.Year = 2009;
     const TColor chosen = Rgb(1, 2, 3);
     toolkit_.ColorAnswers.push_back(chosen);
@@ -379,8 +381,9 @@ TEST_F(MenuCommandsTest, PictureCommandsAreEnabledOnlyWithAChart) {
                            "exportCalendar"};
     for (const char* item : items)
         EXPECT_FALSE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
-    state_.ChartMode = TChartMode::cmBiorhythm;
-    window_->RedrawChart();
+    TChartContent shown = window_->Chart().Content();
+    shown.ChartMode = TChartMode::cmBiorhythm;
+    window_->Chart().Show(shown);
     for (const char* item : items)
         EXPECT_TRUE(window_->findChild<QAction*>(QString::fromLatin1(item))->isEnabled()) << item;
 }
@@ -389,7 +392,20 @@ TEST_F(MenuCommandsTest, AboutShowsOneLineOfAuthorship) {
     Click("about");
     ASSERT_EQ(toolkit_.Messages.size(), 1u);
     const QString& text = toolkit_.Messages.front();
-    EXPECT_TRUE(text.contains(QStringLiteral("Кварелон")));
+    // The version "kvarelon --version" prints.
+    QString printed;
+    QString errors;
+    QTextStream out(&printed);
+    QTextStream err(&errors);
+    ASSERT_EQ(RunCommandLine({QStringLiteral("kvarelon"), QStringLiteral("--version")}, out, err,
+                             QDate(2027, 1, 1)),
+              0);
+    out.flush();
+    const QString version = printed.trimmed().section(u' ', 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)+$")).match(version).hasMatch())
+        << printed.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Кварелон ") + version + u':'))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("команд")));
     EXPECT_FALSE(text.contains(QLatin1Char('\r')));
     EXPECT_FALSE(text.contains(QLatin1Char('\n')));

@@ -1,3 +1,4 @@
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "cli/command_line.h"
 #include "dialogs/dialogs.h"
@@ -27,7 +28,7 @@ struct TApp {
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 QString Status(TApp& app) {
@@ -52,7 +53,7 @@ TEST_F(OpenArgument, ListFileGivenToTheProgramIsOpenedWithoutTheDialog) {
     const QString path =
         WriteList(QStringLiteral("семья.brm"),
                   EncodeCp1251(u"05.03.1980г, 10ч. Клён\r\nbad\r\n01.02.1975г, 12ч. Ива\r\n"));
-    app.window.OpenListFile(path);
+    app.window.Files().OpenListFile(path);
     EXPECT_TRUE(app.toolkit.FileDialogsShown.empty());
     ASSERT_EQ(app.list.Count(), 2);
     EXPECT_EQ(DecodeCp1251(app.list.List().At(1)), QStringLiteral("01.02.1975г, 12ч. Ива"));
@@ -66,7 +67,7 @@ TEST_F(OpenArgument, ListFileGivenToTheProgramIsOpenedWithoutTheDialog) {
 TEST_F(OpenArgument, MissingFileIsReportedAndNothingCreated) {
     TApp app;
     const QString path = folder_.filePath(QStringLiteral("нет.brm"));
-    app.window.OpenListFile(path);
+    app.window.Files().OpenListFile(path);
     EXPECT_TRUE(app.toolkit.FileDialogsShown.empty());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(app.list.Count(), 0);
@@ -102,8 +103,8 @@ TEST_F(OpenArgument, WhichArgumentsTheWindowTakes) {
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        const std::optional<int> status =
-            RunCommandLine({QStringLiteral("kvarelon"), row.argument}, out, err, 2026);
+        const std::optional<int> status = RunCommandLine({QStringLiteral("kvarelon"), row.argument},
+                                                         out, err, QDate(2026, 6, 15));
         EXPECT_EQ(!status.has_value(), row.window);
     }
 }
@@ -113,9 +114,9 @@ TEST(Version, PrintsTheProgramsVersion) {
     QString errText;
     QTextStream out(&outText);
     QTextStream err(&errText);
-    EXPECT_EQ(
-        RunCommandLine({QStringLiteral("kvarelon"), QStringLiteral("--version")}, out, err, 2026),
-        0);
+    EXPECT_EQ(RunCommandLine({QStringLiteral("kvarelon"), QStringLiteral("--version")}, out, err,
+                             QDate(2026, 6, 15)),
+              0);
     out.flush();
     EXPECT_EQ(outText, QStringLiteral("kvarelon %1\n").arg(QStringLiteral(KVARELON_VERSION)));
     EXPECT_TRUE(errText.isEmpty());

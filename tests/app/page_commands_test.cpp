@@ -52,15 +52,13 @@ protected:
         window_->show();
         SetOuterSize(*window_, QSize(800, 540));
         QApplication::processEvents();
-        state_.ChartMode = TChartMode::cmBiorhythm;
-        state_.Year = 2009;
-        state_.BioYear = 1980;
-        state_.BioMonth = 3;
-        state_.BioDay = 15;
-        state_.BioHour = 10;
-        state_.BioName = QStringLiteral("Клён");
-        state_.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
-        window_->RedrawChart();
+        TChartContent shown;
+        shown.ChartMode = TChartMode::cmBiorhythm;
+        shown.Year = 2009;
+        shown.BioBirth = {1980, 3, 15, 10};
+        shown.BioName = QStringLiteral("Клён");
+        shown.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+        window_->Chart().Show(shown);
     }
 
     void Click(const char* name) {
@@ -168,12 +166,11 @@ TEST(PrintingOnAPrinter, APrinterThatCannotStartSaysWhy) {
         SetOuterSize(window, QSize(800, 540));
         QApplication::processEvents();
         // Only a chart is worth a page.
-        state.ChartMode = TChartMode::cmBiorhythm;
-        state.Year = 2009;
-        state.BioYear = 1980;
-        state.BioMonth = 3;
-        state.BioDay = 15;
-        window.RedrawChart();
+        TChartContent shown;
+        shown.ChartMode = TChartMode::cmBiorhythm;
+        shown.Year = 2009;
+        shown.BioBirth = {1980, 3, 15, 0};
+        window.Chart().Show(shown);
         window.findChild<QAction*>(QStringLiteral("printPicture"))->trigger();
         EXPECT_EQ(toolkit.PrintDialogsShown, 1);
         EXPECT_EQ(toolkit.Messages, row.Messages);

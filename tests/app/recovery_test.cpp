@@ -1,3 +1,4 @@
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/recovery_offer.h"
 #include "app/session_end.h"
@@ -8,6 +9,7 @@
 #include "platform/cp1251.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,12 +20,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {
@@ -53,7 +49,7 @@ struct TSessionStandIn : TSessionEnd {
 
 class Recovery : public ::testing::Test {
 protected:
-    Recovery() { window.AttachRecovery(copy); }
+    Recovery() { window.Files().AttachRecovery(copy); }
 
     QString Folder() const { return folder.filePath(QStringLiteral("state")); }
     QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
@@ -113,7 +109,27 @@ TEST_F(Recovery, AChangeIsCopiedAMomentLaterAndTheCopyGoesWhenSaved) {
     EXPECT_TRUE(CopyFiles().isEmpty());
 }
 
-TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndAnAbandonedSaveKeepsIt) {
+// The copy follows every undo and redo: it goes once the list is back at its file, and comes
+// again with the list a redo changes.
+TEST_F(Recovery, TheCopyFollowsUndoAndRedo) {
+    const QString path = WriteFile("people.brm", Klyon);
+    Open(path);
+    AddIva();
+    AddIva();
+    copy.WriteNow();
+    ASSERT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
+    Trigger("undo");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadFile(copy.CopyPath(path)) == Klyon + Iva; }, 5000));
+    Trigger("undo");
+    EXPECT_TRUE(CopyFiles().isEmpty());
+    Trigger("redo");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ReadFile(copy.CopyPath(path)) == Klyon + Iva; }, 5000));
+    EXPECT_EQ(ReadFile(path), Klyon);
+}
+
+TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndCancelOrAnAbandonedSaveKeepsIt) {
     AddIva();
     copy.WriteNow();
     ASSERT_EQ(CopyFiles().size(), 1);
@@ -123,8 +139,13 @@ TEST_F(Recovery, ClosingWithNoRemovesTheCopyAndAnAbandonedSaveKeepsIt) {
     toolkit.FileAnswers.push_back(std::nullopt);
     EXPECT_TRUE(window.close());
     EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
-    // "Нет": the user gave the change up.
+    // "Отмена": the window stays and so does the copy.
     window.show();
+    app.AnswerPrompt(TSaveAnswer::Cancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
+    // "Нет": the user gave the change up.
     AnswerPrompt(false);
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(CopyFiles().isEmpty());
@@ -236,6 +257,18 @@ TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
         EXPECT_EQ(session.Cancelled, 1);
         EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
     }
+    {
+        // "Отмена": the logout is called off, the list stays changed and its copy stays.
+        TSessionStandIn session;
+        session.Interaction = true;
+        app.AnswerPrompt(TSaveAnswer::Cancel);
+        AnswerSessionEnd(session, window, copy);
+        EXPECT_TRUE(toolkit.Messages.size() == 1U && toolkit.Questions.size() == 1U);
+        EXPECT_EQ(session.Released, 1);
+        EXPECT_EQ(session.Cancelled, 1);
+        EXPECT_TRUE(list.Modified());
+        EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
+    }
 }
 
 // Each run's copy has a name of its own: the copy taken back goes only once this run's own
@@ -255,7 +288,7 @@ TEST(RecoveryTakeOver, TheCopyTakenBackStaysWhenThisRunCannotWriteItsOwn) {
     state.close();
     TAppWindow app;
     TRecoveryCopy failing(folder.filePath(QStringLiteral("state/kvarelon")));
-    app.window.AttachRecovery(failing);
+    app.window.Files().AttachRecovery(failing);
     app.toolkit.QuestionAnswers.push_back(true);
     OfferRecoveryCopies(app.window, app.toolkit, found);
     EXPECT_EQ(app.list.Entries(), std::vector<QByteArray>{Iva.chopped(2)});

@@ -25,6 +25,13 @@ double DaysIntoYear(const TMonthDays& monthDays, const TFlagMark& flag) {
 }
 
 TEST(BiorhythmFlags, Birth15March1980At10hStarts2009HalfwayThroughAPhysicalPeriod) {
+    // By hand: from the birth moment to 00:00 of 1 January 2009 run (1 - 10/24) + (31 - 15) +
+    // 275 (April to December 1980) + 28 x 365 + 7 (1981 to 2008, seven leap years) =
+    // 10518.5833333 days. 444 physical periods fit into them; the 445th ends
+    // 445 x 23.688437 - 10518.5833333 = 22.7711317 days into 2009, more than half a period
+    // (11.8442185), so the half-period point 22.7711317 - 11.8442185 = 10.9269132 comes first,
+    // then the whole-period point 22.7711317, then 22.7711317 + 11.8442185 - 31 = 3.6153502 days
+    // into February.
     TMonthDays monthDays;
     const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, {1980, 3, 15, 10}, 2009);
     ASSERT_GE(flags.size(), 3u);
@@ -145,7 +152,7 @@ protected:
 
 TEST_F(BiorhythmChart, DrawsTheTableThenEveryFlagThenTheLegend) {
     const std::size_t tableOps = TableOps(2009);
-    DrawBiorhythmChart(state, canvas, 2009, 1980, 3, 15, 10);
+    DrawBiorhythmChart(state, canvas, 2009, {1980, 3, 15, 10});
     TMonthDays monthDays;
     const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, {1980, 3, 15, 10}, 2009);
     const std::vector<TDrawOp>& ops = canvas.Ops();
@@ -165,7 +172,7 @@ TEST_F(BiorhythmChart, DrawsTheTableThenEveryFlagThenTheLegend) {
 }
 
 TEST_F(BiorhythmChart, LegendNamesTheRhythmsNextToSquaresOfTheirColours) {
-    DrawBiorhythmChart(state, canvas, 2009, 1980, 3, 15, 10);
+    DrawBiorhythmChart(state, canvas, 2009, {1980, 3, 15, 10});
     const std::vector<TDrawOp>& ops = canvas.Ops();
     ASSERT_GE(ops.size(), 7u);
     const auto legend = ops.end() - 7;
@@ -211,7 +218,7 @@ TEST_F(BiorhythmChart, LegendNamesTheRhythmsNextToSquaresOfTheirColours) {
 
 TEST_F(BiorhythmChart, LegendFrameIsThinBelowCellHeight23) {
     state.CellHeight = 22;
-    DrawBiorhythmChart(state, canvas, 2009, 1980, 3, 15, 10);
+    DrawBiorhythmChart(state, canvas, 2009, {1980, 3, 15, 10});
     const TDrawOp& frame = *(canvas.Ops().end() - 7);
     EXPECT_EQ(frame.Settings.PenColor, Rgb(170, 170, 170));
     EXPECT_EQ(frame.Settings.PenWidth, 1);

@@ -37,7 +37,7 @@ protected:
     }
 
     void DrawMarch1980AgainstNovember1982() {
-        DrawCompatibilityChart(state, canvas, 2009, 1980, 3, 15, 10, 1982, 11, 2, 18);
+        DrawCompatibilityChart(state, canvas, 2009, {1980, 3, 15, 10}, {1982, 11, 2, 18});
     }
 
     TChartPicture state;
@@ -104,7 +104,7 @@ TEST_F(CompatibilityChart, LegendStatesThePercentagesInAFrameMeasuredOnASample) 
 }
 
 TEST_F(CompatibilityChart, IdenticalBirthsDrawZeroLengthBarsAndZeroPercent) {
-    DrawCompatibilityChart(state, canvas, 2009, 1990, 4, 31, 0, 1990, 5, 1, 0);
+    DrawCompatibilityChart(state, canvas, 2009, {1990, 4, 31, 0}, {1990, 5, 1, 0});
     const auto legend = canvas.Ops().end() - 7;
     EXPECT_EQ(legend[1].Text, QStringLiteral("     физич: 0%"));
     EXPECT_EQ(legend[3].Text, QStringLiteral("     эмоц: 0%"));
@@ -202,9 +202,10 @@ TEST_F(CompatibilityChart, BarsCoverTheDaysOnWhichTheRhythmsLieInOppositeHalves)
         SCOPED_TRACE(row.Name);
         canvas.Clear();
         const std::size_t tableOps = TableOps(row.Year);
-        DrawCompatibilityChart(state, canvas, row.Year, row.First.Year, row.First.Month,
-                               row.First.Day, row.First.Hour, row.Second.Year, row.Second.Month,
-                               row.Second.Day, row.Second.Hour);
+        const auto birth = [](const TMoment& moment) {
+            return TBirthData{moment.Year, moment.Month, moment.Day, moment.Hour};
+        };
+        DrawCompatibilityChart(state, canvas, row.Year, birth(row.First), birth(row.Second));
         const TColor colours[] = {state.PhysColor, state.EmoColor, state.IntelColor};
         for (int rhythm = 0; rhythm < 3; ++rhythm) {
             for (int month = 1; month <= 12; ++month) {
@@ -240,12 +241,12 @@ TEST(RedrawChart, PutsTheTableTopByMode) {
         state.ChartMode = row.Mode;
         state.CellHeight = row.CellHeight;
         state.Year = 2009;
-        state.BioYear = state.Year1 = 1980;
-        state.BioMonth = state.Month1 = 3;
-        state.BioDay = state.Day1 = 15;
-        state.Year2 = 1982;
-        state.Month2 = 11;
-        state.Day2 = 2;
+        state.BioBirth.Year = state.Birth1.Year = 1980;
+        state.BioBirth.Month = state.Birth1.Month = 3;
+        state.BioBirth.Day = state.Birth1.Day = 15;
+        state.Birth2.Year = 1982;
+        state.Birth2.Month = 11;
+        state.Birth2.Day = 2;
         TRecordingCanvas canvas;
         RedrawChart(state, canvas, QSize(800, 540));
         ASSERT_GE(canvas.Ops().size(), 2u);

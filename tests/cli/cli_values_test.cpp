@@ -39,6 +39,27 @@ TEST(MomentDateTime, RoundsToTheMinuteAndKeepsAMonthsEndInItsMonth) {
     EXPECT_EQ(RussianDate(MomentDateTime(common, 2009, {3, 1.5})), QStringLiteral("02.03.2009"));
 }
 
+// What a calendar, Python's datetime and a spreadsheet call the chart's 24:00 of a month's last
+// day: 00:00 of the next day, in the charts' calendar, whose 1900 has a 29 February.
+TEST(CalendarDateTime, TakesTheEndOfADayToTheNextDay) {
+    const struct {
+        TDateTime Moment;
+        TDateTime Calendar;
+    } rows[] = {
+        {{2009, 1, 31, 1440}, {2009, 2, 1, 0}},       {{2009, 2, 28, 1440}, {2009, 3, 1, 0}},
+        {{2008, 2, 28, 1440}, {2008, 2, 29, 0}},      {{2008, 2, 29, 1440}, {2008, 3, 1, 0}},
+        {{1900, 2, 28, 1440}, {1900, 2, 29, 0}},      {{2009, 4, 30, 1440}, {2009, 5, 1, 0}},
+        {{2009, 12, 31, 1440}, {2010, 1, 1, 0}},      {{2009, 3, 5, 615}, {2009, 3, 5, 615}},
+        {{2009, 12, 31, 1439}, {2009, 12, 31, 1439}},
+    };
+    for (const auto& row : rows) {
+        const TDateTime got = CalendarDateTime(row.Moment);
+        EXPECT_EQ(IsoDate(got) + u' ' + ClockTime(got),
+                  IsoDate(row.Calendar) + u' ' + ClockTime(row.Calendar))
+            << IsoDate(row.Moment).toStdString() << ' ' << ClockTime(row.Moment).toStdString();
+    }
+}
+
 TEST(ParseDateValue, TakesOneOrTwoDigitsForDayAndMonthAndFourForTheYear) {
     const struct {
         const char* Text;

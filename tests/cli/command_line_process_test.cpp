@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -21,8 +24,10 @@ struct TProcessRun {
 // platform plugin chosen for it.
 // With outputFile, standard output goes into that file (a device such as /dev/full too).
 // extra adds variables to that environment.
+// input, when given, is all that standard input holds; program replaces the program's own.
 TProcessRun RunProgram(const QStringList& arguments, const QString& outputFile = {},
-                       const QStringList& extra = {}) {
+                       const QStringList& extra = {}, const std::optional<QByteArray>& input = {},
+                       const QString& program = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
@@ -32,7 +37,11 @@ TProcessRun RunProgram(const QStringList& arguments, const QString& outputFile =
     process.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
-    process.start(kvarelon::ProgramPath(), arguments);
+    process.start(program.isEmpty() ? kvarelon::ProgramPath() : program, arguments);
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
+    }
     TProcessRun run;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -110,7 +119,12 @@ TEST(ProgramWithoutDisplay, OutputThatCannotBeWrittenGivesStatus1AndOneLine) {
         {"critical days as CSV", {"critical", "--birth", "15.03.1980", "--year", "2009", "--csv"}},
         {"critical days as a table", {"critical", "--birth", "15.03.1980", "--year", "2009"}},
         {"compatibility", {"compat", "--birth1", "15.03.1980", "--birth2", "02.11.1982"}},
+        {"days as CSV", {"days", "--birth", "15.03.1980", "--from", "2009-01-01", "--csv"}},
         {"help", {"--help"}},
+        {"a calendar", {"critical", "--birth", "15.03.1980", "--year", "2009", "--ics", "-"}},
+        {"a picture", {"render", "bio", "--birth", "15.03.1980", "--output", "-"}},
+        {"a small picture, under every buffer",
+         {"render", "bio", "--birth", "15.03.1980", "--cell", "1x2", "--output", "-"}},
     };
     for (const auto& row : cases) {
         // Writing to /dev/full fails as on a full disk.
@@ -154,6 +168,50 @@ TEST(ProgramWithoutDisplay, APictureThatDoesNotFitOnTheDiskGivesStatus1AndKeepsT
     EXPECT_EQ(kvarelon::TFullDisk::Read(disk.Path(QStringLiteral("old.png"))), "OLD");
 }
 
+// "-" is standard output for --ics and standard input for --list, where a pipe given by its
+// name (bash's <(command)) is read too: the same calendar and the same listing as with files.
+TEST(ProgramWithoutDisplay, ADashIsStandardInputOrOutput) {
+    QTemporaryDir folder;
+    const QString list = folder.filePath(QStringLiteral("family.brm"));
+    ASSERT_TRUE(
+        QFile::copy(kvarelon::SourcePath(QStringLiteral("data/examples/family.brm")), list));
+    const QString calendar = folder.filePath(QStringLiteral("family.ics"));
+    const QStringList request{QStringLiteral("critical"), QStringLiteral("--year"),
+                              QStringLiteral("2027")};
+    const TProcessRun written =
+        RunProgram(request + QStringList{"--list", list, "--ics", calendar, "--remind", "3"});
+    ASSERT_EQ(written.Status, 0) << written.Errors.toStdString();
+    const TProcessRun shown =
+        RunProgram(request + QStringList{"--list", list, "--ics", "-", "--remind", "3"});
+    EXPECT_EQ(shown.Status, 0) << shown.Errors.toStdString();
+    QFile file(calendar);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Every byte alike but the time stamps, which say when each was written.
+    static const QRegularExpression stamp(QStringLiteral("DTSTAMP:[0-9TZ]+\r\n"));
+    EXPECT_EQ(QString(shown.Output).remove(stamp), QString::fromUtf8(file.readAll()).remove(stamp));
+    EXPECT_TRUE(shown.Output.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
+
+    const TProcessRun fromFile = RunProgram(request + QStringList{"--list", list, "--csv"});
+    ASSERT_EQ(fromFile.Status, 0);
+    QFile bytes(list);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const TProcessRun fromInput =
+        RunProgram(request + QStringList{"--list", "-", "--csv"}, {}, {}, bytes.readAll());
+    EXPECT_EQ(fromInput.Status, 0) << fromInput.Errors.toStdString();
+    EXPECT_EQ(fromInput.Output, fromFile.Output);
+    // The table names the list it read.
+    EXPECT_TRUE(RunProgram(request + QStringList{"--list", "-"}, {}, {}, QByteArray())
+                    .Errors.contains(QStringLiteral("в списке стандартный ввод нет ни одного")));
+
+    const TProcessRun fromPipe =
+        RunProgram({QStringLiteral("-c"),
+                    QStringLiteral("\"$0\" critical --year 2027 --list <(cat \"$1\") --csv"),
+                    kvarelon::ProgramPath(), list},
+                   {}, {}, {}, QStringLiteral("/bin/bash"));
+    EXPECT_EQ(fromPipe.Status, 0) << fromPipe.Errors.toStdString();
+    EXPECT_EQ(fromPipe.Output, fromFile.Output);
+}
+
 // Arguments the program does not understand end it with one line and status 2, before any
 // window or file is made: without a display a window would not even open.
 TEST(ProgramWithoutDisplay, RefusesWhatItDoesNotUnderstandWithStatus2) {
@@ -191,8 +249,8 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
     const QString list = folder.filePath(QStringLiteral("family.brm"));
     const QString noDisplay = QStringLiteral(
         "kvarelon: дисплей не найден (не заданы ни DISPLAY, ни WAYLAND_DISPLAY): окно "
-        "программы открывается только в графическом сеансе (команды critical, compat и render "
-        "работают и без дисплея)\n");
+        "программы открывается только в графическом сеансе (команды critical, compat, days и "
+        "render работают и без дисплея)\n");
     const struct {
         const char* Name;
         QStringList Arguments;
@@ -215,8 +273,8 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
          {list},
          {QStringLiteral("DISPLAY=:4093")},
          QStringLiteral("kvarelon: дисплей (DISPLAY=:4093) не открывается: окно программы "
-                        "открывается только в графическом сеансе (команды critical, compat и "
-                        "render работают и без дисплея)\n")},
+                        "открывается только в графическом сеансе (команды critical, compat, "
+                        "days и render работают и без дисплея)\n")},
     };
     {
         QFile file(list);
@@ -231,10 +289,14 @@ TEST(ProgramWithoutDisplay, TheWindowSaysInOneLineThatItNeedsADisplay) {
         // Qt's details of the failure are not shown: the program's answer is the only line.
         EXPECT_EQ(run.Errors, row.Message);
     }
-    // A platform that needs no display opens the window as before.
-    const TProcessRun offscreen = RunProgram({list}, {},
-                                             {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                                              QStringLiteral("KVARELON_QUIT_AFTER_FIRST_PAINT=1")});
+    // A platform that needs no display opens the window as before. The window notes the list
+    // among its recent files: in a settings folder of the test's, never the user's.
+    const TProcessRun offscreen =
+        RunProgram({list}, {},
+                   {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                    QStringLiteral("KVARELON_QUIT_AFTER_FIRST_PAINT=1"),
+                    QStringLiteral("XDG_CONFIG_HOME=") + folder.filePath(QStringLiteral("config")),
+                    QStringLiteral("XDG_STATE_HOME=") + folder.filePath(QStringLiteral("state"))});
     EXPECT_EQ(offscreen.Status, 0) << offscreen.Errors.toStdString();
 }
 

@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +21,14 @@ struct TRun {
     QStringList OutputLines() const { return Output.split(u'\n', Qt::SkipEmptyParts); }
 };
 
-// Runs the command line in process with 2009 as the current year.
-TRun RunKvarelon(const QString& line) {
+// Runs the command line in process with today, 15 June 2009 unless told, as the clock's day.
+TRun RunKvarelon(const QString& line, QDate today = QDate(2009, 6, 15)) {
     QStringList arguments{QStringLiteral("kvarelon")};
     arguments += line.split(u' ', Qt::SkipEmptyParts);
     TRun run;
     QTextStream out(&run.Output);
     QTextStream err(&run.Errors);
-    run.Status = RunCommandLine(arguments, out, err, 2009);
+    run.Status = RunCommandLine(arguments, out, err, today);
     out.flush();
     err.flush();
     return run;
@@ -43,6 +45,12 @@ TEST(CriticalCommand, ListsEveryFlagOfTheChartInDrawingOrder) {
     const QStringList lines = run.OutputLines();
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("rhythm,crossing,month,day_pos,date,time"));
+    // The first three physical points, by hand: from the birth moment to 00:00 of 1 January
+    // 2009 run (1 - 10/24) + (31 - 15) + 275 + 28 x 365 + 7 = 10518.5833333 days; the 445th
+    // period ends 445 x 23.688437 - 10518.5833333 = 22.7711317 days into 2009, past half a
+    // period (11.8442185), so the half-period point 10.9269132 comes first: 11 January at
+    // 0.9269132 x 24 h = 22 h 14.8 min. Then 22.7711317 (23 January, 18.51 h) and
+    // 22.7711317 + 11.8442185 - 31 = 3.6153502 (4 February, 14.77 h), to the nearest minute.
     EXPECT_EQ(lines[1], QStringLiteral("physical,2,1,10.926913,2009-01-11,22:15"));
     EXPECT_EQ(lines[2], QStringLiteral("physical,1,1,22.771132,2009-01-23,18:30"));
     EXPECT_EQ(lines[3], QStringLiteral("physical,2,2,3.615350,2009-02-04,14:46"));
@@ -99,15 +107,116 @@ TEST(CriticalCommand, ReadableTableIsRussian) {
     const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("ритм\\s.*")));
     ASSERT_GE(header, 0);
     ASSERT_GT(lines.size(), header + 1);
+    // The first physical point, 10.926913 days into January (worked out above).
     EXPECT_EQ(lines[header + 1].simplified(),
               QStringLiteral("физический из + в - 11.01.2009 22:15"));
     EXPECT_TRUE(run.Output.contains(QStringLiteral("интеллектуальный")));
+}
+
+// Born at 00:00 of 1 February: every rhythm starts at that moment, which the chart places at
+// the very end of January. The CSV keeps the chart's month and day position and gives the
+// calendar's date and time; the table to read shows the chart's 31 January at 24:00.
+TEST(CriticalCommand, TheEndOfAMonthIsTheNextDaysMidnightInTheCsv) {
+    const TRun csv = RunKvarelon(QStringLiteral("critical --birth 01.02.2009 --hour 0 --csv"));
+    ASSERT_EQ(csv.Status, 0);
+    for (const char* rhythm : {"physical", "emotional", "intellectual"})
+        EXPECT_TRUE(csv.OutputLines().contains(QString::fromLatin1(rhythm) +
+                                               QStringLiteral(",1,1,31.000000,2009-02-01,00:00")))
+            << rhythm;
+    EXPECT_FALSE(csv.Output.contains(QStringLiteral("24:00")));
+    const TRun table = RunKvarelon(QStringLiteral("critical --birth 01.02.2009 --hour 0"));
+    EXPECT_TRUE(table.Output.contains(
+        QRegularExpression(QStringLiteral("физический\\s+из - в \\+\\s+31\\.01\\.2009\\s+24:00"))));
+}
+
+// --csv-bom is the CSV behind a UTF-8 byte-order mark, for a spreadsheet to know the encoding.
+TEST(CriticalCommand, CsvBomPutsTheByteOrderMarkInFront) {
+    const QString request = QStringLiteral("critical --birth 15.03.1980 --hour 10 --name Клён");
+    const TRun plain = RunKvarelon(request + QStringLiteral(" --csv"));
+    const TRun marked = RunKvarelon(request + QStringLiteral(" --csv-bom"));
+    ASSERT_EQ(marked.Status, 0);
+    EXPECT_EQ(marked.Output, QChar(0xFEFF) + plain.Output);
+    EXPECT_EQ(RunKvarelon(request + QStringLiteral(" --csv --csv-bom")).Output, marked.Output);
+}
+
+// With --name the one person's CSV has the person column of a list's CSV, with the caption a
+// list line of the same person gets there, and the same moments.
+TEST(CriticalCommand, ANameGivesThePersonColumnOfAList) {
+    QTemporaryDir folder;
+    const QString list = folder.filePath(QStringLiteral("one.brm"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("15.03.1980\xe3, 10\xf7. \xca\xeb\xb8\xed\r\n"); // "Клён" in Windows-1251
+    file.close();
+    const TRun listed = RunKvarelon(QStringLiteral("critical --list %1 --csv").arg(list));
+    const TRun named =
+        RunKvarelon(QStringLiteral("critical --birth 15.03.1980 --hour 10 --name Клён --csv"));
+    ASSERT_EQ(named.Status, 0) << named.Errors.toStdString();
+    QStringList listedLines = listed.OutputLines();
+    QStringList namedLines = named.OutputLines();
+    ASSERT_GT(namedLines.size(), 70);
+    EXPECT_EQ(namedLines.first(), QStringLiteral("person,rhythm,crossing,month,day_pos,date,time"));
+    EXPECT_TRUE(namedLines[1].startsWith(QStringLiteral("Клён  15.3.1980г__10ч,physical,")));
+    // The list is in time order, the one person in the chart's drawing order.
+    listedLines.sort();
+    namedLines.sort();
+    EXPECT_EQ(namedLines, listedLines);
+    const TRun table =
+        RunKvarelon(QStringLiteral("critical --birth 15.03.1980 --hour 10 --name Клён"));
+    EXPECT_TRUE(table.Output.startsWith(
+        QStringLiteral("Критические дни 2009 года; Клён, рождение 15.03.1980 в 10 ч.\n")));
+}
+
+// With --ics the command says in one line where the calendar went and how many events it
+// holds; the listing comes only with --print or --csv, and then without that line.
+TEST(CriticalCommand, ACalendarFileIsReportedInOneLine) {
+    QTemporaryDir folder;
+    const QString calendar = folder.filePath(QStringLiteral("year.ics"));
+    const QString person = QStringLiteral("critical --birth 15.03.1980 --hour 10");
+    const TRun csv = RunKvarelon(person + QStringLiteral(" --csv"));
+    const TRun table = RunKvarelon(person);
+    const qsizetype events = csv.OutputLines().size() - 1;
+    ASSERT_EQ(events, 77);
+
+    const TRun written = RunKvarelon(person + QStringLiteral(" --ics ") + calendar);
+    EXPECT_EQ(written.Status, 0);
+    EXPECT_EQ(written.Output,
+              QStringLiteral("календарь из 77 событий записан в файл %1\n").arg(calendar));
+    QFile file(calendar);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("BEGIN:VEVENT"), events);
+    EXPECT_EQ(RunKvarelon(person + QStringLiteral(" --ics ") + calendar + QStringLiteral(" --csv"))
+                  .Output,
+              csv.Output);
+    EXPECT_EQ(
+        RunKvarelon(person + QStringLiteral(" --ics ") + calendar + QStringLiteral(" --print"))
+            .Output,
+        table.Output);
+
+    const QString list = folder.filePath(QStringLiteral("two.brm"));
+    QFile two(list);
+    ASSERT_TRUE(two.open(QIODevice::WriteOnly));
+    two.write("15.03.1980\xe3, 10\xf7. A\r\n02.11.1982\xe3, 18\xf7. B\r\n");
+    two.close();
+    const QString family = QStringLiteral("critical --list %1").arg(list);
+    const qsizetype moments =
+        RunKvarelon(family + QStringLiteral(" --csv")).OutputLines().size() - 1;
+    EXPECT_EQ(
+        RunKvarelon(family + QStringLiteral(" --ics ") + calendar).Output,
+        QStringLiteral("календарь из %1 событий записан в файл %2\n").arg(moments).arg(calendar));
 }
 
 TEST(CompatCommand,
      Births15March1980At10hAnd2November1982At18hGivePercentagesOffsetsAndDirections) {
     const TRun run = RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --csv"));
     ASSERT_EQ(run.Status, 0);
+    // By hand: the second birth comes 365 (1981) + 275 (April to December 1980) + 304 (January
+    // to October 1982) + (31 - 15 + 14/24) + (2 - 1 + 18/24) = 962.3333333 days after the
+    // first. Physical: 40 periods and 14.7958533 days, past half a period, so the second runs
+    // ahead by 41 x 23.688437 - 962.3333333 = 8.8925837 days, x 200 / 23.688437 = 75.08 %.
+    // Emotional: 33 periods and 24.2712413 days, ahead by 34 x 28.426124 - 962.3333333 =
+    // 4.1548827 days, 29.23 %. Intellectual: 29 periods and 0.5827853 days, under half a period:
+    // behind by 0.5827853 days, x 200 / 33.163812 = 3.51 %.
     EXPECT_EQ(run.OutputLines(),
               (QStringList{QStringLiteral("rhythm,percent,phase_offset,direction"),
                            QStringLiteral("physical,75,8.892584,1"),
@@ -124,7 +233,9 @@ TEST(CompatCommand,
 }
 
 TEST(CompatCommand, DayBeyondItsMonthCountsAsTheMomentItStandsFor) {
-    // 31 April at hour 24 is a day after 1 May at hour 0: an offset of one day, not minus one.
+    // 31 April at hour 24 is a day after 1 May at hour 0: an offset of one day, not minus one,
+    // which is 200 / 23.688437 = 8.44, 200 / 28.426124 = 7.04 and 200 / 33.163812 = 6.03 % of
+    // the half periods.
     const TRun run = RunKvarelon(QStringLiteral(
         "compat --birth1 31.04.2000 --hour1 24 --birth2 01.05.2000 --hour2 0 --csv"));
     ASSERT_EQ(run.Status, 0);
@@ -142,11 +253,19 @@ TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
     const QStringList lines = run.OutputLines();
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("rhythm,month,direction,day_pos,length,from,to"));
+    // By hand, with the points and offsets worked out above: the physical rhythm runs ahead, so
+    // its first bar runs back from the first point, 10.9269132 days into January (11 January
+    // 22:15), by 8.8925837 days to 2.0343295 (3 January, 0.0343295 x 24 h = 0 h 49.4 min).
     EXPECT_EQ(lines[1],
               QStringLiteral("physical,1,1,10.926913,8.892584,2009-01-03 00:49,2009-01-11 22:15"));
-    // The December spill of the physical rhythm, ending on the very end of the year.
+    // The December spill of the physical rhythm, ending on the very end of the year: the point
+    // 30 half periods after the first, 10.9269132 + 30 x 11.8442185 = 366.2534682 days into
+    // 2009, is 1.2534682 days into 2010, and its bar reaches 8.8925837 - 1.2534682 = 7.6391155
+    // days back (exactly that in decimals; the doubles land a trace below and print 7.639115),
+    // from 23.3608845 days into December: 24 December, 8.66 h.
+    // In ISO 8601 as a calendar writes it: the end of the year is 00:00 of the next one.
     EXPECT_TRUE(lines.contains(
-        QStringLiteral("physical,12,1,31.000000,7.639115,2009-12-24 08:40,2009-12-31 24:00")));
+        QStringLiteral("physical,12,1,31.000000,7.639115,2009-12-24 08:40,2010-01-01 00:00")));
     // The intellectual rhythm runs behind: forward bars.
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("intellectual,12,2,")));
 
@@ -155,6 +274,8 @@ TEST(CompatCommand, BarsListWhatTheChartDrawsWithTheirStretches) {
               run.Output);
     const TRun readable = RunKvarelon(MarchAndNovemberBirths + QStringLiteral(" --bars"));
     EXPECT_TRUE(readable.Output.contains(QStringLiteral("03.01.2009 00:49")));
+    // The table to read keeps the chart's end of the month.
+    EXPECT_TRUE(readable.Output.contains(QStringLiteral("31.12.2009 24:00")));
 }
 
 struct TFailureCase {
@@ -264,6 +385,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "параметр «--csv» задан несколько раз"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A calendar on standard output leaves no room there for a listing.
+INSTANTIATE_TEST_SUITE_P(
+    StandardOutput, Failures,
+    ::testing::Values(
+        TFailureCase{"CalendarAndCsv", "critical --birth 15.03.1980 --ics - --csv",
+                     "kvarelon critical: --ics - выводит в стандартный вывод календарь: таблица "
+                     "и CSV туда не выводятся\n"},
+        TFailureCase{"CalendarAndTable", "critical --list x.brm --ics - --print",
+                     "--ics - выводит в стандартный вывод календарь"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // The window opens only for Qt's own options; anything else is refused before it opens.
 INSTANTIATE_TEST_SUITE_P(
     WindowArguments, Failures,
@@ -305,13 +437,15 @@ TEST(CommandLine, HelpDescribesTheCommandsAndTheirOutput) {
                   "  kvarelon compat ...       совместимость двух людей: проценты, сдвиги ритмов "
                   "и полосы\n"
                   "                            графика совместимости\n"
+                  "  kvarelon days ...         значения трех ритмов день за днем, с переходами "
+                  "через ноль\n"
                   "  kvarelon render ...       нарисовать график в файл BMP, JPEG, PNG или PDF\n"
                   "  kvarelon КОМАНДА --help   справка по команде\n"
                   "  kvarelon --version        версия программы\n"
                   "\n"
                   "Команды работают без окна и без дисплея.\n"));
     // Every command the help names answers its own --help.
-    for (const char* command : {"critical", "compat", "render"}) {
+    for (const char* command : {"critical", "compat", "days", "render"}) {
         const TRun help = RunKvarelon(QString::fromLatin1(command) + QStringLiteral(" --help"));
         EXPECT_EQ(help.Status, 0) << command;
         EXPECT_TRUE(help.Output.contains(QStringLiteral("kvarelon ") + QLatin1String(command)))

@@ -25,16 +25,16 @@ class RenderTest : public ::testing::Test {
 protected:
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
-    // Runs "kvarelon render ..." in this process through the command line, with currentYear as
-    // the year of the clock. Gives -1 when the command line would have opened the window.
-    int Render(const QStringList& options, std::uint16_t currentYear = 2026) {
+    // Runs "kvarelon render ..." in this process through the command line, with today as the
+    // clock's day. Gives -1 when the command line would have opened the window.
+    int Render(const QStringList& options, QDate today = QDate(2026, 6, 15)) {
         output_.clear();
         errors_.clear();
         QTextStream out(&output_);
         QTextStream err(&errors_);
         const std::optional<int> status = RunCommandLine(
             QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} + options, out, err,
-            currentYear);
+            today);
         out.flush();
         err.flush();
         return status.value_or(-1);
@@ -112,10 +112,10 @@ TEST_F(RenderTest, PictureIsTheChartOfTheGivenPeople) {
          [](TChartState& state) {
              state.ChartMode = TChartMode::cmBiorhythm;
              state.Year = 2009;
-             state.BioYear = 1980;
-             state.BioMonth = 3;
-             state.BioDay = 15;
-             state.BioHour = 10;
+             state.BioBirth.Year = 1980;
+             state.BioBirth.Month = 3;
+             state.BioBirth.Day = 15;
+             state.BioBirth.Hour = 10;
              state.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
          }},
         {"biorhythm without name and hour",
@@ -127,10 +127,10 @@ TEST_F(RenderTest, PictureIsTheChartOfTheGivenPeople) {
              state.CellHeight = 24;
              state.ChartMode = TChartMode::cmBiorhythm;
              state.Year = 2009;
-             state.BioYear = 2000;
-             state.BioMonth = 3;
-             state.BioDay = 5;
-             state.BioHour = 12;
+             state.BioBirth.Year = 2000;
+             state.BioBirth.Month = 3;
+             state.BioBirth.Day = 5;
+             state.BioBirth.Hour = 12;
              state.BioCaption = QStringLiteral("  5.3.2000г__12ч");
          }},
         {"compatibility in the current year",
@@ -139,14 +139,14 @@ TEST_F(RenderTest, PictureIsTheChartOfTheGivenPeople) {
          [](TChartState& state) {
              state.ChartMode = TChartMode::cmCompatibility;
              state.Year = 2026;
-             state.Year1 = 1980;
-             state.Month1 = 3;
-             state.Day1 = 15;
-             state.Hour1 = 12;
-             state.Year2 = 1985;
-             state.Month2 = 7;
-             state.Day2 = 2;
-             state.Hour2 = 0;
+             state.Birth1.Year = 1980;
+             state.Birth1.Month = 3;
+             state.Birth1.Day = 15;
+             state.Birth1.Hour = 12;
+             state.Birth2.Year = 1985;
+             state.Birth2.Month = 7;
+             state.Birth2.Day = 2;
+             state.Birth2.Hour = 0;
              state.Caption1 = QStringLiteral("Клён  15.3.1980г__12ч");
              state.Caption2 = QStringLiteral("  2.7.1985г__0ч");
          }},
@@ -195,11 +195,13 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
         QStringList arguments;
         QString message;
     } cases[] = {
-        {{}, QStringLiteral("bio или compat")},
+        {{}, QStringLiteral("bio, compat или days")},
         {{"chart"}, QStringLiteral("«chart»")},
         {Bio({"--output", PathOf("refused.gif")}),
          QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
         {Bio({"--output", PathOf("refused")}), QStringLiteral("неизвестный формат")},
+        {Bio({"--output", png, "--format", "gif"}),
+         QStringLiteral("неизвестный формат «gif» в --format: нужно bmp, jpg, jpeg, png или pdf")},
         {Bio({}), QStringLiteral("--output")},
         {Bio({"--output", png, "--colour", "red"}), QStringLiteral("неизвестный параметр")},
         {Bio({"--output", png, "extra"}), QStringLiteral("лишний аргумент «extra»")},
@@ -243,6 +245,25 @@ TEST_F(RenderTest, RefusesBadOptionsWithStatus2AndWritesNothing) {
          QStringLiteral("неизвестный параметр")},
         {{"bio", "--birth1", "15.03.1980", "--output", png},
          QStringLiteral("неизвестный параметр")},
+        // Only the biorhythm chart has a cell for today.
+        {{"compat", "--birth1", "15.03.1980", "--birth2", "2.7.1985", "--mark-today", "--output",
+          png},
+         QStringLiteral("неизвестный параметр «--mark-today»")},
+        {{"days", "--birth", "15.03.1980", "--count", "93", "--output", png},
+         QStringLiteral("неверное число дней «93» в --count: нужно от 1 до 92")},
+        {{"days", "--birth", "15.03.1980", "--from", "2009-02-29", "--output", png},
+         QStringLiteral("неверная дата «2009-02-29» в --from")},
+        {{"days", "--birth", "15.03.1980", "--from", "1980-03-14", "--output", png},
+         QStringLiteral("раньше дня рождения 15.03.1980")},
+        {{"days", "--birth", "31.02.1980", "--output", png},
+         QStringLiteral("неверно задано число даты рождения")},
+        {{"days", "--birth", "15.03.1980", "--palette", "bright", "--output", png},
+         QStringLiteral("неизвестная палитра «bright»: нужно normal или dark")},
+        {{"days", "--birth", "15.03.1980", "--output", PathOf("refused.gif")},
+         QStringLiteral(".bmp, .jpg, .jpeg, .png или .pdf")},
+        {{"days", "--birth", "15.03.1980"}, QStringLiteral("не задан файл картинки: --output")},
+        {{"days", "--birth", "15.03.1980", "--cell", "20x30", "--output", png},
+         QStringLiteral("неизвестный параметр «--cell»")},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.arguments.join(u' ').toStdString());
@@ -275,9 +296,9 @@ TEST_F(RenderTest, HelpDescribesTheOptions) {
 }
 
 TEST_F(RenderTest, WithoutAYearTheChartIsOfTheClocksYear) {
-    const auto picture = [&](const QStringList& more, std::uint16_t today, const char* name) {
+    const auto picture = [&](const QStringList& more, int clockYear, const char* name) {
         const QString path = PathOf(QString::fromLatin1(name));
-        EXPECT_EQ(Render(Bio(QStringList{"--output", path} + more), today), 0)
+        EXPECT_EQ(Render(Bio(QStringList{"--output", path} + more), QDate(clockYear, 6, 15)), 0)
             << errors_.toStdString();
         EXPECT_TRUE(output_.contains(path));
         QFile file(path);
@@ -302,6 +323,7 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
     } cases[] = {
         {Bio({"--output", PathOf("program.jpg")}), 0},
         {Bio({"--output", PathOf("program.txt")}), 2},
+        {{"days", "--birth", "15.03.1980", "--output", PathOf("days.png")}, 0},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.status);
@@ -313,7 +335,40 @@ TEST_F(RenderTest, ProgramRendersWithoutADisplay) {
         EXPECT_EQ(program.exitCode(), row.status) << program.readAllStandardError().toStdString();
     }
     EXPECT_EQ(QImage(PathOf(QStringLiteral("program.jpg"))).size(), QSize(784, 450));
+    EXPECT_EQ(QImage(PathOf(QStringLiteral("days.png"))).size(), QSize(800, 500));
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("program.txt"))));
+}
+
+// "--output -" writes the picture to standard output and nothing else there: the bytes of the
+// file that the same request writes, PNG unless --format names another format, which it also
+// does for a file whatever its extension says.
+TEST_F(RenderTest, ADashIsStandardOutputAndFormatChoosesTheFormat) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const auto run = [&](const QStringList& arguments) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(ProgramPath(), QStringList{QStringLiteral("render")} + arguments);
+        EXPECT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        return program.readAllStandardOutput();
+    };
+    const auto file = [&](const char* name) {
+        QFile written(PathOf(QString::fromLatin1(name)));
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly)) << name;
+        return written.readAll();
+    };
+    const QByteArray png = run(Bio({"--output", "-"}));
+    run(Bio({"--output", PathOf("chart.png")}));
+    EXPECT_EQ(png, file("chart.png"));
+    EXPECT_EQ(QImage::fromData(png).size(), QSize(784, 450));
+    EXPECT_EQ(run(Bio({"--output", "-", "--format", "bmp"})).left(2), QByteArray("BM"));
+    EXPECT_EQ(run(Bio({"--output", "-", "--format", "jpeg"})).left(3), QByteArray("\xff\xd8\xff"));
+    EXPECT_TRUE(run(Bio({"--output", "-", "--format", "pdf"})).startsWith("%PDF-"));
+    // A picture named .png, written as BMP because --format says so.
+    run(Bio({"--output", PathOf("named.png"), "--format", "bmp"}));
+    EXPECT_EQ(file("named.png"), run(Bio({"--output", "-", "--format", "bmp"})));
 }
 
 } // namespace

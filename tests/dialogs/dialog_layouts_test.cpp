@@ -1,11 +1,11 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
-#include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,16 +42,22 @@ protected:
     }
 
     TFakeToolkit toolkit;
-    TChartState state;
     TBirthListDocument list;
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
+
+// A caption as it reads, without the mark of its mnemonic ("&&" is an ampersand).
+QString WithoutMnemonic(QString caption) {
+    for (qsizetype i = caption.indexOf(u'&'); i >= 0; i = caption.indexOf(u'&', i + 1))
+        caption.remove(i, 1);
+    return caption;
+}
 
 QString TextOf(const QWidget& control) {
     if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return label->text();
+        return WithoutMnemonic(label->text());
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-        return button->text();
+        return WithoutMnemonic(button->text());
     if (const auto* mask = qobject_cast<const TMaskEdit*>(&control))
         return mask->MaskedText();
     if (const auto* edit = qobject_cast<const QLineEdit*>(&control))
@@ -63,7 +70,7 @@ QString TextOf(const QWidget& control) {
 std::vector<QWidget*> Controls(QDialog& dialog) {
     std::vector<QWidget*> controls;
     for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isHidden() && !child->objectName().startsWith(QLatin1String("Bevel")))
+        if (!child->isHidden() && !child->objectName().endsWith(QLatin1String("Frame")))
             controls.push_back(child);
     }
     return controls;
@@ -76,53 +83,53 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
         const char* Text;
     };
     const std::vector<TText> texts{
-        {1, "Label8", "Введите данные для расчета Биоритмов:"},
+        {1, "headingLabel", "Введите данные для расчета Биоритмов:"},
         {1, "fromListButton", "взять данные из списка"},
         {1, "intoListButton", "доб.в список"},
-        {1, "Label1", "введите имя :"},
+        {1, "nameLabel", "введите имя :"},
         {1, "nameField", "имя человека"},
-        {1, "Label3", "введите  дату и  время  рождения:"},
+        {1, "birthLabel", "введите  дату и  время  рождения:"},
         {1, "birthDayField", "00"},
         {1, "birthMonthField", "00"},
         {1, "birthYearField", "2000"},
         {1, "birthHourField", "12"},
-        {1, "Label2", "год  для расчета :"},
+        {1, "targetYearLabel", "год  для расчета :"},
         {1, "targetYearField", "    "},
         {1, "startButton", "Пуск"},
         {1, "cancelButton", "Отмена"},
 
-        {2, "Label8", "Введите данные для расчета Совместимости двух людей :"},
-        {2, "Label1", "1-й человек :"},
+        {2, "headingLabel", "Введите данные для расчета Совместимости двух людей :"},
+        {2, "firstPersonLabel", "1-й человек :"},
         {2, "firstFromListButton", "взять данные из списка"},
         {2, "firstIntoListButton", "доб.в список"},
         {2, "nameField", "имя 1-го человека"},
-        {2, "Label3", "введите  дату и  время  рождения:"},
+        {2, "birthLabel", "введите  дату и  время  рождения:"},
         {2, "birthDayField", "00"},
         {2, "birthMonthField", "00"},
         {2, "birthYearField", "2000"},
         {2, "birthHourField", "12"},
-        {2, "Label9", "2-й человек :"},
+        {2, "secondPersonLabel", "2-й человек :"},
         {2, "secondFromListButton", "взять данные из  списка"},
         {2, "secondIntoListButton", "доб.в список"},
         {2, "secondNameField", "имя 2-го человека"},
-        {2, "Label10", "введите  дату и  время  рождения:"},
+        {2, "secondBirthLabel", "введите  дату и  время  рождения:"},
         {2, "secondBirthDayField", "00"},
         {2, "secondBirthMonthField", "00"},
         {2, "secondBirthYearField", "2000"},
         {2, "secondBirthHourField", "12"},
-        {2, "Label2", "год  для расчета :"},
+        {2, "targetYearLabel", "год  для расчета :"},
         {2, "targetYearField", "    "},
         {2, "startButton", "Пуск"},
         {2, "cancelButton", "Отмена"},
 
-        {3, "Label1", "дата рождения"},
-        {3, "Label2", "имя человека"},
-        {3, "Label3", "сортировать:"},
+        {3, "dateColumnLabel", "дата рождения"},
+        {3, "nameColumnLabel", "имя человека"},
+        {3, "sortLabel", "сортировать:"},
         {3, "sortByNameButton", "по алфавиту"},
         {3, "sortByBirthdayButton", "по дню рожд."},
         {3, "sortByAgeButton", "по возрасту"},
         {3, "deleteButton", "Удалить"},
-        {3, "Label4", "удалить строку из списка"},
+        {3, "deleteLabel", "удалить строку из списка"},
         {3, "chooseButton", "Выбрать"},
         {3, "cancelButton", "Отмена"},
 
@@ -130,6 +137,7 @@ TEST_F(DialogLayouts, ControlsShowTheirFirstTexts) {
          "            сохранить изменения            в текущем списке дат рождения?"},
         {4, "yesButton", "ДА"},
         {4, "noButton", "Нет"},
+        {4, "cancelButton", "Отмена"},
     };
     for (const TText& row : texts) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
@@ -184,12 +192,18 @@ TEST_F(DialogLayouts, FieldHeadingsStandAtTheirLeftEdgesOnOneLine) {
         const char* Text;
     };
     const std::vector<THeading> headings{
-        {1, "Label4", {32, 148}, "число"},  {1, "Label5", {104, 148}, "месяц"},
-        {1, "Label6", {184, 148}, "год"},   {1, "Label7", {296, 148}, "время (час)"},
-        {2, "Label4", {24, 132}, "число"},  {2, "Label5", {96, 132}, "месяц"},
-        {2, "Label6", {176, 132}, "год"},   {2, "Label7", {288, 132}, "время (час)"},
-        {2, "Label11", {24, 292}, "число"}, {2, "Label12", {96, 292}, "месяц"},
-        {2, "Label13", {176, 292}, "год"},  {2, "Label14", {288, 292}, "время (час)"},
+        {1, "birthDayLabel", {32, 148}, "число"},
+        {1, "birthMonthLabel", {104, 148}, "месяц"},
+        {1, "birthYearLabel", {184, 148}, "год"},
+        {1, "birthHourLabel", {296, 148}, "время (час)"},
+        {2, "birthDayLabel", {24, 132}, "число"},
+        {2, "birthMonthLabel", {96, 132}, "месяц"},
+        {2, "birthYearLabel", {176, 132}, "год"},
+        {2, "birthHourLabel", {288, 132}, "время (час)"},
+        {2, "secondBirthDayLabel", {24, 292}, "число"},
+        {2, "secondBirthMonthLabel", {96, 292}, "месяц"},
+        {2, "secondBirthYearLabel", {176, 292}, "год"},
+        {2, "secondBirthHourLabel", {288, 292}, "время (час)"},
     };
     for (const THeading& row : headings) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
@@ -212,7 +226,8 @@ TEST_F(DialogLayouts, FramesAreFixedWithTheirCaptionsAndClientSizes) {
         {1, "Данные для расчета биоритмов", {473, 277}},
         {2, "Данные для расчета совместимости", {473, 421}},
         {3, "Выбор данных для расчета", {670, 451}},
-        {4, "файл дат рождения", {245, 128}},
+        // The classic 245 pixels and one more button: 90 wide, 22 right of "Нет".
+        {4, "файл дат рождения", {357, 128}},
     };
     for (const TFrame& row : frames) {
         SCOPED_TRACE(row.Caption);
@@ -230,6 +245,28 @@ TEST_F(DialogLayouts, FramesAreFixedWithTheirCaptionsAndClientSizes) {
         EXPECT_LE(offCentre.manhattanLength(), 24) << offCentre.x() << ", " << offCentre.y();
         dialog.hide();
     }
+}
+
+// The prompt keeps the classic question and buttons where they stood; "Отмена" follows "Нет"
+// at the same width and the same gap as between "ДА" and "Нет", with the same right margin.
+TEST_F(DialogLayouts, ThePromptKeepsItsPlacesAndGrowsByItsThirdButton) {
+    const struct {
+        const char* Name;
+        QRect Place;
+    } places[] = {
+        {"questionLabel", {8, 16, 215, 32}},
+        {"yesButton", {23, 68, 90, 45}},
+        {"noButton", {135, 68, 90, 45}},
+        {"cancelButton", {135 + 90 + 22, 68, 90, 45}},
+    };
+    for (const auto& row : places) {
+        SCOPED_TRACE(row.Name);
+        const auto* control =
+            dialogs.SavePromptDialog.findChild<QWidget*>(QString::fromLatin1(row.Name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), row.Place);
+    }
+    EXPECT_EQ(dialogs.SavePromptDialog.width() - (135 + 90 + 22 + 90), 245 - (135 + 90));
 }
 
 // Dark pixels of a sample text drawn in the font.
@@ -263,13 +300,20 @@ TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
         bool Underline;
     };
     const std::vector<TStyle> styles{
-        {1, "Label8", 16, true, true, false},      {1, "startButton", 16, true, false, false},
-        {1, "Label1", 15, false, false, true},     {1, "Label3", 15, false, false, true},
-        {2, "Label8", 16, true, true, false},      {2, "startButton", 16, true, false, false},
-        {2, "Label1", 15, true, false, true},      {2, "Label9", 15, true, false, true},
-        {2, "Label3", 15, false, false, true},     {2, "Label10", 15, false, false, true},
-        {3, "Label3", 15, true, false, false},     {3, "chooseButton", 16, true, false, false},
-        {1, "nameField", 15, false, false, false}, {3, "entriesList", 15, false, false, false},
+        {1, "headingLabel", 16, true, true, false},
+        {1, "startButton", 16, true, false, false},
+        {1, "nameLabel", 15, false, false, true},
+        {1, "birthLabel", 15, false, false, true},
+        {2, "headingLabel", 16, true, true, false},
+        {2, "startButton", 16, true, false, false},
+        {2, "firstPersonLabel", 15, true, false, true},
+        {2, "secondPersonLabel", 15, true, false, true},
+        {2, "birthLabel", 15, false, false, true},
+        {2, "secondBirthLabel", 15, false, false, true},
+        {3, "sortLabel", 15, true, false, false},
+        {3, "chooseButton", 16, true, false, false},
+        {1, "nameField", 15, false, false, false},
+        {3, "entriesList", 15, false, false, false},
     };
     for (const TStyle& row : styles) {
         SCOPED_TRACE(testing::Message() << "TDialog" << row.Dialog << "." << row.Name);
@@ -288,11 +332,13 @@ TEST_F(DialogLayouts, DialogFaceAndTheStyledControls) {
         const auto* control = Dialog(row.Dialog).findChild<QWidget*>(QString::fromLatin1(row.Name));
         EXPECT_GT(Ink(control->font()) * 10, Ink(TFixedDialog::DialogFont(row.PixelSize)) * 11);
     }
-    const auto* heading = dialogs.BiorhythmDialog.findChild<QLabel*>(QStringLiteral("Label8"));
+    const auto* heading =
+        dialogs.BiorhythmDialog.findChild<QLabel*>(QStringLiteral("headingLabel"));
     EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     EXPECT_TRUE(
-        dialogs.CompatibilityDialog.findChild<QLabel*>(QStringLiteral("Label8"))->wordWrap());
-    EXPECT_TRUE(dialogs.ListChooserDialog.findChild<QLabel*>(QStringLiteral("Label4"))->wordWrap());
+        dialogs.CompatibilityDialog.findChild<QLabel*>(QStringLiteral("headingLabel"))->wordWrap());
+    EXPECT_TRUE(
+        dialogs.ListChooserDialog.findChild<QLabel*>(QStringLiteral("deleteLabel"))->wordWrap());
     EXPECT_TRUE(
         dialogs.SavePromptDialog.findChild<QLabel*>(QStringLiteral("questionLabel"))->wordWrap());
 }
@@ -415,7 +461,7 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
             "startButton"},
         {3, "chooseButton cancelButton entriesList sortByNameButton sortByBirthdayButton "
             "sortByAgeButton deleteButton chooseButton"},
-        {4, "yesButton noButton yesButton"},
+        {4, "yesButton noButton cancelButton yesButton"},
     };
     for (const TOrder& row : orders) {
         SCOPED_TRACE(row.Dialog);
@@ -424,17 +470,52 @@ TEST_F(DialogLayouts, TabWalksTheControlsInTheFormsOrderStartingAtTheConfirmButt
     }
 }
 
+// Alt and a letter press every button of the input dialogs and the chooser but those that Enter
+// and Escape press ("Пуск", "Выбрать", "Отмена"): each has a Cyrillic mnemonic, and no two
+// mnemonics of a dialog, the labels' for their fields among them, are the same.
+TEST_F(DialogLayouts, EveryOtherButtonHasACyrillicMnemonicOfItsOwn) {
+    for (int number : {1, 2, 3}) {
+        QDialog& dialog = Dialog(number);
+        std::map<int, std::string> taken;
+        for (const QWidget* control : Controls(dialog)) {
+            const auto* button = qobject_cast<const QPushButton*>(control);
+            const auto* label = qobject_cast<const QLabel*>(control);
+            const QString text = button != nullptr  ? button->text()
+                                 : label != nullptr ? label->text()
+                                                    : QString();
+            const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+            const std::string name = control->objectName().toStdString();
+            SCOPED_TRACE(testing::Message() << "TDialog" << number << "." << name);
+            if (button != nullptr) {
+                const bool enterOrEscape =
+                    button->isDefault() || control->objectName() == QLatin1String("cancelButton");
+                EXPECT_EQ(mnemonic.isEmpty(), enterOrEscape) << text.toStdString();
+                if (!mnemonic.isEmpty()) {
+                    const int letter = mnemonic[0].key();
+                    EXPECT_TRUE(letter >= 0x0410 && letter <= 0x042f) << text.toStdString();
+                }
+            }
+            if (label != nullptr && !mnemonic.isEmpty()) {
+                EXPECT_NE(label->buddy(), nullptr) << text.toStdString();
+            }
+            if (!mnemonic.isEmpty()) {
+                const auto [clash, fresh] = taken.emplace(mnemonic[0].toCombined(), name);
+                EXPECT_TRUE(fresh) << "the same mnemonic as " << clash->second;
+            }
+        }
+    }
+}
+
 // With an owner every dialog is a dialog window of the owner's (the window system keeps it
 // above the owner), yet still centred on the screen: a QDialog with a parent would otherwise
 // centre itself over the parent, here in the screen's corner.
 TEST(OwnedDialogs, BelongToTheOwnerAndStayCentredOnTheScreen) {
     TFakeToolkit toolkit;
-    TChartState state;
     TBirthListDocument list;
     QWidget owner;
     owner.setGeometry(0, 0, 300, 200);
     owner.show();
-    TDialogs dialogs(state, toolkit, list, &owner);
+    TDialogs dialogs(toolkit, list, &owner);
     for (QDialog* dialog :
          std::initializer_list<QDialog*>{&dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog,
                                          &dialogs.ListChooserDialog, &dialogs.SavePromptDialog}) {

@@ -1,6 +1,5 @@
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
-#include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
 #include <QAccessible>
@@ -53,9 +52,8 @@ protected:
     }
 
     TFakeToolkit toolkit;
-    TChartState state;
     TBirthListDocument list;
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 TEST_F(InputDialogs, MaskedTextKeepsASpaceForEveryEmptyPosition) {
@@ -230,42 +228,30 @@ TEST_F(InputDialogs, ANameTakenFromTheListStaysEditableAndGuarded) {
     dialogs.BiorhythmDialog.hide();
 }
 
-TEST_F(InputDialogs, ConfirmCopiesTheNamesAndCancelReportsTheCancel) {
-    state.InputState = TInputState::isValid;
-    state.ChartMode = TChartMode::cmBiorhythm;
+// The dialogs answer by their result and leave the names in their fields for the request to
+// take on a confirmation (what the request does with the answer its own tests show).
+TEST_F(InputDialogs, ConfirmAcceptsAndCancelRejectsKeepingTheNamesTyped) {
     dialogs.BiorhythmDialog.nameField->setText(QStringLiteral("Клён"));
     dialogs.BiorhythmDialog.cancelButton->click();
-    EXPECT_EQ(state.InputState, TInputState::isCancelled);
-    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
-    EXPECT_EQ(state.BioName, QString());
     EXPECT_EQ(dialogs.BiorhythmDialog.result(), QDialog::Rejected);
 
-    state.InputState = TInputState::isValid;
-    state.ChartMode = TChartMode::cmBiorhythm;
     dialogs.BiorhythmDialog.startButton->click();
-    EXPECT_EQ(state.InputState, TInputState::isValid);
-    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
-    EXPECT_EQ(state.BioName, QStringLiteral("Клён"));
     EXPECT_EQ(dialogs.BiorhythmDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.BiorhythmDialog.nameField->text(), QStringLiteral("Клён"));
 
     dialogs.CompatibilityDialog.nameField->setText(QStringLiteral("Ива"));
     dialogs.CompatibilityDialog.secondNameField->setText(QStringLiteral("Ясень"));
-    state.InputState = TInputState::isValid;
     dialogs.CompatibilityDialog.cancelButton->click();
-    EXPECT_EQ(state.InputState, TInputState::isCancelled);
-    EXPECT_EQ(state.Name1, QString());
-    EXPECT_EQ(state.Name2, QString());
-    state.InputState = TInputState::isValid;
-    state.ChartMode = TChartMode::cmCompatibility;
+    EXPECT_EQ(dialogs.CompatibilityDialog.result(), QDialog::Rejected);
     dialogs.CompatibilityDialog.startButton->click();
-    EXPECT_EQ(state.InputState, TInputState::isValid);
-    EXPECT_EQ(state.ChartMode, TChartMode::cmNone);
-    EXPECT_EQ(state.Name1, QStringLiteral("Ива"));
-    EXPECT_EQ(state.Name2, QStringLiteral("Ясень"));
+    EXPECT_EQ(dialogs.CompatibilityDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.CompatibilityDialog.nameField->text(), QStringLiteral("Ива"));
+    EXPECT_EQ(dialogs.CompatibilityDialog.secondNameField->text(), QStringLiteral("Ясень"));
 }
 
 // How a real modal loop is left: by a key or by the window's close box.
-enum class TLeave { Enter, Escape, CloseBox };
+// TabEnter: Tab once from the first focused button, then Enter on the button it reached.
+enum class TLeave { Enter, Escape, CloseBox, TabEnter };
 
 void RunModal(QDialog& dialog, TLeave leave) {
     QTimer::singleShot(0, &dialog, [&dialog, leave] {
@@ -280,6 +266,10 @@ void RunModal(QDialog& dialog, TLeave leave) {
             break;
         case TLeave::CloseBox:
             dialog.close();
+            break;
+        case TLeave::TabEnter:
+            QTest::keyClick(target, Qt::Key_Tab);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             break;
         }
     });
@@ -301,35 +291,23 @@ TEST_F(InputDialogs, EnterConfirmsWhileEscapeAndTheCloseBoxCancel) {
         const char* Name;
         QDialog* Dialog;
         TLeave Leave;
-        TInputState InputState;
-        TChartMode ChartMode;
-        const char* BioName;
         int DialogResult;
     };
     const std::vector<TCase> cases{
-        {"TBiorhythmDialog Enter", &dialogs.BiorhythmDialog, TLeave::Enter, TInputState::isValid,
-         TChartMode::cmNone, "Клён", QDialog::Accepted},
-        {"TBiorhythmDialog Escape", &dialogs.BiorhythmDialog, TLeave::Escape,
-         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
+        {"TBiorhythmDialog Enter", &dialogs.BiorhythmDialog, TLeave::Enter, QDialog::Accepted},
+        {"TBiorhythmDialog Escape", &dialogs.BiorhythmDialog, TLeave::Escape, QDialog::Rejected},
         {"TBiorhythmDialog close box", &dialogs.BiorhythmDialog, TLeave::CloseBox,
-         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
+         QDialog::Rejected},
         {"TCompatibilityDialog Escape", &dialogs.CompatibilityDialog, TLeave::Escape,
-         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
+         QDialog::Rejected},
         {"TCompatibilityDialog close box", &dialogs.CompatibilityDialog, TLeave::CloseBox,
-         TInputState::isCancelled, TChartMode::cmNone, "", QDialog::Rejected},
+         QDialog::Rejected},
     };
-    dialogs.BiorhythmDialog.nameField->setText(QStringLiteral("Клён"));
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
-        state.InputState = TInputState::isValid;
-        state.ChartMode = TChartMode::cmBiorhythm;
-        state.BioName.clear();
         RunModal(*row.Dialog, row.Leave);
         EXPECT_FALSE(row.Dialog->isVisible());
         EXPECT_EQ(row.Dialog->result(), row.DialogResult);
-        EXPECT_EQ(state.InputState, row.InputState);
-        EXPECT_EQ(state.ChartMode, row.ChartMode);
-        EXPECT_EQ(state.BioName, QString::fromUtf8(row.BioName));
     }
 }
 
@@ -341,29 +319,31 @@ TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
         const char* Label; // the label naming this field alone, or nullptr
     };
     const std::vector<TCase> cases{
-        {&dialogs.BiorhythmDialog, "nameField", "имя", "Label1"},
-        {&dialogs.BiorhythmDialog, "birthDayField", "число рождения", "Label4"},
-        {&dialogs.BiorhythmDialog, "birthMonthField", "месяц рождения", "Label5"},
-        {&dialogs.BiorhythmDialog, "birthYearField", "год рождения", "Label6"},
-        {&dialogs.BiorhythmDialog, "birthHourField", "час рождения", "Label7"},
-        {&dialogs.BiorhythmDialog, "targetYearField", "год для расчета", "Label2"},
+        {&dialogs.BiorhythmDialog, "nameField", "имя", "nameLabel"},
+        {&dialogs.BiorhythmDialog, "birthDayField", "число рождения", "birthDayLabel"},
+        {&dialogs.BiorhythmDialog, "birthMonthField", "месяц рождения", "birthMonthLabel"},
+        {&dialogs.BiorhythmDialog, "birthYearField", "год рождения", "birthYearLabel"},
+        {&dialogs.BiorhythmDialog, "birthHourField", "час рождения", "birthHourLabel"},
+        {&dialogs.BiorhythmDialog, "targetYearField", "год для расчета", "targetYearLabel"},
         {&dialogs.CompatibilityDialog, "nameField", "имя первого человека", nullptr},
         {&dialogs.CompatibilityDialog, "birthDayField", "число рождения первого человека",
-         "Label4"},
+         "birthDayLabel"},
         {&dialogs.CompatibilityDialog, "birthMonthField", "месяц рождения первого человека",
-         "Label5"},
-        {&dialogs.CompatibilityDialog, "birthYearField", "год рождения первого человека", "Label6"},
-        {&dialogs.CompatibilityDialog, "birthHourField", "час рождения первого человека", "Label7"},
+         "birthMonthLabel"},
+        {&dialogs.CompatibilityDialog, "birthYearField", "год рождения первого человека",
+         "birthYearLabel"},
+        {&dialogs.CompatibilityDialog, "birthHourField", "час рождения первого человека",
+         "birthHourLabel"},
         {&dialogs.CompatibilityDialog, "secondNameField", "имя второго человека", nullptr},
         {&dialogs.CompatibilityDialog, "secondBirthDayField", "число рождения второго человека",
-         "Label11"},
+         "secondBirthDayLabel"},
         {&dialogs.CompatibilityDialog, "secondBirthMonthField", "месяц рождения второго человека",
-         "Label12"},
+         "secondBirthMonthLabel"},
         {&dialogs.CompatibilityDialog, "secondBirthYearField", "год рождения второго человека",
-         "Label13"},
+         "secondBirthYearLabel"},
         {&dialogs.CompatibilityDialog, "secondBirthHourField", "час рождения второго человека",
-         "Label14"},
-        {&dialogs.CompatibilityDialog, "targetYearField", "год для расчета", "Label2"},
+         "secondBirthHourLabel"},
+        {&dialogs.CompatibilityDialog, "targetYearField", "год для расчета", "targetYearLabel"},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Dialog->objectName().toStdString() + " " + row.Field);
@@ -407,8 +387,9 @@ TEST_F(InputDialogs, EveryFieldHasItsOwnSpokenNameAndItsLabel) {
 }
 
 // In a real modal loop the chooser answers with the selected row on Enter and with none on
-// Escape; the prompt says "save" on Enter only, and no on Escape and on the close box.
-TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
+// Escape; the prompt says "save" on Enter, "Нет" only by its own button, and Escape and the
+// close box go back: they never give the changes up.
+TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndThePromptsEscapeGoesBack) {
     list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
     dialogs.ListChooserDialog.SetItemIndex(0);
     struct TCase {
@@ -421,8 +402,10 @@ TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
         {"chooser Enter", &dialogs.ListChooserDialog, TLeave::Enter, 0},
         {"chooser Escape", &dialogs.ListChooserDialog, TLeave::Escape, -1},
         {"prompt Enter", &dialogs.SavePromptDialog, TLeave::Enter, QDialog::Accepted},
-        {"prompt Escape", &dialogs.SavePromptDialog, TLeave::Escape, QDialog::Rejected},
-        {"prompt close box", &dialogs.SavePromptDialog, TLeave::CloseBox, QDialog::Rejected},
+        {"prompt Escape", &dialogs.SavePromptDialog, TLeave::Escape, int(TSaveAnswer::Cancel)},
+        {"prompt close box", &dialogs.SavePromptDialog, TLeave::CloseBox, int(TSaveAnswer::Cancel)},
+        {"prompt Tab to Нет, Enter", &dialogs.SavePromptDialog, TLeave::TabEnter,
+         int(TSaveAnswer::Discard)},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
@@ -436,17 +419,20 @@ TEST_F(InputDialogs, ChooserAndPromptAnswerByKeysAndTheCloseBoxAnswersNo) {
     EXPECT_EQ(dialogs.ListChooserDialog.ItemIndex(), 0);
 }
 
-TEST_F(InputDialogs, EveryShowingRefillsTheTargetYearFromTheState) {
-    for (QDialog* dialog :
-         std::initializer_list<QDialog*>{&dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog}) {
+TEST_F(InputDialogs, EveryShowingRefillsTheTargetYearItWasGiven) {
+    for (TInputDialog* dialog : std::initializer_list<TInputDialog*>{
+             &dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog}) {
         TMaskEdit* target = dialog->findChild<TMaskEdit*>(QStringLiteral("targetYearField"));
         EXPECT_EQ(target->MaskedText(), QStringLiteral("    "));
-        state.Year = 1987;
+        dialog->SetTargetYear(1987);
         dialog->show();
         EXPECT_EQ(target->MaskedText(), QStringLiteral("1987"));
         target->SetMaskedText(QStringLiteral("2100"));
         dialog->hide();
-        state.Year = 812;
+        dialog->show();
+        EXPECT_EQ(target->MaskedText(), QStringLiteral("1987"));
+        dialog->hide();
+        dialog->SetTargetYear(812);
         dialog->show();
         EXPECT_EQ(target->MaskedText(), QStringLiteral("812 "));
         dialog->hide();
@@ -457,7 +443,7 @@ TEST_F(InputDialogs, RestoringAMinimisedDialogKeepsTheTypedTargetYear) {
     // The window system shows a dialog again when it is restored; that is no new opening.
     for (TInputDialog* dialog : std::initializer_list<TInputDialog*>{
              &dialogs.BiorhythmDialog, &dialogs.CompatibilityDialog}) {
-        state.Year = 1987;
+        dialog->SetTargetYear(1987);
         dialog->show();
         ASSERT_EQ(dialog->targetYearField->MaskedText(), QStringLiteral("1987"));
         dialog->targetYearField->SetMaskedText(QStringLiteral("2100"));
@@ -512,7 +498,7 @@ TEST_F(InputDialogs, TakingAPersonFillsTheGroupFromTheEntrysFixedPositions) {
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
-        TBiorhythmDialog dialog(state, toolkit);
+        TBiorhythmDialog dialog(toolkit);
         dialog.AttachChooser(dialogs.ListChooserDialog);
         list.ReplaceEntries({QByteArray("01.01.2001\xe3, 01\xf7. other"), row.Entry});
         ASSERT_EQ(TextsOf(dialog.Person()), firstTexts);
@@ -575,6 +561,51 @@ TEST_F(InputDialogs, NothingIsTakenWithoutAChoice) {
     dialogs.BiorhythmDialog.fromListButton->click();
     EXPECT_EQ(TextsOf(dialogs.BiorhythmDialog.Person()),
               (TGroupTexts{"A", "05", "03", "1980", "10"}));
+}
+
+// Back from the chooser, whatever it answered, the keys are on "Пуск" again: Enter starts the
+// chart, it does not open the chooser anew (which would find no answer here and fail).
+TEST_F(InputDialogs, BackFromTheChooserEnterStartsTheChart) {
+    list.ReplaceEntries({QByteArray("05.03.1980\xe3, 10\xf7. A")});
+    TBiorhythmDialog& biorhythm = dialogs.BiorhythmDialog;
+    TCompatibilityDialog& compatibility = dialogs.CompatibilityDialog;
+    struct TCase {
+        const char* Name;
+        TInputDialog& Dialog;
+        QPushButton* FromList;
+        QPushButton* Start;
+        int Row; // chosen, or -1 for "Отмена"
+    };
+    const std::vector<TCase> cases{
+        {"a person taken", biorhythm, biorhythm.fromListButton, biorhythm.startButton, 0},
+        {"the chooser cancelled", biorhythm, biorhythm.fromListButton, biorhythm.startButton, -1},
+        {"the first person", compatibility, compatibility.firstFromListButton,
+         compatibility.startButton, 0},
+        {"the second person", compatibility, compatibility.secondFromListButton,
+         compatibility.startButton, -1},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        row.Dialog.show();
+        row.Dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&row.Dialog));
+        row.FromList->setFocus(Qt::TabFocusReason);
+        Answer([&row](QDialog& dialog) {
+            auto& chooser = static_cast<TListChooserDialog&>(dialog);
+            chooser.SetItemIndex(row.Row);
+            if (row.Row >= 0)
+                chooser.chooseButton->click();
+            else
+                chooser.cancelButton->click();
+        });
+        QTest::keyClick(row.FromList, Qt::Key_Space);
+        EXPECT_TRUE(toolkit.ModalAnswers.empty());
+        EXPECT_EQ(row.Dialog.focusWidget(), row.Start);
+        QSignalSpy started(&row.Dialog, &QDialog::accepted);
+        QTest::keyClick(row.Dialog.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(started.size(), 1);
+        EXPECT_FALSE(row.Dialog.isVisible());
+    }
 }
 
 TEST_F(InputDialogs, AddingBuildsAnEntryFromTheFieldTextsEveryTime) {

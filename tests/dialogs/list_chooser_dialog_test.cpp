@@ -2,7 +2,9 @@
 #include "list/birth_list_document.h"
 #include "platform/cp1251.h"
 #include "support/fake_toolkit.h"
+#include "support/qt_print.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,13 +14,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <vector>
-
-// Readable failures: texts printed as UTF-8.
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kvarelon {
 namespace {
@@ -239,6 +235,58 @@ TEST_F(ListChooser, DeleteRemovesTheSelectedRowAndMarksTheList) {
     EXPECT_TRUE(list.Modified());
 }
 
+// Ctrl+Z in the chooser undoes the last edit of the list, Ctrl+Shift+Z redoes it: a deleted
+// entry comes back at its row, selected (the view scrolled to it), and a sort is taken back
+// with the selection and the first visible row at their indexes, as a sort keeps them.
+TEST_F(ListChooser, CtrlZTakesAnEditBackAndCtrlShiftZDoesItAgain) {
+    std::vector<QByteArray> entries;
+    for (int i = 0; i < 60; ++i)
+        entries.push_back(Entry(QStringLiteral("01.01.%1г, 00ч. Имя %2")
+                                    .arg(2059 - i)
+                                    .arg(i, 2, 10, QLatin1Char('0'))
+                                    .toUtf8()
+                                    .constData()));
+    list.ReplaceEntries(entries);
+    const QStringList saved = Rows();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto press = [this](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(dialog.entriesList, Qt::Key_Z, modifiers);
+    };
+
+    dialog.SetItemIndex(45);
+    dialog.DeleteButtonClick();
+    dialog.SetTopIndex(0);
+    dialog.SetItemIndex(3);
+    press(Qt::ControlModifier);
+    EXPECT_EQ(Rows(), saved);
+    EXPECT_EQ(dialog.ItemIndex(), 45);
+    EXPECT_FALSE(dialog.entriesList->visualRect(dialog.entriesList->model()->index(45, 0))
+                     .intersected(dialog.entriesList->viewport()->rect())
+                     .isEmpty());
+    EXPECT_FALSE(list.Modified());
+    press(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Rows().size(), 59);
+    EXPECT_FALSE(Rows().contains(saved.at(45)));
+    EXPECT_TRUE(list.Modified());
+    press(Qt::ControlModifier);
+
+    dialog.SetItemIndex(7);
+    dialog.SetTopIndex(4);
+    dialog.SortByAgeButtonClick(); // the order turns round
+    ASSERT_NE(Rows(), saved);
+    press(Qt::ControlModifier);
+    EXPECT_EQ(Rows(), saved);
+    EXPECT_EQ(dialog.ItemIndex(), 7);
+    EXPECT_EQ(dialog.TopIndex(), 4);
+    EXPECT_FALSE(list.Modified());
+    press(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Rows().front(), saved.back());
+    EXPECT_EQ(dialog.ItemIndex(), 7);
+    dialog.hide();
+}
+
 // The answer is the selected row when the opening ended with a choice: "Выбрать" with a row,
 // or the list entered with a row selected, whatever closed the dialog then, as long as a row
 // is still selected. "Отмена" takes the choice back.
@@ -356,6 +404,123 @@ TEST_F(ListChooser, EnteringTheListWithARowSelectedIsAChoice) {
                   chooser.close();
               }),
               -1);
+}
+
+// The keyboard alone finishes the chooser: Tab into the list stands on a row and selects it,
+// the arrows move the selection, and Enter takes the row the keys chose. Shift+Tab back into
+// the list does the same; "Выбрать" with no row in the list still takes nothing.
+TEST_F(ListChooser, TheKeysChooseTheRowTheyStandOn) {
+    Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "01.01.1970г, 08ч. В",
+          "12.12.1975г, 23ч. Г"});
+    const auto keys = [this](std::function<void(TListChooserDialog&)> walk) {
+        dialog.SetItemIndex(-1);
+        return ChooseBy([&](TListChooserDialog& chooser) {
+            chooser.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+            chooser.chooseButton->setFocus(Qt::TabFocusReason);
+            walk(chooser);
+            if (chooser.isVisible()) // Enter went nowhere: the test fails below
+                chooser.close();
+        });
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  press(Qt::Key_Tab); // to "Отмена"
+                  press(Qt::Key_Tab); // into the list, on its first row
+                  EXPECT_TRUE(chooser.entriesList->hasFocus());
+                  EXPECT_EQ(chooser.ItemIndex(), 0);
+                  press(Qt::Key_Return);
+              }),
+              0);
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  press(Qt::Key_Tab);
+                  press(Qt::Key_Tab);
+                  press(Qt::Key_Down);
+                  press(Qt::Key_Down);
+                  EXPECT_EQ(chooser.ItemIndex(), 2);
+                  press(Qt::Key_Return);
+              }),
+              2);
+    // Backwards from "по алфавиту" into the list, End, Up and the keypad's Enter.
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  chooser.sortByNameButton->setFocus(Qt::TabFocusReason);
+                  press(Qt::Key_Backtab);
+                  EXPECT_TRUE(chooser.entriesList->hasFocus());
+                  press(Qt::Key_End);
+                  press(Qt::Key_Up);
+                  press(Qt::Key_Enter);
+              }),
+              2);
+
+    list.ReplaceEntries({});
+    EXPECT_EQ(keys([&](TListChooserDialog& chooser) {
+                  press(Qt::Key_Tab);
+                  press(Qt::Key_Tab);
+                  EXPECT_TRUE(chooser.entriesList->hasFocus());
+                  press(Qt::Key_Return);
+                  EXPECT_FALSE(chooser.isVisible());
+              }),
+              -1);
+    EXPECT_TRUE(toolkit.Messages.empty());
+}
+
+// After a deletion the keys go on from the row that took the deleted one's place (from the new
+// last row when the last one went), not from the top: that row is selected once the keys are
+// back in the list, at once when they never left it (the deletion by its mnemonic).
+TEST_F(ListChooser, AfterADeletionTheKeysGoOnFromTheNextRow) {
+    struct TCase {
+        const char* Name;
+        int Deleted;
+        bool KeysInList;
+        Qt::Key Key;
+        QString Selected; // after the key
+    };
+    const QString a = QStringLiteral("05.03.1980г, 10ч. А");
+    const QString b = QStringLiteral("28.02.1990г, 08ч. Б");
+    const QString c = QStringLiteral("01.01.1970г, 08ч. В");
+    const QString d = QStringLiteral("12.12.1975г, 23ч. Г");
+    const std::vector<TCase> cases{
+        {"Down from the row after the deleted one", 1, false, Qt::Key_Down, d},
+        {"Up from the row after the deleted one", 1, false, Qt::Key_Up, a},
+        {"End to the last row", 0, false, Qt::Key_End, d},
+        {"Home to the first row", 2, false, Qt::Key_Home, a},
+        {"the last row deleted: Up from the new last one", 3, false, Qt::Key_Up, b},
+        {"deleted with the keys in the list, then Up", 2, true, Qt::Key_Up, b},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        Fill({"05.03.1980г, 10ч. А", "28.02.1990г, 08ч. Б", "01.01.1970г, 08ч. В",
+              "12.12.1975г, 23ч. Г"});
+        ChooseBy([&](TListChooserDialog& chooser) {
+            chooser.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+            TListBox* rows = chooser.entriesList;
+            rows->setFocus(Qt::TabFocusReason);
+            chooser.SetItemIndex(row.Deleted);
+            const int follower = std::min(row.Deleted, 2);
+            if (row.KeysInList) {
+                // "&Удалить" by its mnemonic: the keys stay in the list.
+                // (QTest's key names hold no Cyrillic; this is its way to the shortcuts.)
+                ASSERT_TRUE(qt_sendShortcutOverrideEvent(rows, 0, u'У', Qt::AltModifier,
+                                                         QStringLiteral("у")));
+                EXPECT_TRUE(QTest::qWaitFor([rows] { return rows->count() == 3; }));
+                EXPECT_TRUE(rows->hasFocus());
+            } else {
+                chooser.deleteButton->setFocus(Qt::TabFocusReason);
+                chooser.DeleteButtonClick();
+                EXPECT_EQ(chooser.ItemIndex(), -1);
+                rows->setFocus(Qt::BacktabFocusReason);
+            }
+            EXPECT_EQ(chooser.ItemIndex(), follower);
+            QTest::keyClick(rows, row.Key);
+            ASSERT_GE(chooser.ItemIndex(), 0);
+            EXPECT_EQ(rows->item(chooser.ItemIndex())->text(), row.Selected);
+            chooser.cancelButton->click();
+        });
+    }
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
-#include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
 #include <QAbstractButton>
@@ -25,11 +24,13 @@ namespace {
 
 struct TDialogSet {
     TFakeToolkit Toolkit;
-    TChartState State;
     TBirthListDocument List;
-    TDialogs Dialogs{State, Toolkit, List};
+    TDialogs Dialogs{Toolkit, List};
 
-    TDialogSet() { State.Year = 2026; }
+    TDialogSet() {
+        Dialogs.BiorhythmDialog.SetTargetYear(2026);
+        Dialogs.CompatibilityDialog.SetTargetYear(2026);
+    }
 
     QList<QDialog*> All() {
         return {&Dialogs.BiorhythmDialog, &Dialogs.CompatibilityDialog, &Dialogs.ListChooserDialog,
@@ -37,11 +38,12 @@ struct TDialogSet {
     }
 };
 
+// The text as it is drawn: a mnemonic's mark is not (the dialogs' captions hold no "&&").
 QString TextOf(const QWidget& control) {
     if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return label->text();
+        return QString(label->text()).remove(u'&');
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-        return button->text();
+        return QString(button->text()).remove(u'&');
     if (const auto* edit = qobject_cast<const QLineEdit*>(&control))
         return edit->displayText();
     return {};

@@ -1,8 +1,9 @@
-// The command line's "critical" and "compat" commands on any arguments (one per line of the
-// input): a status of 0 or 2, a listing or one message, and a birth date taken only when it is
-// one the input dialogs would accept. "critical --list FILE" reads a list file: its lines that
-// cannot be used are told on the error stream while the rest is listed with status 0. An input
-// that asks for a calendar file (--ics) is left out: it would write files wherever it names.
+// The command line's "critical", "compat" and "days" commands on any arguments (one per line of
+// the input): a status of 0 or 2, a listing or one message, and a birth date taken only when it
+// is one the input dialogs would accept; "days" lists as many days as --count asks. "critical
+// --list FILE" reads a list file: its lines that cannot be used are told on the error stream while
+// the rest is listed with status 0. An input that asks for a calendar file (--ics) is left out: it
+// would write files wherever it names.
 #include "cli/command_line.h"
 #include "fuzz_check.h"
 
@@ -83,10 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (arguments.size() > 40)
         return 0;
     // Only the commands that print: "render" writes picture files.
-    if (arguments[0] != QLatin1String("compat"))
+    if (arguments[0] != QLatin1String("compat") && arguments[0] != QLatin1String("days"))
         arguments[0] = QStringLiteral("critical");
     arguments.prepend(QStringLiteral("kvarelon"));
     const bool critical = arguments[1] == QLatin1String("critical");
+    const bool days = arguments[1] == QLatin1String("days");
     if (Mentions(arguments, QStringLiteral("ics")))
         return 0;
     const bool list = critical && Mentions(arguments, QStringLiteral("list"));
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         QTextStream out(&output);
         QTextStream err(&errors);
-        status = kvarelon::RunCommandLine(arguments, out, err, 2009);
+        status = kvarelon::RunCommandLine(arguments, out, err, QDate(2009, 6, 15));
     }
     FUZZ_CHECK(status.has_value(), "a named command runs");
     FUZZ_CHECK(*status == 0 || *status == 2, "the status is 0 or 2");
@@ -126,8 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (output.startsWith(QStringLiteral("Использование")))
         return 0; // the help
 
-    const QStringList suffixes =
-        critical ? QStringList{QString()} : QStringList{QStringLiteral("1"), QStringLiteral("2")};
+    const QStringList suffixes = critical || days
+                                     ? QStringList{QString()}
+                                     : QStringList{QStringLiteral("1"), QStringLiteral("2")};
     for (const QString& suffix : suffixes) {
         const QStringList dates = ValuesOf(arguments, QStringLiteral("birth") + suffix);
         FUZZ_CHECK(dates.size() == 1, "a command that succeeds was given one birth date a person");
@@ -144,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(hourPattern.match(hour).hasMatch() && hour.toInt() <= 24,
                        "a birth hour taken lies in 0..24");
         }
-        if (critical && !output.startsWith(QStringLiteral("rhythm,"))) {
+        if ((critical && !output.startsWith(QStringLiteral("rhythm,"))) ||
+            (days && !output.startsWith(QStringLiteral("date,")))) {
             // The readable listing repeats the date it computed for.
             const QString shown = QStringLiteral("рождение %1.%2.%3")
                                       .arg(date->Day, 2, 10, QLatin1Char('0'))
@@ -153,6 +157,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(output.section(u'\n', 0, 0).contains(shown),
                        "the listing is for the date given");
         }
+    }
+    if (days) {
+        const QStringList counts = ValuesOf(arguments, QStringLiteral("count"));
+        FUZZ_CHECK(counts.size() <= 1, "a count is given once at most");
+        const int count = counts.isEmpty() ? 28 : counts[0].trimmed().toInt();
+        FUZZ_CHECK(count >= 1 && count <= 3660, "a count taken lies in 1..3660");
+        const QStringList froms = ValuesOf(arguments, QStringLiteral("from"));
+        FUZZ_CHECK(froms.size() <= 1, "a first day is given once at most");
+        static const QRegularExpression dayPattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+        FUZZ_CHECK(froms.isEmpty() || dayPattern.match(froms[0].trimmed()).hasMatch(),
+                   "a first day taken is YYYY-MM-DD in ASCII digits");
+        const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+        const qsizetype heading = output.startsWith(QStringLiteral("date,")) ? 1 : 4;
+        FUZZ_CHECK(lines.size() == count + heading, "one line a day");
     }
     const QStringList years = ValuesOf(arguments, QStringLiteral("year"));
     FUZZ_CHECK(years.size() <= 1, "a target year is given once at most");

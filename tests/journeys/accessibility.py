@@ -12,10 +12,9 @@ import io
 import os
 import re
 import sys
-import time
 
 from desktop import Desktop, JourneyFailed, journey_main
-from journeys import PANEL, chart_picture, fill_march_1980, finish, start
+from journeys import PANEL, chart_picture, check_first_stripe, fill_march_1980, finish, start
 
 BIORHYTHM_FIELDS = {"имя", "число рождения", "месяц рождения", "год рождения", "час рождения",
                     "год для расчета"}
@@ -77,12 +76,16 @@ class Reader:
 
 
 def check_field_names(d, reader, title, expected):
+    """The dialog's text fields as the bus shows them, once they are all there and named."""
     dialog = reader.window(title)
-    names = [field.name for field in reader.text_fields(dialog)]
-    d.check(all(names), f"a text field without a name: {names}")
-    d.check(len(set(names)) == len(names), f"two text fields share a name: {names}")
-    d.check(set(names) == expected, f"the text fields are named {sorted(names)}, "
-                                    f"not {sorted(expected)}")
+
+    def named():
+        names = [field.name for field in reader.text_fields(dialog)]
+        d.check(all(names), f"a text field without a name: {names}")
+        d.check(len(set(names)) == len(names), f"two text fields share a name: {names}")
+        d.check(set(names) == expected, f"the text fields are named {sorted(names)}, "
+                                        f"not {sorted(expected)}")
+    d.until(named)
 
 
 def critical_rows(d):
@@ -153,7 +156,7 @@ def journey_closebox(d):
     message comes up, the dialog stays closed and the window keeps its backdrop."""
     main = start(d)
     _, _, _, h = d.geometry(main)
-    before = chart_picture(d, main, "backdrop")
+    before = chart_picture(d, main, "backdrop", lambda picture: check_first_stripe(d, picture))
 
     d.step("Биор., then the window manager's close request")
     d.click(main, 8 + 32, h - PANEL + 2 + 11)
@@ -162,10 +165,12 @@ def journey_closebox(d):
     d.wait_gone(dialog)
 
     d.step("no message, no dialog again, the backdrop as before")
-    time.sleep(1.5)
+    # Whatever the program does on the close request it has asked for once it answers a ping;
+    # a window it maps then changes the screen until it is drawn.
+    d.answered(main)
+    after = chart_picture(d, main, "after close")
     others = [w for w in d.windows(r".") if w != main]
     d.check(not others, f"other windows came up: {[d.title(w) for w in others]}")
-    after = chart_picture(d, main, "after close")
     d.check(after.pixels == before.pixels, "the picture changed")
     finish(d, main)
 

@@ -68,8 +68,7 @@ def open_menu_by(d, main, key):
     time.sleep(0.2)
     d.key(key)
     menu = d.wait_for(lambda: popups(d, main), f"a menu opened by {key}", timeout=10)[-1]
-    time.sleep(0.3)
-    left, top, _, _ = d.geometry(menu)
+    (left, top, _, _), _ = d.placed(menu)
     d.key("Escape")
     d.wait_for(lambda: not popups(d, main), "the menu to close", timeout=10)
     return left, top
@@ -85,11 +84,14 @@ def start(d, **environment):
 def menu_bar_height(d, main):
     """Rows from the client area's top to the chart: the menu bar's height on the screen."""
     x, y, w, h = d.geometry(main)
-    screen = d.screen("start")
-    for row in range(0, h):
-        if screen.pixel(x + w // 2, y + row) == FIRST_STRIPE_OUTLINE:
-            return row, screen
-    d.fail("no backdrop below the menu bar")
+
+    def bar(screen):
+        for row in range(0, h):
+            if screen.pixel(x + w // 2, y + row) == FIRST_STRIPE_OUTLINE:
+                return row
+        d.fail("no backdrop below the menu bar")
+    screen = d.picture("start", check=bar)
+    return bar(screen), screen
 
 
 def check_theme(d):
@@ -144,12 +146,14 @@ def check_theme(d):
     d.key("alt+Cyrillic_che", "Cyrillic_be")
     dialog = d.wait_window(r"^Данные для расчета биоритмов")
     left, top, _, _ = d.geometry(dialog)
-    screen = d.screen("dialog")
-    for what, (lx, ly, lw, lh) in (("the heading", (8, 8, 369, 20)),
-                                   ("введите имя", (32, 56, 88, 16))):
-        ratio, ink, background = text_contrast(screen, left + lx, top + ly, lw, lh)
-        d.check(ink >= 20, f"no text of {what} ({ink} pixels differ from {background})")
-        d.check(ratio >= READABLE, f"{what} is {ratio:.2f} : 1 against {background}")
+
+    def readable(screen):
+        for what, (lx, ly, lw, lh) in (("the heading", (8, 8, 369, 20)),
+                                       ("введите имя", (32, 56, 88, 16))):
+            ratio, ink, background = text_contrast(screen, left + lx, top + ly, lw, lh)
+            d.check(ink >= 20, f"no text of {what} ({ink} pixels differ from {background})")
+            d.check(ratio >= READABLE, f"{what} is {ratio:.2f} : 1 against {background}")
+    d.picture("dialog", check=readable)
     d.key("Escape")
     d.wait_gone(dialog)
     return main

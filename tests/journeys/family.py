@@ -11,7 +11,7 @@ import sys
 import time
 
 from desktop import Desktop, JourneyFailed, journey_main
-from journeys import check_flags, chart_picture, finish, flag_points
+from journeys import MAIN_TITLE, check_flags, chart_picture, finish, flag_points
 
 PEOPLE = [((1980, 3, 15, 10), "Клён"), ((1982, 11, 2, 18), "Берёза"), ((1970, 1, 1, 8), "Арка")]
 
@@ -54,7 +54,7 @@ def journey_family(d):
 
     d.step("the program opens the list given to it")
     d.start_program(path)
-    main = d.wait_window(r"^Кварелон$")
+    main = d.wait_window(MAIN_TITLE)
 
     d.step("Вывод -> Критические дни списка… by the keyboard: the family window")
     d.run(["xdotool", "windowactivate", "--sync", main])
@@ -70,21 +70,24 @@ def journey_family(d):
     d.key(*(["Down"] * (chosen + 1)))
     d.key("Tab", "Tab")  # the rhythm filter, then the table
     x, y, w, h = d.geometry(family)
-    before = d.screen("filtered")
+    # The keys are handled once the program answers a ping; the screen then holds still once
+    # what they changed is drawn.
+    d.answered(family)
+    before = d.picture("filtered")
 
     d.step("the first row selected and double clicked")
     d.key("Down", "Up")
-    after = d.screen("first row selected")
+    d.answered(family)
+    after = d.picture("first row selected")
     rows = changed_rows(before, after, x + 20, y + 60, w - 40, h - 120)
     d.check(rows, "selecting the first row changed nothing on the screen")
     row_y = (rows[0] + rows[-1]) // 2
     d.click(family, 60, row_y - y, repeat=2)
-    time.sleep(0.8)
 
     year = firsts[chosen].year
     d.step(f"the main window in front with the chart of {name} for {year}")
     d.wait_for(lambda: d.active_window() == main, "the main window to come to front", 10)
-    check_flags(d, chart_picture(d, main, "chart"), birth, year)
+    chart_picture(d, main, "chart", lambda picture: check_flags(d, picture, birth, year))
     finish(d, main)
 
 

@@ -12,10 +12,9 @@ prompt at scale 2 (with --tour at scale 1.5 too) stay in FOLDER."""
 
 import os
 import sys
-import time
 
 from desktop import SCREEN, Desktop, JourneyFailed, journey_main
-from journeys import MENU_BAR, PANEL, check_flags, other_window
+from journeys import MAIN_TITLE, MENU_BAR, PANEL, QUIT, check_flags, other_window
 
 DIALOG = r"^Данные для расчета биоритмов"
 # "год  для расчета :" in the biorhythm dialog, drawn in the dialog face: left, top, width and
@@ -67,7 +66,7 @@ def run_at(args, scale, tour):
             d.start_program(people)
         else:
             d.start_program()
-        main = d.wait_window(r"^Кварелон$")
+        main = d.wait_window(MAIN_TITLE)
         _, _, _, h = d.geometry(main)
 
         if tour:
@@ -83,9 +82,10 @@ def run_at(args, scale, tour):
         d.click(main, at(8 + 32), h - at(PANEL - 2 - 11))
         dialog = d.wait_window(DIALOG)
         left, top, _, _ = d.geometry(dialog)
-        picture = d.screen("dialog")
         x, y, width, height = YEAR_LABEL
-        glyphs = ink_height(d, picture, (left + at(x), top + at(y), at(width), at(height)))
+        label = (left + at(x), top + at(y), at(width), at(height))
+        picture = d.picture("dialog", check=lambda picture: ink_height(d, picture, label))
+        glyphs = ink_height(d, picture, label)
 
         if tour:
             d.step(f"scale {scale}: Пуск with the day 00 brings a message box")
@@ -114,35 +114,41 @@ def run_at(args, scale, tour):
         d.screenshot("typed")
         d.key("Return")
         d.wait_gone(dialog)
-        time.sleep(0.5)
-        wx, wy, ww, wh = d.geometry(main)
-        chart = d.screen("chart").crop(wx, wy + at(MENU_BAR), ww, wh - at(MENU_BAR + PANEL))
+
+        def area():
+            wx, wy, ww, wh = d.geometry(main)
+            return wx, wy + at(MENU_BAR), ww, wh - at(MENU_BAR + PANEL)
         if scale == 1:
             d.step("scale 1: the chart's flags where the calendar puts them")
-            check_flags(d, chart, (1980, 3, 15, 10), 2009)
+            chart = d.picture("chart", area, lambda chart: check_flags(d, chart,
+                                                                        (1980, 3, 15, 10), 2009))
+        else:
+            chart = d.picture("chart", area, lambda chart: d.check(
+                grid_corner(chart, scale) is not None, "no year table in the chart"))
 
         if tour:
             d.step(f"scale {scale}: the menu Файл")
             d.run(["xdotool", "windowactivate", "--sync", main])
             d.key("alt", "Down")
-            time.sleep(0.3)
-            d.screenshot("menu")
+            d.placed(d.wait_for(lambda: [w for w in d.windows(".*") if w != main],
+                                "the menu Файл open")[-1])
+            d.picture("menu")
             d.key("Escape", "Escape")
 
             d.step(f"scale {scale}: Qt's colour dialog")
             d.menu(main, 2, 8)
             picker = other_window(d, ".", [main])
-            time.sleep(0.5)
-            d.screenshot("colour-dialog")
+            d.picture("colour-dialog")
             d.key("Escape")
             d.wait_gone(picker)
 
         d.step(f"scale {scale}: Файл -> Выход")
-        d.menu(main, 0, 3)
+        d.menu(main, 0, QUIT)
         if tour:
             prompt = d.wait_window(r"^файл дат рождения")
             d.screenshot("save-prompt")
-            d.key("Escape")
+            # "Нет": Tab from "ДА" and Enter (Escape is "Отмена", which keeps the window).
+            d.key("Tab", "Return")
             d.wait_gone(prompt)
         status = d.program_status(60)
         d.check(status == 0, f"the program ended with status {status}")

@@ -84,9 +84,12 @@ def journey_instances(d, desktop_entry):
     match = re.search(r"window id # (0x[0-9a-f]+)", owner)
     d.check(match is not None and int(match.group(1), 16) == int(first),
             f"the dialog is transient for {owner.strip()!r}, not for the main window {first}")
-    left, top, width, height = outer_rect(d, dialog)
-    d.check((left, top) == ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2),
-            f"the dialog's frame stands at {left}, {top}, not centred")
+
+    def centred():
+        left, top, width, height = outer_rect(d, dialog)
+        d.check((left, top) == ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2),
+                f"the dialog's frame stands at {left}, {top}, not centred")
+    d.until(centred)
     d.key("Escape")
     d.wait_gone(dialog)
     d.menu(first, 0, 3)

@@ -7,6 +7,7 @@ Each journey starts Xvfb and openbox, starts the program, drives it with real ke
 events (xdotool), and checks the screen's pixels, the messages and the files written. A failing
 step is named together with what it saw; the screenshots stay in FOLDER."""
 
+import datetime
 import math
 import os
 import sys
@@ -20,6 +21,12 @@ NORMAL_COLOURS = ((255, 128, 0), (80, 80, 255), (0, 187, 0))
 REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
 MENU_BAR = 20  # the classic one-line menu bar
 PANEL = 27     # the bottom panel with the two buttons
+QUIT = -1      # "Выход", the last item of "Файл"
+# The main window's title: "Кварелон", or "family.brm — Кварелон" (with "*" after the name while
+# the list is unsaved) once a list file is open.
+MAIN_TITLE = r"^(.+\.brm\*? — )?Кварелон$"
+STRIPE_OUTLINE, STRIPE_FILL = (175, 190, 255), (170, 186, 255)  # the backdrop's first stripe
+FRAME = (128, 0, 128)  # today's frame, in the name colour of both palettes
 
 
 def month_lengths(year):
@@ -129,13 +136,32 @@ def check_bars(d, picture, first, second, year, cell=(20, 30)):
     return left, table_top
 
 
-def table_left(picture, table_top, grid=(128, 128, 128)):
+def table_left(picture, table_top, grid=(128, 128, 128), frame=None):
     """The table's left edge: the thick top grid line runs from TableLeft - 1 on row
-    TableTop - 1, and nothing of the grid's colour stands left of it on that row."""
+    TableTop - 1, and nothing of the grid's colour stands left of it on that row. On the
+    chart of this year today's frame may stand on the line's first pixels (on 1 January):
+    frame gives its colour then."""
     for x in range(0, picture.width):
-        if picture.pixel(x, table_top - 1) == grid:
+        if picture.pixel(x, table_top - 1) in (grid, frame):
             return x + 1
     return None
+
+
+def today_frame(year, table_top, left, cell):
+    """Where the window frames today's cell on the chart of year, by the clock the program
+    reads too: a function telling whether a pixel of the picture lies on the frame, and one
+    of its corners (None for another year). The 2-pixel frame stands on the grid lines around
+    the cell, from a pixel before each edge to the edge itself."""
+    today = datetime.date.today()
+    if today.year != year:
+        return (lambda x, y: False), None
+    cw, ch = cell
+    l, t = left + (today.day - 1) * cw, table_top + (today.month - 1) * ch
+
+    def on(x, y):
+        return (l - 1 <= x <= l + cw and t - 1 <= y <= t + ch
+                and (x in (l - 1, l, l + cw - 1, l + cw) or y in (t - 1, t, t + ch - 1, t + ch)))
+    return on, (l - 1, t - 1)
 
 
 def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
@@ -145,8 +171,14 @@ def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
     flag crosses it."""
     cw, ch = cell
     table_top = round(ch * 2.2)
-    left = table_left(picture, table_top, grid)
+    this_year = datetime.date.today().year == year
+    left = table_left(picture, table_top, grid, FRAME if this_year else None)
     d.check(left is not None, "no top grid line of the year table")
+    # On the chart of this year today's cell is framed over everything else.
+    on_frame, corner = today_frame(year, table_top, left, cell)
+    if corner and corner[1] < picture.height:
+        seen = picture.pixel(*corner)
+        d.check(seen == FRAME, f"today's cell is not framed: its corner {corner} is {seen}")
     points = flag_points(birth, year)
     stick = {}
     for rhythm, crossing, month, pos in points:
@@ -170,14 +202,14 @@ def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
             continue  # beyond the window: not drawn on the screen
         y = box_top + 2
         for px in (box_left + 1, box_right - 2):
-            if clear(px) and not (plus - 1 <= px <= plus):
+            if clear(px) and not (plus - 1 <= px <= plus) and not on_frame(px, y):
                 seen = picture.pixel(px, y)
                 d.check(seen == colours[rhythm - 1],
                         f"rhythm {rhythm} flag of month {month} at day {pos:.6f}: "
                         f"pixel ({px}, {y}) is {seen}, not {colours[rhythm - 1]}")
                 checked += 1
         # The plus sign's upright stroke in white, and none on the minus side.
-        if clear(plus) and clear(minus):
+        if clear(plus) and clear(minus) and not on_frame(plus, y) and not on_frame(minus, y):
             seen = picture.pixel(plus, y)
             d.check(seen == white, f"rhythm {rhythm} flag of month {month} at day {pos:.6f}: "
                                    f"no plus sign at ({plus}, {y}), {seen} there")
@@ -190,16 +222,31 @@ def check_flags(d, picture, birth, year, cell=(20, 30), colours=NORMAL_COLOURS,
     return left
 
 
-def chart_picture(d, main, label):
-    """The main window's picture area (client less menu bar and panel) as on the screen."""
-    screen = d.screen(label)
-    x, y, w, h = d.geometry(main)
-    return screen.crop(x, y + MENU_BAR, w, h - MENU_BAR - PANEL)
+def chart_picture(d, main, label, check=None):
+    """The main window's picture area (client less menu bar and panel) as on the screen, once
+    it holds still and check (a function of the picture that checks through d) passes on it."""
+    def area():
+        x, y, w, h = d.geometry(main)
+        return x, y + MENU_BAR, w, h - MENU_BAR - PANEL
+    return d.picture(label, area, check)
+
+
+def check_first_stripe(d, picture):
+    """The backdrop's first stripe along the top of the picture area: its outline on its top
+    row and left edge, its fill inside."""
+    for px, py, colour in ((300, 0, STRIPE_OUTLINE), (0, 5, STRIPE_OUTLINE),
+                           (300, 2, STRIPE_FILL)):
+        seen = picture.pixel(px, py)
+        d.check(seen == colour, f"stripe 0: ({px}, {py}) is {seen}, not {colour}")
 
 
 def other_window(d, pattern, known):
-    return d.wait_for(lambda: [w for w in d.windows(pattern) if w not in known],
-                      f"a new window titled /{pattern}/")[-1]
+    """A window titled after pattern that is not among the known ones, once it takes the keys
+    and stands where it stays."""
+    wid = d.wait_for(lambda: [w for w in d.windows(pattern) if w not in known],
+                     f"a new window titled /{pattern}/")[-1]
+    d.ready(wid)
+    return wid
 
 
 def start(d):
@@ -213,7 +260,7 @@ def finish(d, main):
     """"Файл -> Выход" with nothing unsaved: the program ends at once and cleanly (a sanitizer
     build reports what it found at the end, with a failure status)."""
     d.step("Файл -> Выход: the program ends with status 0")
-    d.menu(main, 0, 3)
+    d.menu(main, 0, QUIT)
     status = d.program_status(60)
     d.check(status == 0, f"the program ended with status {status} (its output in "
                          f"{d.app_log.name})")
@@ -256,15 +303,18 @@ def journey_biorhythm(d):
     d.check((outer[1] - 60) // 20 == 24, "the stripes are not 24 pixels high")
 
     d.step("start: the striped backdrop")
-    picture = chart_picture(d, main, "backdrop")
     stripe = (outer[1] - 60) // 20
-    for i in range(0, picture.height // stripe):
-        fill = (170 - 5 * i, 186, 255 - 8 * i)
-        outline = (175 - 5 * i, 190, 255 - 8 * i)
-        for px, py, colour in ((300, i * stripe, outline), (0, i * stripe + 5, outline),
-                               (300, i * stripe + 2, fill), (500, i * stripe + stripe - 2, fill)):
-            seen = picture.pixel(px, py)
-            d.check(seen == colour, f"stripe {i}: ({px}, {py}) is {seen}, not {colour}")
+
+    def stripes(picture):
+        for i in range(0, picture.height // stripe):
+            fill = (170 - 5 * i, 186, 255 - 8 * i)
+            outline = (175 - 5 * i, 190, 255 - 8 * i)
+            for px, py, colour in ((300, i * stripe, outline), (0, i * stripe + 5, outline),
+                                   (300, i * stripe + 2, fill),
+                                   (500, i * stripe + stripe - 2, fill)):
+                seen = picture.pixel(px, py)
+                d.check(seen == colour, f"stripe {i}: ({px}, {py}) is {seen}, not {colour}")
+    chart_picture(d, main, "backdrop", stripes)
 
     d.step("Биор.: the input dialog opens")
     d.click(main, 8 + 32, h - PANEL + 2 + 11)
@@ -285,9 +335,8 @@ def journey_biorhythm(d):
     d.wait_gone(dialog)
 
     d.step("the biorhythm chart: flags where the calendar puts them")
-    time.sleep(0.5)
-    picture = chart_picture(d, main, "chart")
-    check_flags(d, picture, (1980, 3, 15, 10), 2009)
+    chart_picture(d, main, "chart", lambda picture: check_flags(d, picture, (1980, 3, 15, 10),
+                                                                2009))
     finish(d, main)
 
 
@@ -334,14 +383,12 @@ def journey_export(d):
     d.step("Биор. with a valid person")
     _, _, w, h = d.geometry(main)
     request_march_1980(d, main, h)
-    time.sleep(0.5)
 
     d.step("the picture on the screen")
     x, y, w, h = d.geometry(main)
-    screen = d.screen("screen")
+    screen = d.picture("screen", check=lambda screen: check_flags(
+        d, screen.crop(x, y + MENU_BAR, w, h - MENU_BAR - PANEL), (1980, 3, 15, 10), 2009))
     picture = screen.crop(x, y + MENU_BAR, w, h - MENU_BAR - 31)
-    check_flags(d, screen.crop(x, y + MENU_BAR, w, h - MENU_BAR - PANEL),
-                (1980, 3, 15, 10), 2009)
     shown = os.path.join(d.out_dir, "export-screen.ppm")
     with open(shown, "wb") as f:
         f.write(picture.ppm())
@@ -418,7 +465,7 @@ def journey_list(d):
     d.wait_gone(dialog)
 
     d.step("Файл -> Выход asks whether to save; ДА")
-    d.menu(main, 0, 3)
+    d.menu(main, 0, QUIT)
     prompt = d.wait_window(r"^файл дат рождения")
     d.key("Return")
     status = d.program_status(60)
@@ -448,12 +495,12 @@ def journey_compatibility(d):
     d.screenshot("typed")
     d.key("Return")
     d.wait_gone(dialog)
-    time.sleep(0.5)
 
     d.step("the compatibility chart: bars where the first person's points and the offsets "
            "put them")
-    picture = chart_picture(d, main, "chart")
     first, second = (1980, 3, 15, 10), (1982, 11, 2, 18)
+    picture = chart_picture(d, main, "chart",
+                            lambda picture: check_bars(d, picture, first, second, 2009))
     left, table_top = check_bars(d, picture, first, second, 2009)
 
     d.step("the legend: физич 75%, эмоц 29%, интел 4%")
@@ -478,43 +525,43 @@ def journey_looks(d):
 
     d.step("Цвета -> Темная палитра")
     d.menu(main, 2, 1)
-    check_flags(d, chart_picture(d, main, "dark"), *birth, colours=DARK_COLOURS, grid=DARK_GRID)
+    chart_picture(d, main, "dark", lambda picture: check_flags(
+        d, picture, *birth, colours=DARK_COLOURS, grid=DARK_GRID))
 
     def pick_physical(key, label):
         d.menu(main, 2, 8)
         picker = other_window(d, ".", [main])
-        time.sleep(0.5)
         d.run(["xdotool", "windowactivate", "--sync", picker])
         d.screenshot(label)
         d.key(key)
         d.wait_gone(picker)
-        time.sleep(0.5)
+        # What the answer changes is asked for before the program handles the ping.
+        d.answered(main)
 
     d.step("Цвета -> Физич. биоритм, the colour dialog cancelled: the colour stays")
     pick_physical("Escape", "picker-cancel")
-    check_flags(d, chart_picture(d, main, "cancelled"), *birth, colours=DARK_COLOURS,
-                grid=DARK_GRID)
+    chart_picture(d, main, "cancelled", lambda picture: check_flags(
+        d, picture, *birth, colours=DARK_COLOURS, grid=DARK_GRID))
 
     d.step("Цвета -> Физич. биоритм, the colour dialog confirmed as it opens: black")
     pick_physical("Return", "picker-confirm")
-    check_flags(d, chart_picture(d, main, "confirmed"), *birth,
-                colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID)
+    chart_picture(d, main, "confirmed", lambda picture: check_flags(
+        d, picture, *birth, colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID))
 
     d.step("Размер -> клетка 40x60: the window keeps its size, the cells grow")
     d.menu(main, 3, 9)
-    time.sleep(0.5)
-    check_flags(d, chart_picture(d, main, "cells-40x60"), *birth, cell=(40, 60),
-                colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID, min_checked=10)
+    chart_picture(d, main, "cells-40x60", lambda picture: check_flags(
+        d, picture, *birth, cell=(40, 60), colours=((0, 0, 0),) + DARK_COLOURS[1:],
+        grid=DARK_GRID, min_checked=10))
 
     d.step("Размер -> По размеру окна: cells from the outer size")
     d.menu(main, 3, 0)
-    time.sleep(0.5)
     _, _, w, h = d.geometry(main)
     frame = d.frame(main)
     outer = (w + frame[0] + frame[1], h + frame[2] + frame[3])
     cell = ((outer[0] - 30) // 40, (outer[1] - 73) // 16)
-    check_flags(d, chart_picture(d, main, "window-cells"), *birth, cell=cell,
-                colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID)
+    chart_picture(d, main, "window-cells", lambda picture: check_flags(
+        d, picture, *birth, cell=cell, colours=((0, 0, 0),) + DARK_COLOURS[1:], grid=DARK_GRID))
     finish(d, main)
 
 

@@ -14,15 +14,16 @@ import signal
 import sys
 
 from desktop import journey_main
-from journeys import PANEL, fill_march_1980
+from journeys import MAIN_TITLE, PANEL, QUIT, fill_march_1980
 
 KLYON = "05.03.1980г, 10ч. Клён"
 ADDED = "15.03.1980г, 10ч. имя человека"  # the dialog's design name with the typed date
 
 
 def main_and_others(d):
-    """The program's windows titled "Кварелон": the main window (800 pixels wide) first."""
-    found = d.windows(r"^Кварелон$")
+    """The program's windows titled "Кварелон" (the main window also after a list file's
+    name): the main window (800 pixels wide) first."""
+    found = d.windows(MAIN_TITLE)
     mains = [w for w in found if d.geometry(w)[2] >= 700]
     return mains, [w for w in found if w not in mains]
 
@@ -41,7 +42,7 @@ def end_and_recover(d, how):
 
     d.step("the list file given to the program opens")
     d.start_program(path)
-    main = d.wait_window(r"^Кварелон$")
+    main = d.wait_window(MAIN_TITLE)
     _, _, _, h = d.geometry(main)
 
     d.step("Биор.: a person typed and added to the list, the dialog cancelled")
@@ -92,7 +93,7 @@ def end_and_recover(d, how):
     d.wait_for(lambda: not main_and_others(d)[1], "the question answered")
 
     d.step("Файл -> Выход asks whether to save the taken-back list; ДА")
-    d.menu(mains[0], 0, 3)
+    d.menu(mains[0], 0, QUIT)
     d.wait_window(r"^файл дат рождения")
     d.key("Return")
     status = d.program_status(60)

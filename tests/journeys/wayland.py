@@ -3,7 +3,7 @@
 entry's name as its application ID, makes its dialogs the main window's own, and writes not a
 line to standard error.
 
-    wayland.py --program PATH --out FOLDER --desktop-entry FILE {headless,seat}
+    wayland.py --program PATH --out FOLDER --desktop-entry FILE {headless,seat,family}
 
 headless: Weston's headless backend with its desktop shell. The backend has no seat (no
   keyboard, no pointer): the program starts, its first frame shows the backdrop wherever the
@@ -13,6 +13,8 @@ seat: Weston's X11 backend inside Xvfb, whose seat takes xdotool's keys and clic
   the clicks know where to go) and centres a dialog over its parent. A biorhythm chart
   requested through the input dialog is drawn with its flags where the calendar puts them, and
   the program ends by "Файл -> Выход".
+family: the same, with a list given to the program: the family window that the keyboard opens
+  from "Вывод" has the main window as its parent.
 
 What the program asks of the compositor is read from Weston's protocol log, what it shows from
 Weston's own screenshots."""
@@ -25,8 +27,8 @@ import sys
 import tempfile
 import time
 
-from desktop import JourneyFailed, journey_main, read_picture, start_x_server
-from journeys import MENU_BAR, PANEL, check_flags, table_left
+from desktop import JourneyFailed, Session, journey_main, read_picture, start_x_server
+from journeys import MENU_BAR, PANEL, check_flags
 
 OUTPUT = (1024, 768)
 SOCKET = "wayland-kvarelon"
@@ -34,36 +36,22 @@ BACKDROP_OUTLINE = (175, 190, 255)  # the first stripe's top row
 BACKDROP_FILL = (170, 186, 255)     # and inside it
 
 
-class Weston:
+class Weston(Session):
     """Weston on a socket of its own in a private runtime folder, its protocol log on, and the
     program on it."""
 
     def __init__(self, program, out_dir, variant):
-        self.program = os.path.abspath(program)
-        self.out_dir = os.path.abspath(out_dir)
+        super().__init__(program, out_dir, "wayland-" + variant, home_prefix="kvarelon-wayland-")
         self.variant = variant
-        self.name = "wayland-" + variant
-        self.step_name = "start"
-        self.shots = 0
-        self.home = tempfile.mkdtemp(prefix="kvarelon-wayland-")  # mode 0700, as Wayland wants
-        self.procs = []
-        self.app = None
-        self.log = os.path.join(self.out_dir, self.name + "-weston.log")
-
-    def __enter__(self):
-        try:
-            return self._start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
+        self.log = os.path.join(self.out_dir, self.journey + "-weston.log")
 
     def _start(self):
         env = dict(os.environ, XDG_RUNTIME_DIR=self.home, HOME=self.home)
         env.pop("WAYLAND_DISPLAY", None)
         backend = ["--backend=headless-backend.so", "--shell=desktop-shell.so"]
-        if self.variant == "seat":
+        if self.variant in ("seat", "family"):
             xvfb, number = start_x_server(OUTPUT,
-                                          os.path.join(self.out_dir, self.name + "-xvfb.log"))
+                                          os.path.join(self.out_dir, self.journey + "-xvfb.log"))
             self.procs.append(xvfb)
             env["DISPLAY"] = ":" + number
             backend = ["--backend=x11-backend.so", "--shell=kiosk-shell.so"]
@@ -87,93 +75,77 @@ class Weston:
         self.env.pop("DISPLAY", None)
         return self
 
-    def __exit__(self, *exc):
-        for proc in [self.app] + self.procs[::-1]:
-            if proc and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
-        return False
+    def failure_note(self):
+        return f", Weston's log {self.log}"
 
-    # -- steps -------------------------------------------------------------------------------
-    def step(self, name):
-        self.step_name = name
-        print(f"[{self.name}] {name}", flush=True)
-
-    def fail(self, saw):
-        shot = self.screenshot("failed") if self.procs[-1].poll() is None else "none"
-        raise JourneyFailed(f"step '{self.step_name}': {saw} (screenshot {shot}, Weston's log "
-                            f"{self.log})")
-
-    def check(self, condition, saw):
-        if not condition:
-            self.fail(saw)
-
-    def wait_for(self, probe, what, timeout=20.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = probe()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                self.fail(f"waited {timeout:.0f} s in vain: {what}")
-            time.sleep(0.2)
-
-    # -- the program -----------------------------------------------------------------------------
-    def start_program(self):
-        self.app_out = os.path.join(self.out_dir, self.name + "-program.out")
-        self.app_err = os.path.join(self.out_dir, self.name + "-program.err")
-        with open(self.app_out, "wb") as out, open(self.app_err, "wb") as err:
-            self.app = subprocess.Popen([self.program], env=self.env, cwd=self.home, stdout=out,
-                                        stderr=err)
-
-    def stderr(self):
-        with open(self.app_err, "rb") as f:
-            return f.read().decode("utf-8", "replace")
+    def start_program(self, *arguments):
+        super().start_program(*arguments, errors_apart=True)
 
     # -- what the compositor saw -------------------------------------------------------------------
-    def requests(self, pattern):
-        """The program's requests in Weston's protocol log that match pattern, as match
-        objects; the first group of pattern is the client."""
+    def requests(self, pattern, kind="rq"):
+        """The program's requests (or with kind "ev", the events sent to it) in Weston's
+        protocol log that match pattern, as match objects; the first group of pattern is the
+        client."""
         with open(self.log, "rb") as f:
             text = f.read().decode("utf-8", "replace")
-        return list(re.finditer(r"client (0x[0-9a-f]+) rq " + pattern, text))
+        return list(re.finditer(r"client (0x[0-9a-f]+) " + kind + " " + pattern, text))
+
+    def surface(self, client, toplevel):
+        """The wl_surface of the client's xdg_toplevel, as its number."""
+        surfaces = {m.group(2): m.group(3) for m in self.requests(
+            r"xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
+            if m.group(1) == client}
+        for m in self.requests(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)"):
+            if m.group(1) == client and m.group(3) == toplevel:
+                return surfaces[m.group(2)]
+        self.fail(f"no wl_surface of xdg_toplevel@{toplevel} in Weston's log")
+
+    def has_keyboard(self, client, surface):
+        """Whether the surface has the keyboard now: the last keyboard focus that Weston
+        gave or took from the client was the surface's coming in."""
+        focus = [m for m in self.requests(r"wl_keyboard@\d+\.(enter|leave)\(\d+, wl_surface@(\d+)",
+                                          kind="ev") if m.group(1) == client]
+        return bool(focus) and focus[-1].group(2, 3) == ("enter", surface)
+
+    def frame_shown(self, client, surface):
+        """Whether Weston has told the client that the surface's first frame is on the output:
+        the done event of the callback asked for with that frame."""
+        asked = [m for m in self.requests(r"wl_surface@(\d+)\.frame\(new id wl_callback@(\d+)\)")
+                 if m.group(1, 2) == (client, surface)]
+        if not asked:
+            return False
+        return any(m.group(1, 2) == (client, asked[0].group(3)) and m.start() > asked[0].start()
+                   for m in self.requests(r"wl_callback@(\d+)\.done\(", kind="ev"))
 
     # -- pictures ------------------------------------------------------------------------------------
-    def screenshot(self, label):
-        """Weston's output now, kept as a PNG in the output folder."""
-        self.shots += 1
+    def take(self):
+        """Weston's output now, as the PNG weston-screenshooter wrote in a folder of its own,
+        or None."""
         folder = tempfile.mkdtemp(dir=self.home)
         subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, capture_output=True,
                        timeout=60)
         taken = [f for f in os.listdir(folder) if f.endswith(".png")]
-        if not taken:
+        return os.path.join(folder, taken[0]) if taken else None
+
+    def grab(self):
+        taken = self.take()
+        if taken is None:
+            raise JourneyFailed("no screenshot: weston-screenshooter wrote no file")
+        picture = read_picture(taken)
+        shutil.rmtree(os.path.dirname(taken), ignore_errors=True)
+        return picture
+
+    def screenshot(self, label):
+        """Weston's output now, kept as a PNG in the output folder."""
+        if self.procs[-1].poll() is not None:
+            return "none"
+        taken = self.take()
+        if taken is None:
             return "none (weston-screenshooter wrote no file)"
-        path = os.path.join(self.out_dir, "%s-%02d-%s.png" % (self.name, self.shots,
+        self.shots += 1
+        path = os.path.join(self.out_dir, "%s-%02d-%s.png" % (self.journey, self.shots,
                                                                re.sub(r"\W+", "_", label)))
-        shutil.move(os.path.join(folder, taken[0]), path)
-        return path
-
-    def screen(self, label):
-        path = self.screenshot(label)
-        if not path.endswith(".png"):
-            self.fail(f"no screenshot: {path}")
-        return read_picture(path)
-
-    def stacks(self):
-        """The program's threads' stacks, as gdb sees them, kept in a file of the output folder
-        for a program that does not end: the file's path."""
-        path = os.path.join(self.out_dir, self.name + "-stacks.txt")
-        if not shutil.which("gdb"):
-            return "none (no gdb)"
-        done = subprocess.run(["gdb", "-p", str(self.app.pid), "-batch", "-ex",
-                               "thread apply all bt"], capture_output=True, timeout=120)
-        with open(path, "wb") as f:
-            f.write(done.stdout + done.stderr)
+        shutil.move(taken, path)
         return path
 
     # -- input (seat only) ---------------------------------------------------------------------------
@@ -184,9 +156,9 @@ class Weston:
         time.sleep(0.25)
 
 
-def start(w, expected_id):
+def start(w, expected_id, *arguments):
     w.step("start: the window's application ID is the desktop entry's name")
-    w.start_program()
+    w.start_program(*arguments)
     found = w.wait_for(lambda: w.requests(r'xdg_toplevel@(\d+)\.set_app_id\("([^"]*)"\)')
                        or (w.app.poll() is not None and ["ended"]),
                        "the program's window (xdg_toplevel.set_app_id)", timeout=60)
@@ -197,8 +169,8 @@ def start(w, expected_id):
     w.check(len(found) == 1, f"{len(found)} windows at the start")
 
     w.step("the first frame: the backdrop")
-    w.wait_for(lambda: backdrop_origin(w.screen("first frame")),
-               "the backdrop's first stripe on the output", timeout=30)
+    w.picture("first frame", check=lambda picture: w.check(
+        backdrop_origin(picture), "no backdrop's first stripe on the output"), timeout=30)
     return client, toplevel
 
 
@@ -226,8 +198,12 @@ def check_quiet(w):
 
 
 def journey_headless(w, expected_id):
-    start(w, expected_id)
-    time.sleep(1)  # late warnings, such as those of a second frame
+    client, toplevel = start(w, expected_id)
+    # Late warnings, such as those of a second frame, which the program draws only once told
+    # that the first is on the output: the last thing the compositor sends it here.
+    surface = w.surface(client, toplevel)
+    w.wait_for(lambda: w.frame_shown(client, surface),
+               f"the first frame of wl_surface@{surface} shown (wl_callback.done)")
     check_quiet(w)
     w.check(w.app.poll() is None, f"the program ended with status {w.app.returncode}")
 
@@ -251,7 +227,9 @@ def journey_seat(w, expected_id):
               if m.group(1) == client and m.group(2) == dialog]
     w.check(titles == ["Данные для расчета биоритмов"],
             f"the window with the main window as parent is titled {titles}")
-    time.sleep(0.5)
+    surface = w.surface(client, dialog)
+    w.wait_for(lambda: w.has_keyboard(client, surface),
+               f"the dialog's wl_surface@{surface} to have the keyboard")
     w.screenshot("dialog")
 
     w.step("15.03.1980, 10 h, for 2009 typed; Пуск draws the chart")
@@ -265,27 +243,50 @@ def journey_seat(w, expected_id):
         w.xdotool("type", "--delay", "60", text)
     w.xdotool("key", "Return")
 
-    def table_drawn():
-        screen = w.screen("chart")
-        picture = screen.crop(0, MENU_BAR, OUTPUT[0], OUTPUT[1] - MENU_BAR - PANEL)
-        return table_left(picture, round(30 * 2.2)) is not None and picture
-
-    check_flags(w, w.wait_for(table_drawn, "the year table"), (1980, 3, 15, 10), 2009)
+    w.picture("chart", (0, MENU_BAR, OUTPUT[0], OUTPUT[1] - MENU_BAR - PANEL),
+              lambda picture: check_flags(w, picture, (1980, 3, 15, 10), 2009))
 
     w.step("Файл -> Выход: the program ends with status 0")
-    # "Файл" clicked on the menu bar; Up from no item is the last one, "Выход".
+    # "Файл" clicked on the menu bar; Up from no item is the last one, "Выход". The menu takes
+    # the keys once it asks for the seat's grab.
+    def grabs():
+        return [m for m in w.requests(r"xdg_popup@\d+\.grab\(") if m.group(1) == client]
+    before = len(grabs())
     w.xdotool("mousemove", "--sync", "26", str(MENU_BAR // 2))
     w.xdotool("click", "1")
-    time.sleep(0.5)
+    w.wait_for(lambda: len(grabs()) > before, "the menu Файл open (xdg_popup.grab)")
     w.screenshot("file menu")
     w.xdotool("key", "--delay", "80", "Up", "Return")
-    try:
-        status = w.app.wait(60)
-    except subprocess.TimeoutExpired:
-        w.fail(f"the program still runs after 60 s (where its threads wait: {w.stacks()})")
+    status = w.program_status(60, stacks=True)
     w.check(status == 0, f"the program ended with status {status}")
     check_quiet(w)
 
+
+
+def journey_family(w, expected_id):
+    path = os.path.join(w.home, "family.brm")
+    with open(path, "wb") as f:
+        f.write("15.03.1980г, 10ч. Клён\r\n02.11.1982г, 18ч. Берёза\r\n".encode("cp1251"))
+    client, main = start(w, expected_id, path)
+
+    w.step("Вывод -> Критические дни списка… by the keyboard: a window of the main window's")
+    # A click on the chart area gives the main window the keyboard; the item is the last of the
+    # menu, where Up from the first item wraps round to.
+    w.xdotool("mousemove", "--sync", "500", "400")
+    w.xdotool("click", "1")
+    w.wait_for(lambda: w.has_keyboard(client, w.surface(client, main)),
+               "the main window to have the keyboard")
+    w.xdotool("key", "--delay", "80", "alt", *(["Right"] * 4), "Down", "Up", "Return")
+    titled = w.wait_for(lambda: [m for m in w.requests(
+        r'xdg_toplevel@(\d+)\.set_title\("Критические дни списка"\)') if m.group(1) == client],
+        "the family window (xdg_toplevel.set_title)")
+    family = titled[0].group(2)
+    parents = [m.group(3) for m in w.requests(r"xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)")
+               if m.group(1, 2) == (client, family)]
+    w.check(parents == [main], f"the family window xdg_toplevel@{family} has the parents "
+                               f"{parents}, not the main window xdg_toplevel@{main}")
+    w.screenshot("family window")
+    check_quiet(w)
 
 
 def run_under_weston(args, journey):
@@ -297,6 +298,6 @@ def run_under_weston(args, journey):
 
 if __name__ == "__main__":
     sys.exit(journey_main(
-        {"headless": journey_headless, "seat": journey_seat},
+        {"headless": journey_headless, "seat": journey_seat, "family": journey_family},
         add_arguments=lambda parser: parser.add_argument("--desktop-entry", required=True),
         run=run_under_weston))

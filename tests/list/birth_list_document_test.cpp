@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -152,20 +154,29 @@ TEST_F(BirthListDocument, AddingAppendsOrInsertsAtItsPlaceAndMarksTheList) {
     EXPECT_EQ(log.Take(), QStringList({"sort?", "sort", "insert? 1", "insert 1"}));
 }
 
-TEST_F(BirthListDocument, SortingAndDetachingLeaveTheMark) {
+// A sort that moves entries changes what a save writes: it marks the list, and undoing it
+// clears the mark again. A sort that moves nothing is no change; detaching leaves the mark.
+TEST_F(BirthListDocument, ASortThatMovesEntriesIsAChangeAndDetachingLeavesTheMark) {
     const QString path = WriteFile("a.brm", Klyon + "\r\n" + Arka + "\r\n");
     ASSERT_TRUE(document.Load(path).Status.Ok());
     log.Take();
-    // By age: 1980 before 1990.
+    // By age: 1980 before 1990, as they stand.
     document.SortBy(TSortKey::ByAge);
     EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Klyon, Arka}));
+    EXPECT_FALSE(document.Modified());
+    EXPECT_FALSE(document.UndoStack().canUndo());
     document.SortBy(TSortKey::ByName);
     EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Arka, Klyon}));
+    EXPECT_TRUE(document.Modified());
     document.Detach();
     EXPECT_TRUE(document.FileName().isEmpty());
     EXPECT_EQ(document.Count(), 2);
+    EXPECT_TRUE(document.Modified());
+    EXPECT_EQ(log.Take(), QStringList({"sort?", "sort", "sort?", "sort", "modified", "file "}));
+    document.Undo();
+    EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Klyon, Arka}));
     EXPECT_FALSE(document.Modified());
-    EXPECT_EQ(log.Take(), QStringList({"sort?", "sort", "sort?", "sort", "file "}));
+    EXPECT_EQ(log.Take(), QStringList({"sort?", "sort", "saved"}));
 }
 
 TEST_F(BirthListDocument, SavingWritesTheEntriesTakesTheNameAndClearsTheMark) {
@@ -222,6 +233,157 @@ TEST_F(BirthListDocument, ReplacingTheEntriesLeavesTheMark) {
     EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Sosna, Arka}));
     EXPECT_TRUE(document.Modified());
     EXPECT_EQ(log.Take(), QStringList({"reset?", "reset"}));
+}
+
+const QByteArray Iva = W("09.06.2000г, 12ч. Ива");
+
+// Each edit undone gives back the list as it was, down to the bytes a save writes and the file
+// it belongs to, with the mark cleared; redone it gives the edit again. The stack names the
+// edit as the menu shows it. So it does in a file with lines the list cannot read, which
+// undoing puts back in their places too (one stood before the deleted entry).
+TEST_F(BirthListDocument, EveryEditIsUndoneToTheSavedListAndRedone) {
+    for (const QByteArray& file :
+         {Klyon + "\r\n" + Sosna + "\r\n" + Arka + "\r\n",
+          W("5.03.1981г, 9ч. Бабушка") + "\r\n" + Klyon + "\r\n" + Sosna + "\r\n" + W("заметка") +
+              "\r\n" + Arka + "\r\n" + W("конец") + "\r\n"}) {
+        SCOPED_TRACE(file.size());
+        const QString path = WriteFile("a.brm", file);
+        const struct {
+            const char* Name;
+            std::function<void(TBirthListDocument&)> Edit;
+            std::vector<QByteArray> After;
+            const char* Text;
+        } cases[] = {
+            {"add",
+             [](TBirthListDocument& d) { d.Add(Iva); },
+             {Klyon, Sosna, Arka, Iva},
+             "добавление «Ива  9.6.2000г__12ч»"},
+            {"delete",
+             [](TBirthListDocument& d) { d.Delete(0); },
+             {Sosna, Arka},
+             "удаление «Клён  5.3.1980г__10ч»"},
+            {"by name",
+             [](TBirthListDocument& d) { d.SortBy(TSortKey::ByName); },
+             {Arka, Klyon, Sosna},
+             "сортировку по алфавиту"},
+            {"by birthday",
+             [](TBirthListDocument& d) { d.SortBy(TSortKey::ByBirthday); },
+             {Arka, Sosna, Klyon},
+             "сортировку по дню рожд."},
+            {"by age",
+             [](TBirthListDocument& d) { d.SortBy(TSortKey::ByAge); },
+             {Sosna, Klyon, Arka},
+             "сортировку по возрасту"},
+            {"an unsaved list taken back",
+             [](TBirthListDocument& d) {
+                 TListFileContents unsaved;
+                 unsaved.Lines = {Iva};
+                 d.RestoreUnsaved(QString(), std::move(unsaved));
+             },
+             {Iva},
+             "восстановление несохраненного списка"},
+        };
+        for (const auto& row : cases) {
+            SCOPED_TRACE(row.Name);
+            TBirthListDocument edited;
+            ASSERT_TRUE(edited.Load(path).Status.Ok());
+            row.Edit(edited);
+            EXPECT_EQ(edited.Entries(), row.After);
+            EXPECT_TRUE(edited.Modified());
+            EXPECT_EQ(edited.UndoStack().undoText(), QString::fromUtf8(row.Text));
+
+            edited.Undo();
+            EXPECT_EQ(edited.FileBytes(), file);
+            EXPECT_EQ(edited.FileName(), path);
+            EXPECT_FALSE(edited.FileChangedOnDisk());
+            EXPECT_FALSE(edited.Modified());
+            EXPECT_FALSE(edited.UndoStack().canUndo());
+            EXPECT_EQ(edited.UndoStack().redoText(), QString::fromUtf8(row.Text));
+
+            edited.Redo();
+            EXPECT_EQ(edited.Entries(), row.After);
+            EXPECT_TRUE(edited.Modified());
+        }
+    }
+}
+
+// After a sort by name an entry's row is not its place in the whole-text order: undoing its
+// deletion puts it back at its row. Undoing the first sort also switches the sorted mode off
+// again (an addition goes to the end), and redoing it on (an addition goes to its place).
+TEST_F(BirthListDocument, UndoPutsAnEntryBackAtItsRowAndTheSortedModeAsItWas) {
+    const QByteArray first = W("01.01.1900г, 00ч. Я"); // first in the whole-text order
+    document.ReplaceEntries({Klyon, Sosna, Arka});
+    document.SortBy(TSortKey::ByName);
+    ASSERT_EQ(document.Entries(), (std::vector<QByteArray>{Arka, Klyon, Sosna}));
+    document.Delete(1);
+    log.Take();
+    document.Undo();
+    EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Arka, Klyon, Sosna}));
+    EXPECT_EQ(log.Take(), QStringList({"insert? 1", "insert 1"}));
+
+    document.Undo();
+    EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Klyon, Sosna, Arka}));
+    EXPECT_FALSE(document.List().Sorted());
+    document.Redo();
+    EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Arka, Klyon, Sosna}));
+    EXPECT_TRUE(document.List().Sorted());
+    EXPECT_EQ(document.Add(first), 0);
+
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(document.Add(first), 3);
+}
+
+// The mark is the stack away from the state of the last save: undoing past a save marks the
+// list again, since the file holds the edit. Loading forgets the edits and leaves the mark.
+TEST_F(BirthListDocument, TheMarkFollowsTheSavedStateAndLoadingForgetsTheEdits) {
+    const QString path = WriteFile("a.brm", Klyon + "\r\n");
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    document.Add(Arka);
+    ASSERT_TRUE(document.Save(path).Ok());
+    EXPECT_FALSE(document.Modified());
+    log.Take();
+    document.Undo();
+    EXPECT_EQ(document.Entries(), std::vector<QByteArray>{Klyon});
+    EXPECT_TRUE(document.Modified());
+    document.Redo();
+    EXPECT_FALSE(document.Modified());
+    EXPECT_EQ(log.Take(),
+              QStringList({"remove? 1", "remove 1", "modified", "insert? 1", "insert 1", "saved"}));
+
+    const QString other = WriteFile("b.brm", Sosna + "\r\n");
+    ASSERT_TRUE(document.Load(other).Status.Ok());
+    EXPECT_FALSE(document.UndoStack().canUndo());
+    EXPECT_FALSE(document.UndoStack().canRedo());
+    EXPECT_FALSE(document.Modified());
+    document.Delete(0);
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    EXPECT_FALSE(document.UndoStack().canUndo());
+    EXPECT_TRUE(document.Modified());
+    EXPECT_EQ(log.Take(), QStringList({"file " + other, "reset?", "reset", "remove? 0", "remove 0",
+                                       "modified", "file " + path, "reset?", "reset"}));
+}
+
+// The name shown is the chart's caption of the person; a long name is cut, and an entry whose
+// numbers stand elsewhere (surplus digits) is shown as it is.
+TEST_F(BirthListDocument, ADeletionIsNamedByThePersonsCaption) {
+    const struct {
+        QByteArray Entry;
+        const char* Text;
+    } cases[] = {
+        {W("15.03.1980г, 10ч. Клён"), "удаление «Клён  15.3.1980г__10ч»"},
+        {W("01.01.0980г, 00ч. Сосна"), "удаление «Сосна  1.1.980г__0ч»"},
+        {W("05.03.1980г, 10ч."), "удаление «  5.3.1980г__10ч»"},
+        {W("05.03.1980г, 10ч. ") + QByteArray(50, '\xff'),
+         "удаление «яяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяяя…  5.3.1980г__10ч»"},
+        {W("123.01.2000г, 07ч. Б"), "удаление «123.01.2000г, 07ч. Б»"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Text);
+        document.ReplaceEntries({row.Entry});
+        document.Delete(0);
+        EXPECT_EQ(document.UndoStack().undoText(), QString::fromUtf8(row.Text));
+    }
 }
 
 // Sizes and SHA-256 digests of the files' bytes as sha256sum gives them.

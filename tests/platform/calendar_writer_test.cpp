@@ -69,13 +69,12 @@ TEST(CalendarWriter, WritesTheHeaderAndEachEventAsItsLines) {
                                 "VERSION:2.0\r\n"
                                 "PRODID:-//Kvarelon//Kvarelon critical days//RU\r\n"
                                 "CALSCALE:GREGORIAN\r\n"
-                                "METHOD:PUBLISH\r\n"
                                 "X-WR-CALNAME:Кварелон: семья\\; 2009\r\n"
                                 "BEGIN:VEVENT\r\n"
                                 "UID:u1@x\r\n"
                                 "DTSTAMP:20090506T070809Z\r\n"
                                 "DTSTART:20100101T000000\r\n"
-                                "DURATION:PT0S\r\n"
+                                "DURATION:PT1M\r\n"
                                 "SUMMARY:" +
                                 QByteArray(67, 'x') + "\r\n " + QByteArray(13, 'x') +
                                 "\r\n"

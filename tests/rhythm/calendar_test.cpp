@@ -126,6 +126,13 @@ TEST(StepHalfPeriod, PointOnAMonthsEndStaysInThatMonth) {
 }
 
 TEST(RhythmWalk, FirstPhysicalPointsIn2009ForBirth15March1980At10h) {
+    // By hand: from the birth moment to 00:00 of 1 January 2009 run (1 - 10/24) + (31 - 15) +
+    // 275 (April to December 1980) + 28 x 365 + 7 (1981 to 2008, seven leap years) =
+    // 10518.5833333 days. 444 physical periods fit into them; the 445th ends
+    // 445 x 23.688437 - 10518.5833333 = 22.7711317 days into 2009, more than half a period
+    // (11.8442185), so the half-period point 22.7711317 - 11.8442185 = 10.9269132 comes first,
+    // then the whole-period point 22.7711317, then 22.7711317 + 11.8442185 - 31 = 3.6153502 days
+    // into February.
     TMonthDays monthDays;
     const TYearRhythms rhythms = RhythmsInYear(monthDays, {1980, 3, 15, 10}, 2009);
     EXPECT_TRUE(rhythms.BornBefore);

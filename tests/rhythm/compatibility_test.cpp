@@ -25,6 +25,11 @@ TEST(CompareRhythms, Births15March1980At10hAnd2November1982At18hGive75And29And4P
     EXPECT_EQ(result.Gap.BirthGap, 944.0 + (16 + 14 / 24.0) + (1 + 18 / 24.0));
     EXPECT_NEAR(result.Gap.BirthGap, 962.333333, 1e-6);
 
+    // By hand: physical, 40 periods and 14.7958533 days, past half a period: the second runs
+    // ahead by 41 x 23.688437 - 962.3333333 = 8.8925837 days, x 200 / 23.688437 = 75.08 %.
+    // Emotional, 33 periods and 24.2712413 days: ahead by 34 x 28.426124 - 962.3333333 =
+    // 4.1548827 days, 29.23 %. Intellectual, 29 periods and 0.5827853 days, under half a
+    // period: behind by 0.5827853 days, x 200 / 33.163812 = 3.51 %.
     EXPECT_NEAR(result.Phases[0].Offset, 8.892584, 1e-6);
     EXPECT_EQ(result.Phases[0].Direction, RunsAhead);
     EXPECT_NEAR(result.Phases[1].Offset, 4.154883, 1e-6);
@@ -40,7 +45,11 @@ TEST(CompatibilityBars, Births15March1980At10hAnd2November1982At18hIn2009) {
     const std::vector<TBarMark> bars = CompatibilityBars(monthDays, March1980, result.Phases, 2009);
     ASSERT_FALSE(bars.empty());
     // The physical rhythm runs ahead: no January spill, the first bar runs back from the
-    // first point, 10.926913 days into January, to 2.034330.
+    // first point, 10.926913 days into January, to 2.034330. By hand: from the first birth to
+    // 1 January 2009 run (1 - 10/24) + (31 - 15) + 275 + 28 x 365 + 7 = 10518.5833333 days,
+    // the 445th period ends 445 x 23.688437 - 10518.5833333 = 22.7711317 days into 2009, and
+    // half a period (11.8442185) earlier stands the first point, 10.9269132; less the offset
+    // 8.8925837 that is 2.0343295.
     const TBarMark& first = bars.front();
     EXPECT_EQ(first.Rhythm, 1);
     EXPECT_EQ(first.Month, 1);
@@ -49,7 +58,11 @@ TEST(CompatibilityBars, Births15March1980At10hAnd2November1982At18hIn2009) {
     EXPECT_NEAR(first.DayPos - first.Length, 2.034330, 1e-6);
 
     // The last physical point of the year is 20.409250 days into December, the next one
-    // 1.253468 days into January 2010: the December spill covers the last 7.639115 days.
+    // 1.253468 days into January 2010: the December spill covers the last 7.639115 days. By
+    // hand: the points stand 11.8442185 days apart, the 29th after the first at
+    // 10.9269132 + 29 x 11.8442185 = 354.4092497 days into 2009, 334 of them January to
+    // November, and the 30th at 366.2534682, past the year's 365 days; the spill is the offset
+    // less that, 8.8925837 - 1.2534682 = 7.6391155.
     std::size_t spill = 0;
     while (spill + 1 < bars.size() && bars[spill + 1].Rhythm == 1)
         ++spill;

@@ -48,10 +48,15 @@ struct TAppWindow {
     }
 
     // The next save-changes prompt answers "ДА" (true) or "Нет".
-    void AnswerPrompt(bool save) {
-        toolkit.ModalAnswers.push_back([save](QDialog& shown) {
+    void AnswerPrompt(bool save) { AnswerPrompt(save ? TSaveAnswer::Save : TSaveAnswer::Discard); }
+    // The next save-changes prompt answers by the button of answer: "ДА", "Нет" or "Отмена".
+    void AnswerPrompt(TSaveAnswer answer) {
+        toolkit.ModalAnswers.push_back([answer](QDialog& shown) {
             auto& prompt = static_cast<TSavePromptDialog&>(shown);
-            (save ? prompt.yesButton : prompt.noButton)->click();
+            QPushButton* button = answer == TSaveAnswer::Save      ? prompt.yesButton
+                                  : answer == TSaveAnswer::Discard ? prompt.noButton
+                                                                   : prompt.cancelButton;
+            button->click();
         });
     }
 
@@ -59,7 +64,7 @@ struct TAppWindow {
     TChartState state;
     TfmBior window{state, toolkit};
     TBirthListDocument& list = window.ListDocument();
-    TDialogs dialogs{state, toolkit, list};
+    TDialogs dialogs{toolkit, list};
 };
 
 } // namespace kvarelon

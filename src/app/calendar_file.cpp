@@ -1,8 +1,7 @@
 #include "app/calendar_file.h"
-#include "app/main_window.h"
 
-#include "list/birth_checks.h"
-#include "rhythm/critical_events.h"
+#include "list/critical_events.h"
+#include "toolkit/toolkit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,36 +58,6 @@ void SaveCalendarFile(TToolkit& toolkit, QWidget* parent,
     }
     toolkit.ShowMessage(parent,
                         QStringLiteral("календарь сохранен: %1 событий").arg(moments.size()));
-}
-
-// The critical moments of the biorhythm chart on the screen (its person and target year) saved
-// as an iCalendar file, the same file as "kvarelon critical --ics" writes.
-void TfmBior::ExportCalendar() {
-    if (state_.ChartMode != TChartMode::cmBiorhythm) {
-        toolkit_.ShowMessage(this, QStringLiteral("сначала рассчитайте биоритмы:\rкалендарь "
-                                                  "записывается для графика на экране"));
-        return;
-    }
-    if (const std::optional<QString> refused = CheckCalendarYear(state_.Year)) {
-        toolkit_.ShowMessage(this, *refused);
-        return;
-    }
-    const TBirthData birth{state_.BioYear, state_.BioMonth, state_.BioDay, state_.BioHour};
-    // Birth data that fail the checks are never drawn, and give no person to write: an empty
-    // calendar would replace a good file with nothing.
-    const std::vector<TCriticalMoment> moments =
-        CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour).isEmpty()
-            ? CriticalMoments(birth, state_.BioName, state_.Year)
-            : std::vector<TCriticalMoment>();
-    if (moments.empty()) {
-        toolkit_.ShowMessage(this, QStringLiteral("календарь не записан: на графике нет\r"
-                                                  "человека с верной датой рождения"));
-        return;
-    }
-
-    SaveCalendarFile(
-        toolkit_, this, moments, QStringLiteral("kvarelon-%1.ics").arg(state_.Year),
-        QStringLiteral("Кварелон: %1, критические дни %2").arg(state_.BioCaption).arg(state_.Year));
 }
 
 } // namespace kvarelon

@@ -1,4 +1,4 @@
-#include "rhythm/critical_events.h"
+#include "list/critical_events.h"
 #include "rhythm/critical_moments.h"
 
 #include <QBuffer>
@@ -9,7 +9,7 @@
 namespace kvarelon {
 namespace {
 
-TEST(CriticalMoments, YearsWhoseDatesACalendarCanHold) {
+TEST(CheckCalendarYear, YearsWhoseDatesACalendarCanHold) {
     const struct {
         std::uint16_t year;
         bool accepted;
@@ -48,13 +48,12 @@ TEST(CriticalEvents, MomentsBecomeEventsWithTheirPersonRhythmAndReminder) {
         "VERSION:2.0\r\n"
         "PRODID:-//Kvarelon//Kvarelon critical days//RU\r\n"
         "CALSCALE:GREGORIAN\r\n"
-        "METHOD:PUBLISH\r\n"
         "X-WR-CALNAME:Кварелон: семья\\, 2009\r\n"
         "BEGIN:VEVENT\r\n"
         "UID:19800315T10-emotional-2-20090201T0000-19c172fb388b@kvarelon\r\n"
         "DTSTAMP:20090506T070809Z\r\n"
         "DTSTART:20090201T000000\r\n"
-        "DURATION:PT0S\r\n"
+        "DURATION:PT1M\r\n"
         "SUMMARY:Мама\\, Клён: эмоциональный ритм: из пл\r\n"
         " юса в минус\r\n"
         "DESCRIPTION:Критический момент: эмоциональный\r\n"
@@ -75,7 +74,7 @@ TEST(CriticalEvents, MomentsBecomeEventsWithTheirPersonRhythmAndReminder) {
         "UID:20000229T00-physical-1-20090607T0115@kvarelon\r\n"
         "DTSTAMP:20090506T070809Z\r\n"
         "DTSTART:20090607T011500\r\n"
-        "DURATION:PT0S\r\n"
+        "DURATION:PT1M\r\n"
         "SUMMARY:Физический ритм: из минуса в плюс\r\n"
         "DESCRIPTION:Критический момент: физический ри\r\n"
         " тм (период 23.688437 дня) переходит через нол\r\n"

@@ -1,4 +1,4 @@
-#include "rhythm/critical_events.h"
+#include "list/critical_events.h"
 
 #include <QCryptographicHash>
 

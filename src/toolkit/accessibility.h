@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kvarelon {
+
+// Offers the program's own interfaces to screen readers in place of Qt's: for every one-line
+// field (TLineEditAccessible), every drop-down list (TComboBoxAccessible) and every action
+// shown in a menu or a menu bar (TMenuItemAccessible). Called once, before the first window is
+// made.
+void InstallAccessibleInterfaces();
+
+} // namespace kvarelon
