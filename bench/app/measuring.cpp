@@ -44,8 +44,17 @@ double ChildCpu(const std::vector<std::string>& arguments, const std::vector<std
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> envStore;
-    for (char** e = environ; *e != nullptr; ++e)
-        envStore.emplace_back(*e);
+    // A variable given in extraEnv takes the place of the one of the same name.
+    const auto overridden = [&extraEnv](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(extraEnv.begin(), extraEnv.end(), [&name](const std::string& extra) {
+            return extra.compare(0, name.size(), name) == 0;
+        });
+    };
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (!overridden(*e))
+            envStore.emplace_back(*e);
+    }
     envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& entry : envStore)
@@ -87,9 +96,12 @@ double ChildCpu(const std::vector<std::string>& arguments, const std::vector<std
 }
 
 // The CPU time a program used up to its first painted frame, as it reports it.
-double FirstPaintCpu(const std::vector<std::string>& arguments) {
+double FirstPaintCpu(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& extraEnv) {
     std::string output;
-    ChildCpu(arguments, {"KVARELON_QUIT_AFTER_FIRST_PAINT=1"}, &output);
+    std::vector<std::string> env{"KVARELON_QUIT_AFTER_FIRST_PAINT=1"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    ChildCpu(arguments, env, &output);
     double seconds = 0;
     if (std::sscanf(output.c_str(), "first paint after %lf", &seconds) != 1) {
         std::fprintf(stderr, "%s did not report its first paint\n", arguments.front().c_str());

@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
         MeasureLists(locales);
     if (wanted("calendar"))
         MeasureCalendar(program);
+    if (wanted("recovery"))
+        MeasureRecovery(program);
     if (wanted("jpeg")) {
         QTemporaryDir dir;
         MeasureJpeg(dir.path().toStdString());

@@ -32,7 +32,8 @@ double CpuOf(const std::function<void()>& fn, int repeat = 1);
 double ChildCpu(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv,
                 std::string* output = nullptr);
 // The CPU time a program used up to its first painted frame, as it reports it.
-double FirstPaintCpu(const std::vector<std::string>& arguments);
+double FirstPaintCpu(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& extraEnv = {});
 double Median(std::vector<double> values);
 std::string Format(const char* format, double value);
 std::string Time(double seconds);
@@ -51,5 +52,7 @@ void MeasureStartUp(const std::string& program, const std::string& emptyWindow,
 void MeasureLists(const std::string& locales);
 // Critical moments of a large list into a calendar file, against CSV; program is kvarelon.
 void MeasureCalendar(const std::string& program);
+// The start-up with a full recovery folder, and a list of 7 000 000 lines.
+void MeasureRecovery(const std::string& program);
 
 } // namespace kvarelon

@@ -309,16 +309,14 @@ bool TFileCommands::RestoreUnsavedList(const QString& listPath, const QString& c
                                  .arg(QDir::toNativeSeparators(copyPath), read.Status.Reason()));
         return false;
     }
-    list_.RestoreUnsaved(listPath, std::move(read.Contents.Lines));
+    list_.RestoreUnsaved(listPath, std::move(read.Contents));
     emit ListStatusChanged(listPath.isEmpty() ? QStringLiteral("список не выбран")
                                               : QStringLiteral("список: ") + listPath);
     // The copy now belongs to this run: written again at once under this run's name.
     UpdateSaveItems();
-    if (recovery_ != nullptr) {
-        recovery_->WriteNow();
-        if (recovery_->CopyPath(listPath) != copyPath)
-            RemoveRecoveryCopy(copyPath);
-    }
+    // Each run's copy has a name of its own: the one taken back goes once this run's is written.
+    if (recovery_ != nullptr && recovery_->WriteNow() && recovery_->CopyPath(listPath) != copyPath)
+        RemoveRecoveryCopy(copyPath);
     return true;
 }
 

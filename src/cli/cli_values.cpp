@@ -1,5 +1,7 @@
 #include "cli/cli_values.h"
 
+#include "list/birth_checks.h"
+#include "list/birth_entry.h"
 #include "platform/file_errors.h"
 
 #include <QFileDevice>
@@ -197,6 +199,37 @@ std::optional<QString> ReadBirthOptions(const QCommandLineParser& parser,
     return std::nullopt;
 }
 
+QString BirthCheckMessage(const QString& check, const TBirthData& birth,
+                          const QCommandLineOption& hourOption) {
+    // The hour is checked last: the checks refuse it alone when the rest passes without it.
+    if (birth.Hour > 24 && CheckBiorhythmBirth(birth.Day, birth.Month, 0).isEmpty()) {
+        return QStringLiteral("неверный час рождения «%1» в --%2: нужно число от 0 до 24")
+            .arg(birth.Hour)
+            .arg(hourOption.names().constFirst());
+    }
+    return MessageLines(check);
+}
+
+std::optional<QString> ReadNameOption(const QCommandLineParser& parser,
+                                      const QCommandLineOption& nameOption, QString& name) {
+    if (!parser.isSet(nameOption))
+        return std::nullopt;
+    const QString value = parser.value(nameOption);
+    const QString option = nameOption.names().constFirst();
+    if (value.size() > MaxNameLength)
+        return QStringLiteral("слишком длинное имя в --%1: не больше %2 знаков")
+            .arg(option)
+            .arg(MaxNameLength);
+    if (const qsizetype bad = FirstCharNotInName(value); bad >= 0) {
+        return QStringLiteral("недопустимый знак U+%1 в --%2: в имени не бывает управляющих "
+                              "знаков и знаков вне кодировки Windows-1251")
+            .arg(QString::number(value.at(bad).unicode(), 16).toUpper().rightJustified(4, u'0'))
+            .arg(option);
+    }
+    name = value;
+    return std::nullopt;
+}
+
 std::optional<QString> ReadYearOption(const QCommandLineParser& parser,
                                       const QCommandLineOption& yearOption, std::uint16_t& year) {
     if (!parser.isSet(yearOption))
@@ -228,7 +261,7 @@ QString MessageLines(const QString& message) {
     return QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-int FinishStandardOutput(QTextStream& out, QTextStream& err, int status) {
+int FlushStandardOutput(QTextStream& out) {
     errno = 0;
     out.flush();
     const bool streamFailed = out.status() != QTextStream::Ok;
@@ -236,8 +269,16 @@ int FinishStandardOutput(QTextStream& out, QTextStream& err, int status) {
     if (std::fflush(stdout) != 0)
         error = errno;
     if (!streamFailed && std::ferror(stdout) == 0)
-        return status;
+        return 0;
     std::clearerr(stdout);
+    out.resetStatus();
+    return error != 0 ? error : EIO;
+}
+
+int FinishStandardOutput(QTextStream& out, QTextStream& err, int status) {
+    const int error = FlushStandardOutput(out);
+    if (error == 0 || status == StatusNoticeLost)
+        return status;
     ReportStandardOutputFailure(err, error);
     return StatusNotWritten;
 }

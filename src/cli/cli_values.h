@@ -20,11 +20,17 @@ inline constexpr int StatusOk = 0;
 inline constexpr int StatusBadInput = 2;
 // The result could not be written: the picture file, or standard output.
 inline constexpr int StatusNotWritten = 1;
+// The result (a picture file) was written, but the line on standard output that tells so was
+// lost; that was said on standard error.
+inline constexpr int StatusNoticeLost = 3;
 
 // Flushes the program's standard output (out writes to stdout). When anything written there
 // was lost (a full disk, a closed or failing device) says so in one line on err and gives
-// StatusNotWritten; otherwise gives status.
+// StatusNotWritten; otherwise gives status. StatusNoticeLost stays as it is: the loss was told.
 int FinishStandardOutput(QTextStream& out, QTextStream& err, int status);
+// Flushes out and the program's standard output: 0 when all of it went out, else errno (EIO
+// where the system said nothing). Clears the error, so that it is told once.
+int FlushStandardOutput(QTextStream& out);
 
 // "-" in place of a file: standard output for a file written, standard input for one read.
 bool IsStandardStream(const QString& path);
@@ -95,6 +101,18 @@ std::optional<int> ParseCommandOptions(QCommandLineParser& parser,
 std::optional<QString> ReadBirthOptions(const QCommandLineParser& parser,
                                         const QCommandLineOption& dateOption,
                                         const QCommandLineOption& hourOption, TBirthData& birth);
+
+// The message for birth data the birth checks refused (check, their message): their own words,
+// or, where the hour is all they refuse, the words that name the hour option, as for an hour
+// that is no number ("неверный час рождения «25» в --hour: нужно число от 0 до 24").
+QString BirthCheckMessage(const QString& check, const TBirthData& birth,
+                          const QCommandLineOption& hourOption);
+
+// Reads a name option into name when it is given: refused, with its one-line message, where
+// the window's name field would refuse it (a control character, a character Windows-1251 has
+// no byte for, more than MaxNameLength characters), so that the name reads as in a list.
+std::optional<QString> ReadNameOption(const QCommandLineParser& parser,
+                                      const QCommandLineOption& nameOption, QString& name);
 
 // Reads the target year option into year when it is given; returns the one-line message for a
 // malformed value.

@@ -161,10 +161,12 @@ int RunCompatCommand(const QStringList& arguments, QTextStream& out, QTextStream
     if (!error)
         error = ReadYearOption(parser, yearOption, year);
     if (!error) {
-        const QString check = CheckCompatibilityBirths(first.Day, first.Month, first.Hour,
-                                                       second.Day, second.Month, second.Hour);
-        if (!check.isEmpty())
-            error = MessageLines(check);
+        const QString one = CheckCompatibilityPerson(first.Day, first.Month, first.Hour, 1);
+        const QString two = CheckCompatibilityPerson(second.Day, second.Month, second.Hour, 2);
+        if (!one.isEmpty())
+            error = BirthCheckMessage(one, first, firstOptions.Hour);
+        else if (!two.isEmpty())
+            error = BirthCheckMessage(two, second, secondOptions.Hour);
     }
     if (error) {
         err << CompatPrefix << *error << '\n';

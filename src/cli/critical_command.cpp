@@ -144,6 +144,7 @@ TCriticalOptions CriticalOptions() {
 struct TCriticalRequest {
     bool Family = false; // the people of a list file instead of one person
     TBirthData Birth;
+    QString Name;
     std::uint16_t Year = 0;
     std::uint16_t ReminderHours = 0;
     TListingKind Listing = TListingKind::Table;
@@ -186,8 +187,10 @@ std::optional<QString> ReadCriticalRequest(const QCommandLineParser& parser,
         const TBirthData& birth = request.Birth;
         const QString check = CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
         if (!check.isEmpty())
-            error = MessageLines(check);
+            error = BirthCheckMessage(check, birth, options.Person.Hour);
     }
+    if (!error && !request.Family)
+        error = ReadNameOption(parser, options.Name, request.Name);
     if (!error)
         error = ReadReminder(parser, options, request.ReminderHours);
     if (!error && parser.isSet(options.Ics))
@@ -251,14 +254,15 @@ int WriteCalendar(const TCriticalRequest& request, const TCriticalMomentSource& 
 int WriteListMoments(const QCommandLineParser& parser, const TCriticalOptions& options,
                      const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
     const QString path = parser.value(options.List);
-    const std::optional<std::vector<TFamilyMember>> members = ReadFamily(path, Prefix, err);
+    const std::optional<TFamilyRoll> members = ReadFamily(path, Prefix, err);
     if (!members)
         return StatusBadInput;
     const TListingLine listing =
         request.Listed
             ? FamilyListing(out, request.Listing, ListSourceName(path), request.Year, *members)
             : TListingLine();
-    TFamilyMomentStream moments(*members, request.Year);
+    // Only the calendar reads the moments' names; the listing writes captions.
+    TFamilyMomentStream moments(*members, request.Year, !request.Calendar.isEmpty());
     const auto next = [&]() -> const TCriticalMoment* {
         std::size_t member = 0;
         const TCriticalMoment* moment = moments.Next(&member);
@@ -277,10 +281,9 @@ int WriteListMoments(const QCommandLineParser& parser, const TCriticalOptions& o
 }
 
 // The chart's own flags of one person, as a table or CSV, and the moments into a calendar file.
-int WritePersonMoments(const QCommandLineParser& parser, const TCriticalOptions& options,
-                       const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
+int WritePersonMoments(const TCriticalRequest& request, QTextStream& out, QTextStream& err) {
     const TBirthData& birth = request.Birth;
-    const QString name = parser.value(options.Name);
+    const QString& name = request.Name;
     if (request.Listed) {
         // February is left set for the target year.
         TMonthDays monthDays;
@@ -320,7 +323,7 @@ int RunCriticalCommand(const QStringList& arguments, QTextStream& out, QTextStre
         return StatusBadInput;
     }
     return request.Family ? WriteListMoments(parser, options, request, out, err)
-                          : WritePersonMoments(parser, options, request, out, err);
+                          : WritePersonMoments(request, out, err);
 }
 
 } // namespace kvarelon

@@ -1,6 +1,7 @@
 #include "cli/critical_list.h"
 
 #include "cli/cli_values.h"
+#include "list/birth_checks.h"
 #include "list/birth_entry.h"
 #include "list/list_file.h"
 #include "platform/cp1251.h"
@@ -8,80 +9,171 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHashFunctions>
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <cstdio>
 #include <utility>
 
 namespace kvarelon {
 
 namespace {
 
+QString Decoded(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    DecodeCp1251(bytes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
 // A message of the checks on one line: their carriage returns become spaces.
 QString OneLine(const QString& message) {
     return QString(message).replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
-// The people of the list's lines, in their order; a line the birth checks do not take, or
-// one that repeats a person already read, is reported by its number and left out.
-std::vector<TFamilyMember> MembersOf(const TListFileContents& contents,
-                                     const std::function<void(qsizetype, const QString&)>& report) {
-    std::vector<TFamilyMember> family;
-    // (birth, name) -> the line that gave the person. The same birth data and name are what
-    // give the same UIDs; the name shares its text with the member, so a large list costs no
-    // second copy of its names.
-    std::map<std::pair<std::uint64_t, QString>, qsizetype> firstLineOf;
-    for (std::size_t i = 0; i < contents.Lines.size(); ++i) {
-        const QByteArray& line = contents.Lines[i];
-        const qsizetype number = contents.LineNumbers[i];
-        QString check;
-        std::optional<TFamilyMember> member = FamilyMemberFromEntry(line, &check);
-        if (!member) {
-            report(number,
-                   QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(line), OneLine(check)));
-            continue;
-        }
-        const TBirthData& birth = member->Birth;
-        const std::uint64_t born = std::uint64_t{birth.Year} << 48 |
-                                   std::uint64_t{birth.Month} << 32 |
-                                   std::uint64_t{birth.Day} << 16 | birth.Hour;
-        const auto [first, added] = firstLineOf.emplace(std::pair(born, member->Name), number);
-        if (!added) {
-            report(number, QStringLiteral(": «%1» повторяет строку %2, человек считается один раз")
-                               .arg(DecodeCp1251(line), QString::number(first->second)));
-            continue;
-        }
-        family.push_back(std::move(*member));
-    }
-    return family;
+// The two or four digits at a fixed place of an accepted line.
+std::uint16_t NumberAt(QByteArrayView line, qsizetype first, qsizetype count) {
+    std::uint16_t value = 0;
+    for (qsizetype i = first; i < first + count; ++i)
+        value = static_cast<std::uint16_t>(value * 10 + (line[i] - '0'));
+    return value;
 }
 
-// Reads the list at path: standard input for "-", a pipe (bash's <(command) too) as it comes,
-// and anything else as the list reader reads a file (which refuses what is no regular file,
-// since the window would later save over it).
-TListReadResult ReadListSource(const QString& path) {
+// Reads the people of a list file line by line into a roll, and reports on err every line it
+// leaves out, in the order of the file. Accepted lines wait in small batches, so that the
+// looks into the table of people already read go to the memory together rather than one
+// after another: for a list of millions that is most of the reading's time.
+class TFamilyReader {
+public:
+    TFamilyReader(const QString& file, const QString& prefix, QTextStream& err)
+        : err_(err), head_(prefix + file + QStringLiteral(", строка ")), seen_(roll_) {}
+
+    void Take(const TListLine& line) {
+        if (!line.Accepted) {
+            // A file of noise is told about by its first lines and a count.
+            if (dropped_++ < MaxDroppedLinesKept) {
+                Flush();
+                Report(line.Number,
+                       line.Text.isEmpty()
+                           ? QStringLiteral(" пропущена: она пустая")
+                           : QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, "
+                                            "ЧЧч. имя» (день, месяц и час - по две цифры, год - "
+                                            "четыре, перед именем - пробел)"));
+            }
+            return;
+        }
+        const QByteArrayView text = line.Text;
+        const TBirthData birth{NumberAt(text, 6, 4), NumberAt(text, 3, 2), NumberAt(text, 0, 2),
+                               NumberAt(text, 13, 2)};
+        const QString check = CheckBiorhythmBirth(birth.Day, birth.Month, birth.Hour);
+        if (!check.isEmpty()) {
+            Flush();
+            Report(line.Number,
+                   QStringLiteral(" пропущена: «%1» - %2").arg(Decoded(text), OneLine(check)));
+            return;
+        }
+        const QByteArrayView name = NameOf(text);
+        const std::uint64_t hash = TPersonSet::Hash(birth, name);
+        seen_.Prefetch(hash);
+        pending_.push_back({birth, line.Number, bytes_.size(), text.size(), hash});
+        bytes_.append(text);
+        if (pending_.size() == BatchSize)
+            Flush();
+    }
+
+    // Takes the lines that wait.
+    void Flush() {
+        for (const TPending& line : pending_) {
+            const QByteArrayView text = QByteArrayView(bytes_).sliced(line.Start, line.Size);
+            const QByteArrayView name = NameOf(text);
+            if (const std::optional<std::size_t> first = seen_.Find(line.Birth, name, line.Hash)) {
+                Start(line.Number);
+                message_ += QStringLiteral(": «");
+                AppendDecoded(text);
+                message_ += QStringLiteral("» повторяет строку ");
+                message_ += QString::number(firstLines_[*first]);
+                message_ += QStringLiteral(", человек считается один раз\n");
+                err_ << message_;
+                continue;
+            }
+            roll_.Add(line.Birth, name);
+            firstLines_.push_back(static_cast<std::uint32_t>(line.Number));
+            seen_.Insert(roll_.Count() - 1);
+        }
+        pending_.clear();
+        bytes_.clear();
+    }
+
+    qsizetype Dropped() const { return dropped_; }
+    TFamilyRoll& Roll() { return roll_; }
+
+private:
+    static constexpr std::size_t BatchSize = 32;
+
+    struct TPending {
+        TBirthData Birth;
+        qsizetype Number;
+        qsizetype Start; // in bytes_
+        qsizetype Size;
+        std::uint64_t Hash;
+    };
+
+    static QByteArrayView NameOf(QByteArrayView text) {
+        return text.size() > DatePrefixLength ? text.sliced(DatePrefixLength) : QByteArrayView();
+    }
+    // One line of the report is made in one text that serves every line: a list of millions of
+    // repeated lines reports millions.
+    void Start(qsizetype number) {
+        message_.clear();
+        message_ += head_;
+        message_ += QString::number(number);
+    }
+    void AppendDecoded(QByteArrayView text) {
+        const qsizetype at = message_.size();
+        message_.resize(at + text.size());
+        DecodeCp1251(text, reinterpret_cast<char16_t*>(message_.data() + at));
+    }
+    void Report(qsizetype number, const QString& text) {
+        Start(number);
+        message_ += text;
+        message_ += u'\n';
+        err_ << message_;
+    }
+
+    QTextStream& err_;
+    const QString head_;
+    TFamilyRoll roll_;
+    TPersonSet seen_;
+    // The line that gave each member, for the message about a line that repeats it.
+    std::vector<std::uint32_t> firstLines_;
+    qsizetype dropped_ = 0;
+    std::vector<TPending> pending_;
+    QByteArray bytes_; // the texts of the lines that wait
+    QString message_;
+};
+
+// Reads the list at path line by line: standard input for "-", a pipe (bash's <(command) too)
+// as it comes, and anything else as the list reader reads a file (which refuses what is no
+// regular file, since the window would later save over it).
+TFailure ReadListSourceLines(const QString& path, const TListLineReader::TVisit& visit) {
     QFile file;
     struct stat status {};
     errno = 0;
     if (IsStandardStream(path)) {
         if (!file.open(stdin, QIODevice::ReadOnly))
-            return {Failed(TFailureKind::InputOutput), {}};
+            return Failed(TFailureKind::InputOutput);
     } else if (::stat(QFile::encodeName(path).constData(), &status) == 0 &&
                S_ISFIFO(status.st_mode)) {
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly))
-            return {DiagnoseFileFailure(path, TFileAccess::Read, errno), {}};
+            return DiagnoseFileFailure(path, TFileAccess::Read, errno);
     } else {
-        return ReadListFile(path);
+        return ReadListLines(path, visit);
     }
-    return ReadListDevice(file);
+    return ReadListDeviceLines(file, visit);
 }
 
 } // namespace
@@ -91,47 +183,25 @@ QString ListSourceName(const QString& path) {
                                   : QDir::toNativeSeparators(path);
 }
 
-// The people of a list file with their captions. Every line the list or the birth checks do
-// not take is reported on err in one line that names the file and the line, and left out; so
-// is a line that repeats a person already read (the same birth data and name would give the
-// same events with the same UIDs).
-std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, const QString& prefix,
-                                                     QTextStream& err) {
+std::optional<TFamilyRoll> ReadFamily(const QString& path, const QString& prefix,
+                                      QTextStream& err) {
     const QString file = ListSourceName(path);
-    const TListReadResult read = ReadListSource(path);
-    if (!read.Status.Ok()) {
-        err << prefix
-            << QStringLiteral("список «%1» не прочитан: %2").arg(file, read.Status.Reason())
+    TFamilyReader reader(file, prefix, err);
+    const TFailure status =
+        ReadListSourceLines(path, [&reader](const TListLine& line) { reader.Take(line); });
+    reader.Flush();
+    if (!status.Ok()) {
+        err << prefix << QStringLiteral("список «%1» не прочитан: %2").arg(file, status.Reason())
             << '\n';
         return std::nullopt;
     }
-    const TListFileContents& contents = read.Contents;
-    // The problems in the order of the file's lines, one line each.
-    std::vector<std::pair<qsizetype, QString>> problems;
-    const auto report = [&](qsizetype number, const QString& text) {
-        problems.emplace_back(
-            number, QStringLiteral("%1, строка %2").arg(file, QString::number(number)) + text);
-    };
-    for (const TDroppedLine& dropped : contents.DroppedLines) {
-        report(dropped.Number,
-               dropped.Empty ? QStringLiteral(" пропущена: она пустая")
-                             : QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, "
-                                              "ЧЧч. имя» (день, месяц и час - по две цифры, год - "
-                                              "четыре, перед именем - пробел)"));
-    }
-    std::vector<TFamilyMember> family = MembersOf(contents, report);
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& problem : problems)
-        err << prefix << problem.second << '\n';
-    const qsizetype unnamed = contents.DroppedCount - qsizetype(contents.DroppedLines.size());
-    if (unnamed > 0) {
+    if (reader.Dropped() > MaxDroppedLinesKept) {
         err << prefix
             << QStringLiteral("%1: пропущены еще строки не в формате списка, всего %2")
-                   .arg(file, QString::number(unnamed))
+                   .arg(file, QString::number(reader.Dropped() - MaxDroppedLinesKept))
             << '\n';
     }
-    if (family.empty()) {
+    if (reader.Roll().Count() == 0) {
         // An empty listing or calendar would pass for a year without critical days, and would
         // replace a good calendar file with nothing.
         err << prefix
@@ -141,22 +211,31 @@ std::optional<std::vector<TFamilyMember>> ReadFamily(const QString& path, const 
             << '\n';
         return std::nullopt;
     }
-    return family;
+    return std::move(reader.Roll());
+}
+
+TFamilyMomentStream::TFamilyMomentStream(const TFamilyRoll& roll, std::uint16_t year, bool names)
+    : roll_(roll), year_(year), names_(names) {
+    Start();
 }
 
 TFamilyMomentStream::TFamilyMomentStream(const std::vector<TFamilyMember>& members,
                                          std::uint16_t year)
-    : members_(members), year_(year) {
-    SetFebruaryLength(monthDays_, year);
-    heap_.reserve(members.size() * RhythmCount);
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    : own_(TFamilyRoll(members)), roll_(*own_), year_(year) {
+    Start();
+}
+
+void TFamilyMomentStream::Start() {
+    SetFebruaryLength(monthDays_, year_);
+    heap_.reserve(roll_.Count() * RhythmCount);
+    for (std::size_t i = 0; i < roll_.Count(); ++i) {
         // The start of every rhythm's walk, as the chart finds it.
-        const TBirthData& birth = members[i].Birth;
+        const TBirthData& birth = roll_.Birth(i);
         TMonthDays birthMonths;
         SetFebruaryLength(birthMonths, birth.Year);
-        const bool bornBefore = year > birth.Year;
-        const double days = bornBefore ? DaysToYearStart(birthMonths, birth, year)
-                                       : DaysFromYearStart(birthMonths, year, birth);
+        const bool bornBefore = year_ > birth.Year;
+        const double days = bornBefore ? DaysToYearStart(birthMonths, birth, year_)
+                                       : DaysFromYearStart(birthMonths, year_, birth);
         for (int rhythm = 1; rhythm <= RhythmCount; ++rhythm) {
             const TCrossing first = FirstCrossing(
                 bornBefore, days, RhythmPeriods[static_cast<std::size_t>(rhythm - 1)]);
@@ -182,9 +261,12 @@ const TCriticalMoment* TFamilyMomentStream::Next(std::size_t* member) {
         return nullptr;
     std::pop_heap(heap_.begin(), heap_.end(), After);
     TCursor& cursor = heap_.back();
-    const TFamilyMember& person = members_[cursor.Member];
-    moment_.Birth = person.Birth;
-    moment_.Name = person.Name;
+    moment_.Birth = roll_.Birth(cursor.Member);
+    // The three rhythms of a person often follow one another: the name is decoded once.
+    if (names_ && named_ != cursor.Member) {
+        moment_.Name = roll_.Name(cursor.Member);
+        named_ = cursor.Member;
+    }
     moment_.Rhythm = cursor.Rhythm;
     moment_.Crossing = cursor.Crossing;
     moment_.Month = cursor.Month;

@@ -77,11 +77,14 @@ void WritePersonListing(QTextStream& out, TListingKind kind, const TMonthDays& m
 }
 
 TListingLine FamilyListing(QTextStream& out, TListingKind kind, const QString& source,
-                           std::uint16_t year, const std::vector<TFamilyMember>& members) {
+                           std::uint16_t year, const TFamilyRoll& members) {
+    // A listing of millions of moments writes a caption for each: one text serves them all.
     if (kind != TListingKind::Table) {
         CsvHeader(out, kind, true);
-        return [&out, &members](const TCriticalMoment& moment, std::size_t member) {
-            out << CsvField(members[member].Caption) << ',';
+        return [&out, &members, caption = QString()](const TCriticalMoment& moment,
+                                                     std::size_t member) mutable {
+            members.WriteCaption(member, caption);
+            out << CsvField(caption) << ',';
             CsvMoment(out, moment.Rhythm, moment.Crossing, moment.Month, moment.DayPos,
                       moment.Moment);
         };
@@ -89,16 +92,17 @@ TListingLine FamilyListing(QTextStream& out, TListingKind kind, const QString& s
     // Every person has moments in every year (each period is far shorter than a year), so
     // the widest caption is the widest of the members'.
     qsizetype width = QStringLiteral("человек").size();
-    for (const TFamilyMember& member : members)
-        width = std::max(width, member.Caption.size());
+    for (std::size_t i = 0; i < members.Count(); ++i)
+        width = std::max(width, members.CaptionLength(i));
     out << QStringLiteral("Критические дни %1 года; список %2.\n").arg(year).arg(source);
     WriteTableHead(out);
     out << QStringLiteral("человек").leftJustified(width + 2)
         << QStringLiteral("ритм").leftJustified(18) << QStringLiteral("переход").leftJustified(10)
         << QStringLiteral("дата").leftJustified(12) << QStringLiteral("время") << '\n';
-    return [&out, &members, width](const TCriticalMoment& moment, std::size_t member) {
-        out << members[member].Caption.leftJustified(width + 2)
-            << RhythmName(moment.Rhythm).leftJustified(18)
+    return [&out, &members, width, caption = QString()](const TCriticalMoment& moment,
+                                                        std::size_t member) mutable {
+        members.WriteCaption(member, caption);
+        out << caption.leftJustified(width + 2) << RhythmName(moment.Rhythm).leftJustified(18)
             << CrossingText(moment.Crossing).leftJustified(10)
             << RussianDate(moment.Moment).leftJustified(12) << ClockTime(moment.Moment) << '\n';
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/family_moments.h"
+#include "cli/family_roll.h"
 #include "rhythm/biorhythm_flags.h"
 #include "rhythm/critical_moments.h"
 
@@ -32,6 +32,6 @@ using TListingLine = std::function<void(const TCriticalMoment&, std::size_t memb
 // Writes the head of the listing of everyone in a list (source names the list in the table's
 // head); returns the writer of its lines.
 TListingLine FamilyListing(QTextStream& out, TListingKind kind, const QString& source,
-                           std::uint16_t year, const std::vector<TFamilyMember>& members);
+                           std::uint16_t year, const TFamilyRoll& members);
 
 } // namespace kvarelon

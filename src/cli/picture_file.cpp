@@ -3,6 +3,8 @@
 #include "cli/cli_values.h"
 #include "platform/file_errors.h"
 
+#include <QIODevice>
+
 #include <span>
 
 namespace kvarelon {
@@ -106,6 +108,15 @@ int WritePictureFile(TExportPicture picture, const TPictureFile& file, QTextStre
                .arg(picture.Size.width())
                .arg(picture.Size.height())
                .arg(file.Path);
+    // The picture is there: a line that cannot be shown does not make it a failure to write
+    // the file, and is told with a status of its own.
+    if (const int error = FlushStandardOutput(out); error != 0) {
+        err << RenderPrefix
+            << QStringLiteral("картинка сохранена в %1, но сообщение об этом не выведено в "
+                              "стандартный вывод: %2\n")
+                   .arg(file.Path, FailureReason(FailureOfSystemError(error)));
+        return StatusNoticeLost;
+    }
     return StatusOk;
 }
 

@@ -42,7 +42,8 @@ std::optional<QString> ReadPictureFileOptions(const QCommandLineParser& parser,
 
 // Draws the picture in the file's format and writes it to its file or standard output; says in
 // one line on out what was written (nothing for standard output) or on err why it was not.
-// Returns the exit status: 0 when it was written, 1 when it could not be.
+// Returns the exit status: 0 when it was written, 1 when it could not be, 3 when the file was
+// written but the line that says so could not be.
 int WritePictureFile(TExportPicture picture, const TPictureFile& file, QTextStream& out,
                      QTextStream& err);
 

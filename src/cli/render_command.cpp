@@ -52,8 +52,7 @@ std::optional<QString> ReadPerson(const QCommandLineParser& parser, const TPerso
     if (std::optional<QString> error =
             ReadBirthOptions(parser, options.Birth, options.Hour, person.Birth))
         return error;
-    person.Name = parser.value(options.Name);
-    return std::nullopt;
+    return ReadNameOption(parser, options.Name, person.Name);
 }
 
 // "WxH" in pixels; the picture of a window with such cells must have at least one row.
@@ -123,7 +122,8 @@ QString RenderHelp(const QList<QCommandLineOption>& options) {
         "копировать). --output - выводит картинку в стандартный вывод (PNG, если\n"
         "--format не задает другой формат).\n"
         "Даты проверяются так же, как в окне ввода; ошибки выводятся в поток ошибок,\n"
-        "код выхода 2. Если файл не удалось записать, код 1.\n");
+        "код выхода 2. Если файл не удалось записать, код 1; если файл записан, но\n"
+        "сообщение об этом не удалось вывести, код 3.\n");
     return text;
 }
 
@@ -236,10 +236,13 @@ std::optional<QString> ReadRenderRequest(const QCommandLineParser& parser,
         const TBirthData& one = request.First.Birth;
         const TBirthData& two = request.Second.Birth;
         const QString check = bio ? CheckBiorhythmBirth(one.Day, one.Month, one.Hour)
-                                  : CheckCompatibilityBirths(one.Day, one.Month, one.Hour, two.Day,
-                                                             two.Month, two.Hour);
+                                  : CheckCompatibilityPerson(one.Day, one.Month, one.Hour, 1);
+        const QString second =
+            bio ? QString() : CheckCompatibilityPerson(two.Day, two.Month, two.Hour, 2);
         if (!check.isEmpty())
-            error = MessageLines(check);
+            error = BirthCheckMessage(check, one, options.First.Hour);
+        else if (!second.isEmpty())
+            error = BirthCheckMessage(second, two, options.Second.Hour);
     }
     return error;
 }

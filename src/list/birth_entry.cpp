@@ -1,5 +1,7 @@
 #include "list/birth_entry.h"
 
+#include "platform/cp1251.h"
+
 #include <algorithm>
 
 namespace kvarelon {
@@ -20,12 +22,12 @@ QByteArray DigitsPadded(const QByteArray& field, qsizetype width) {
     return digits;
 }
 
-bool IsDigitAt(const QByteArray& line, int position) {
+bool IsDigitAt(QByteArrayView line, int position) {
     const char ch = line[position - 1];
     return ch >= '0' && ch <= '9';
 }
 
-bool IsPointOrCommaAt(const QByteArray& line, int position) {
+bool IsPointOrCommaAt(QByteArrayView line, int position) {
     const char ch = line[position - 1];
     return ch == '.' || ch == ',';
 }
@@ -75,7 +77,16 @@ bool IsNameByte(char byte) {
     return code >= 0x20 && code != 0x7F;
 }
 
-bool IsAcceptedListLine(const QByteArray& line) {
+qsizetype FirstCharNotInName(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text[i].unicode();
+        if (code < 0x80 && !IsNameByte(static_cast<char>(code)))
+            return i;
+    }
+    return FirstNonCp1251(text);
+}
+
+bool IsAcceptedListLine(QByteArrayView line) {
     if (line.size() < 17 || line.size() > DatePrefixLength + MaxNameLength)
         return false;
     for (qsizetype i = DatePrefixLength; i < line.size(); ++i) {

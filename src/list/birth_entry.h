@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,9 @@ inline constexpr qsizetype MaxNameLength = 32767;
 // Whether a name may hold byte: anything but the control characters 0 to 31 and 127 (DEL).
 // The name field refuses those, so a name holding one was never typed into this program.
 bool IsNameByte(char byte);
+// The first character of text that a name cannot hold, or -1: a control character, or a
+// character Windows-1251 has no byte for (a list file could not store it).
+qsizetype FirstCharNotInName(QStringView text);
 
 // Whether the list file reader takes a line: at least 17 bytes, digits at EntryDigitPositions,
 // "." at 3 and 6, "," or "." at 12 and at 17, and a space at 18 when the line is longer than
@@ -40,7 +44,7 @@ bool IsNameByte(char byte);
 // So is a name the name field could not hold: longer than MaxNameLength, or with a byte that
 // is not IsNameByte. Nothing else is tested, no value is checked against a range, and the
 // line is taken unchanged. The time taken grows with the line's length, never faster.
-bool IsAcceptedListLine(const QByteArray& line);
+bool IsAcceptedListLine(QByteArrayView line);
 
 // The fields of an entry, cut from their fixed positions. A field that reaches beyond the end
 // of a short entry is cut short, possibly to nothing.

@@ -114,7 +114,7 @@ struct TBirthList::TImpl {
         Rearrange(order);
     }
 
-    void Append(const std::vector<QByteArray>& added) {
+    void Append(const std::vector<QByteArray>& added, std::vector<std::size_t>* placement) {
         std::size_t size = 0;
         for (const QByteArray& entry : added)
             size += static_cast<std::size_t>(entry.size());
@@ -123,15 +123,20 @@ struct TBirthList::TImpl {
             Bytes.reserve(size);
         Reserve(size);
         Spans.reserve(Spans.size() + added.size());
-        for (const QByteArray& entry : added)
+        if (placement != nullptr)
+            placement->clear();
+        for (const QByteArray& entry : added) {
+            if (placement != nullptr)
+                placement->push_back(Spans.size());
             Spans.push_back(Store(entry));
+        }
     }
 
     // Appends entries and merges them, sorted, into the list: the entries already there keep
     // their relative order, as if each new entry had been inserted on its own.
-    void MergeSorted(const std::vector<QByteArray>& added) {
+    void MergeSorted(const std::vector<QByteArray>& added, std::vector<std::size_t>* placement) {
         const std::size_t oldCount = Spans.size();
-        Append(added);
+        Append(added, nullptr);
         const TCollation::TKeys keys = Keys();
         const TCollation::TKeys::TTieBreak lowerBytes = [this](std::size_t a, std::size_t b) {
             return LowerBytes(a, b);
@@ -147,13 +152,26 @@ struct TBirthList::TImpl {
         std::merge(oldOrder.begin(), oldOrder.end(), newOrder.begin(), newOrder.end(),
                    std::back_inserter(order),
                    [&](std::size_t a, std::size_t b) { return keys.Before(a, b, lowerBytes); });
+        if (placement != nullptr) {
+            std::vector<std::size_t> all;
+            Rearrange(order, &all);
+            placement->assign(all.begin() + static_cast<std::ptrdiff_t>(oldCount), all.end());
+            return;
+        }
         Rearrange(order);
     }
 
     // Entries := the entries at the indexes of order, in that order. Their bytes are laid out
     // anew in that order too, so that going through the list in order (as a save does) reads
-    // the block from its start to its end.
-    void Rearrange(const std::vector<std::size_t>& order) {
+    // the block from its start to its end. placement, when given, receives for each former
+    // index the index its entry went to.
+    void Rearrange(const std::vector<std::size_t>& order,
+                   std::vector<std::size_t>* placement = nullptr) {
+        if (placement != nullptr) {
+            placement->assign(order.size(), 0);
+            for (std::size_t i = 0; i < order.size(); ++i)
+                (*placement)[order[i]] = i;
+        }
         std::vector<char> bytes;
         bytes.reserve(Bytes.size() - DeadBytes);
         std::vector<TSpan> spans;
@@ -220,12 +238,12 @@ void TBirthList::Insert(int index, const QByteArray& entry) {
     spans.insert(spans.begin() + index, span);
 }
 
-void TBirthList::AddMany(std::vector<QByteArray> entries) {
+void TBirthList::AddMany(std::vector<QByteArray> entries, std::vector<std::size_t>* placement) {
     if (!impl_->Sorted) {
-        impl_->Append(entries);
+        impl_->Append(entries, placement);
         return;
     }
-    impl_->MergeSorted(entries);
+    impl_->MergeSorted(entries, placement);
 }
 
 void TBirthList::Replace(int index, const QByteArray& entry) {

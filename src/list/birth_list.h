@@ -54,8 +54,9 @@ public:
     // where it was.
     void Insert(int index, const QByteArray& entry);
     // Adds many entries at once, O(N log N) in sorted mode. The entries already in the list
-    // keep their relative order; each new one goes where Add would have put it.
-    void AddMany(std::vector<QByteArray> entries);
+    // keep their relative order; each new one goes where Add would have put it. placement, when
+    // given, receives the index each added entry went to, in the order they were given.
+    void AddMany(std::vector<QByteArray> entries, std::vector<std::size_t>* placement = nullptr);
     void Replace(int index, const QByteArray& entry);
     void Delete(int index);
     void Clear();

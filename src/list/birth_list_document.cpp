@@ -1,6 +1,8 @@
 #include "list/birth_list_document.h"
 
 #include "list/birth_checks.h"
+#include "list/list_file_stamp.h"
+#include "list/save_leftovers.h"
 #include "platform/cp1251.h"
 
 #include <QCryptographicHash>
@@ -83,32 +85,38 @@ QString SortText(TSortKey key) {
     return {};
 }
 
-QByteArray Sha256(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+// How often a file that keeps changing while it is read is read again before the list takes
+// one reading of it.
+constexpr int ReadAttempts = 3;
+
+// The kept lines once an entry is inserted at row: the lines before it and after stand before
+// the same entries as before, so the new entry goes before the lines that stood before row.
+void KeptAfterInsert(std::vector<TKeptLine>& kept, qsizetype row) {
+    for (TKeptLine& line : kept) {
+        if (line.Before >= row)
+            ++line.Before;
+    }
 }
 
-// The size and time of the file at path, without its hash; none where no file is.
-std::optional<TListFileStamp> StatOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return std::nullopt;
-    return TListFileStamp{info.size(), info.lastModified().toUTC(), {}};
+// Once the entry at row is deleted, the lines that stood before it stand before the next one.
+void KeptAfterDelete(std::vector<TKeptLine>& kept, qsizetype row) {
+    for (TKeptLine& line : kept) {
+        if (line.Before > row)
+            --line.Before;
+    }
 }
 
-// The stamp of the file at path as it is now; none where no file can be read.
-std::optional<TListFileStamp> StampOf(const QString& path) {
-    std::optional<TListFileStamp> stamp = StatOf(path);
-    QFile file(path);
-    if (!stamp || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    stamp->Size = bytes.size();
-    stamp->Sha256 = Sha256(bytes);
-    return stamp;
-}
-
-bool SameStat(const std::optional<TListFileStamp>& a, const std::optional<TListFileStamp>& b) {
-    return a && b && a->Size == b->Size && a->Modified == b->Modified;
+// Once the entries moved (placement[i]: where the entry at i went), each kept line goes with
+// the entry it stands before; the lines after the last entry stay last. Lines before the same
+// entry keep their order.
+void KeptAfterMove(std::vector<TKeptLine>& kept, const std::vector<std::size_t>& placement) {
+    const auto count = static_cast<qsizetype>(placement.size());
+    for (TKeptLine& line : kept) {
+        if (line.Before < count)
+            line.Before = static_cast<qsizetype>(placement[static_cast<std::size_t>(line.Before)]);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const TKeptLine& a, const TKeptLine& b) { return a.Before < b.Before; });
 }
 
 } // namespace
@@ -134,20 +142,44 @@ TListLoadResult TBirthListDocument::Load(const QString& path) {
             return result;
         }
     }
-    const std::optional<TListFileStamp> before = StatOf(path);
-    TListReadResult read = ReadListFile(path);
-    result.Status = read.Status;
-    if (!read.Status.Ok())
-        return result;
-    // The bytes are hashed in a second reading; a file that changed in between gets no stamp,
-    // since the stamp would not tell what the list holds.
-    std::optional<TListFileStamp> stamp = StampOf(path);
-    stamp_ = SameStat(before, stamp) ? std::move(stamp) : std::nullopt;
+    // The stamp is the file's size and times before it was read, and the hash of the very
+    // bytes read. A file that changed while it was read is read again; one that never stands
+    // still keeps the last reading, whose hash matches no later state of the file, so that the
+    // next save asks.
+    TListReadResult read;
+    std::optional<TListFileStamp> stamp;
+    for (int attempt = 1;; ++attempt) {
+        stamp = ListFileStatOf(path);
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        read = ReadListFile(path, &digest);
+        if (!read.Status.Ok()) {
+            result.Status = read.Status;
+            return result;
+        }
+        const bool stable =
+            stamp && stamp->Size == read.Size && SameListFileStat(stamp, ListFileStatOf(path));
+        if (stamp) {
+            stamp->Size = read.Size;
+            stamp->Sha256 = digest.result();
+        }
+        if (stable)
+            break;
+        if (attempt == ReadAttempts) {
+            result.ChangedWhileRead = true;
+            break;
+        }
+    }
+    stamp_ = std::move(stamp);
+    changeSeen_ = result.ChangedWhileRead;
     result.LinesDropped = read.Contents.LinesDropped;
+    if (stamp_)
+        RemoveSaveLeftovers(path, stamp_->Sha256);
     // The name first, so that a view that follows the entries of a named list only sees the
     // new entries under the new name.
     SetFileName(path);
-    ReplaceEntries(std::move(read.Contents.Lines));
+    ReplaceContents(std::move(read.Contents));
+    // The edits on the stack were edits of other entries.
+    ForgetEdits(modified_);
     return result;
 }
 
@@ -161,17 +193,16 @@ TListLoadResult TBirthListDocument::Revert() {
 TFailure TBirthListDocument::Save(const QString& path) {
     // The stamp's hash is taken from the bytes as they are written, in the same pass.
     QCryptographicHash digest(QCryptographicHash::Sha256);
-    const TFailure written = WriteListFileOf(path, list_, &digest);
+    const TFailure written = WriteListFileOf(path, list_, &digest, Extras());
     if (written.Ok()) {
-        std::optional<TListFileStamp> stamp = StatOf(path);
+        std::optional<TListFileStamp> stamp = ListFileStatOf(path);
         if (stamp) {
-            qint64 size = 0;
-            for (int i = 0; i < list_.Count(); ++i)
-                size += list_.View(i).size() + 2;
-            stamp->Size = size;
+            stamp->Size = ListFileSizeOf(list_, Extras());
             stamp->Sha256 = digest.result();
+            RemoveSaveLeftovers(path, stamp->Sha256);
         }
         stamp_ = std::move(stamp);
+        changeSeen_ = false;
         SetFileName(path);
         undo_.setClean();
     }
@@ -180,35 +211,60 @@ TFailure TBirthListDocument::Save(const QString& path) {
 
 void TBirthListDocument::Detach() {
     stamp_.reset();
+    changeSeen_ = false;
     SetFileName(QString());
 }
 
 bool TBirthListDocument::FileChangedOnDisk() const {
     if (!stamp_)
         return false;
-    const std::optional<TListFileStamp> now = StatOf(fileName_);
+    const std::optional<TListFileStamp> now = ListFileStatOf(fileName_);
+    if (!stamp_->Exists)
+        return now.has_value();
     if (!now || now->Size != stamp_->Size)
         return true;
-    // Same size and time: taken as the same bytes, without reading the file again.
-    if (now->Modified == stamp_->Modified)
+    if (!changeSeen_ && SameListFileStat(now, stamp_))
         return false;
-    const std::optional<TListFileStamp> read = StampOf(fileName_);
-    return !read || read->Sha256 != stamp_->Sha256;
+    const std::optional<TListFileStamp> read = ListFileStampOf(fileName_);
+    const bool changed = !read || read->Sha256 != stamp_->Sha256;
+    if (changed)
+        changeSeen_ = true;
+    return changed;
 }
 
-void TBirthListDocument::RestoreUnsaved(const QString& fileName, std::vector<QByteArray> entries) {
-    const QString oldName = fileName_;
-    std::optional<TListFileStamp> oldStamp = stamp_;
-    std::vector<QByteArray> oldEntries = list_.Entries();
-    auto redo = [this, fileName, entries = std::move(entries)] {
-        // What is on disk now is not what the list last read there.
-        stamp_.reset();
-        SetEntries(entries);
+void TBirthListDocument::RestoreUnsaved(const QString& fileName, TListFileContents contents,
+                                        bool fileChangedSince) {
+    // What the file holds now is what a later save writes over: a change made to it from now
+    // on is noticed, as if the list had read it.
+    std::optional<TListFileStamp> stamp;
+    bool changeSeen = false;
+    if (!fileName.isEmpty()) {
+        stamp = ListFileStampOf(fileName);
+        if (!stamp && !QFileInfo::exists(fileName)) {
+            stamp = TListFileStamp{};
+            stamp->Exists = false;
+        }
+    }
+    if (stamp && fileChangedSince) {
+        // A hash no file has: every look compares the bytes and finds them changed.
+        stamp->Sha256 = QByteArray(32, '\0');
+        changeSeen = true;
+    }
+    TListFileContents before;
+    before.Lines = list_.Entries();
+    before.Kept = kept_;
+    before.Tail = tail_;
+    auto redo = [this, fileName, stamp, changeSeen, contents = std::move(contents)] {
+        stamp_ = stamp;
+        changeSeen_ = changeSeen;
+        ReplaceContents(contents);
         SetFileName(fileName);
     };
-    auto undo = [this, oldName, oldStamp, oldEntries = std::move(oldEntries)] {
+    auto undo = [this, oldName = fileName_, oldStamp = stamp_, oldSeen = changeSeen_,
+                 before = std::move(before)] {
         stamp_ = oldStamp;
-        SetEntries(oldEntries);
+        changeSeen_ = oldSeen;
+        ReplaceContents(before);
         SetFileName(oldName);
     };
     undo_.push(new TListEdit(QStringLiteral("восстановление несохраненного списка"),
@@ -216,16 +272,25 @@ void TBirthListDocument::RestoreUnsaved(const QString& fileName, std::vector<QBy
 }
 
 void TBirthListDocument::ReplaceEntries(std::vector<QByteArray> entries) {
-    SetEntries(std::move(entries));
+    TListFileContents contents;
+    contents.Lines = std::move(entries);
+    ReplaceContents(std::move(contents));
     // The edits on the stack were edits of other entries.
     ForgetEdits(modified_);
 }
 
+// Every edit keeps the kept lines as they were before it, and its undoing puts them back: moving
+// them with the entries alone would not always find their places again (a line that stood
+// before a deleted entry stands before the next one afterwards).
 int TBirthListDocument::Add(const QByteArray& entry) {
     const int row = list_.InsertionIndex(entry);
     undo_.push(new TListEdit(
         QStringLiteral("добавление ") + Quoted(EntryCaption(entry)),
-        [this, row, entry] { InsertEntry(row, entry); }, [this, row] { RemoveEntry(row); }));
+        [this, row, entry] { InsertEntry(row, entry); },
+        [this, row, kept = kept_] {
+            RemoveEntry(row);
+            kept_ = kept;
+        }));
     return row;
 }
 
@@ -235,14 +300,20 @@ void TBirthListDocument::Delete(int row) {
     const QByteArray entry = list_.At(row);
     undo_.push(new TListEdit(
         QStringLiteral("удаление ") + Quoted(EntryCaption(entry)),
-        [this, row] { RemoveEntry(row); }, [this, row, entry] { InsertEntry(row, entry); }));
+        [this, row] { RemoveEntry(row); },
+        [this, row, entry, kept = kept_] {
+            InsertEntry(row, entry);
+            kept_ = kept;
+        }));
 }
 
 void TBirthListDocument::SortBy(TSortKey key) {
     const bool wasSorted = list_.Sorted();
+    const std::vector<TKeptLine> keptBefore = kept_;
     emit EntriesAboutToBeSorted();
     // Kept once for doing and undoing: a place per entry.
     auto order = std::make_shared<const std::vector<std::size_t>>(list_.SortBy(key));
+    KeptAfterMove(kept_, InverseOrder(*order));
     emit EntriesSorted();
     bool moved = false;
     for (std::size_t i = 0; i < order->size() && !moved; ++i)
@@ -251,32 +322,42 @@ void TBirthListDocument::SortBy(TSortKey key) {
         return;
     // Undone, the entries go back to their places and the sorted mode to what it was.
     auto redo = [this, order] { RearrangeEntries(*order, true); };
-    auto undo = [this, order, wasSorted] { RearrangeEntries(InverseOrder(*order), wasSorted); };
+    auto undo = [this, order, wasSorted, keptBefore] {
+        RearrangeEntries(InverseOrder(*order), wasSorted);
+        kept_ = keptBefore;
+    };
     undo_.push(new TListEdit(SortText(key), std::move(redo), std::move(undo), true));
 }
 
-void TBirthListDocument::SetEntries(std::vector<QByteArray> entries) {
+void TBirthListDocument::ReplaceContents(TListFileContents contents) {
     emit EntriesAboutToBeReset();
     list_.Clear();
-    list_.AddMany(std::move(entries));
+    std::vector<std::size_t> placement;
+    list_.AddMany(std::move(contents.Lines), &placement);
+    kept_ = std::move(contents.Kept);
+    tail_ = std::move(contents.Tail);
+    KeptAfterMove(kept_, placement);
     emit EntriesReset();
 }
 
 void TBirthListDocument::InsertEntry(int row, const QByteArray& entry) {
     emit EntryAboutToBeInserted(row);
     list_.Insert(row, entry);
+    KeptAfterInsert(kept_, row);
     emit EntryInserted(row);
 }
 
 void TBirthListDocument::RemoveEntry(int row) {
     emit EntryAboutToBeRemoved(row);
     list_.Delete(row);
+    KeptAfterDelete(kept_, row);
     emit EntryRemoved(row);
 }
 
 void TBirthListDocument::RearrangeEntries(const std::vector<std::size_t>& order, bool sorted) {
     emit EntriesAboutToBeSorted();
     list_.Rearrange(order, sorted);
+    KeptAfterMove(kept_, InverseOrder(order));
     emit EntriesSorted();
 }
 

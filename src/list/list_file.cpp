@@ -9,13 +9,19 @@
 #include <QFileInfo>
 
 #include <cerrno>
-
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvarelon {
 namespace {
 
 constexpr char EndOfFile = 26; // Ctrl-Z
+// The bytes read from a file at a time.
+constexpr qsizetype ReadChunkSize = qsizetype{1} << 16;
 
 TFailure TooLargeFailure(const QString& path) {
     return Failed(TFailureKind::NotAList, path, QString::number(MaxListFileSize / (1024 * 1024)));
@@ -23,113 +29,275 @@ TFailure TooLargeFailure(const QString& path) {
 
 } // namespace
 
-TListFileContents ParseListFile(const QByteArray& bytes) {
-    TListFileContents contents;
-    const char* const begin = bytes.constData();
-    const char* const stop = static_cast<const char*>(std::memchr(begin, EndOfFile, bytes.size()));
+TListLineReader::TListLineReader(TVisit visit) : visit_(std::move(visit)) {}
+
+void TListLineReader::Feed(QByteArrayView bytes) {
+    if (ended_) {
+        tail_.append(bytes);
+        return;
+    }
+    const char* const begin = bytes.data();
+    const char* const stop = static_cast<const char*>(
+        std::memchr(begin, EndOfFile, static_cast<std::size_t>(bytes.size())));
     const char* const end = stop != nullptr ? stop : begin + bytes.size();
-    qsizetype number = 0;
-    // Each line is taken whole between its line ends, and its bytes are copied once.
-    const auto takeLine = [&contents, &number](const char* first, const char* last) {
-        ++number;
-        QByteArray line;
-        if (std::memchr(first, '\r', static_cast<std::size_t>(last - first)) == nullptr) {
-            line = QByteArray(first, last - first);
-        } else {
-            // A CR before LF belongs to the line end; a CR anywhere else is dropped.
-            line.reserve(last - first);
-            for (const char* byte = first; byte != last; ++byte) {
-                if (*byte != '\r')
-                    line.append(*byte);
-            }
-        }
-        if (IsAcceptedListLine(line)) {
-            contents.Lines.push_back(std::move(line));
-            contents.LineNumbers.push_back(number);
-            return;
-        }
-        contents.LinesDropped = true;
-        if (contents.DroppedCount++ < MaxDroppedLinesKept)
-            contents.DroppedLines.push_back({number, line.isEmpty()});
-    };
     const char* lineStart = begin;
     while (lineStart != end) {
         const auto* lineEnd = static_cast<const char*>(
             std::memchr(lineStart, '\n', static_cast<std::size_t>(end - lineStart)));
         if (lineEnd == nullptr) {
-            // A last line without a line end, also when it is only a dropped CR.
-            takeLine(lineStart, end);
+            partial_.append(QByteArrayView(lineStart, end - lineStart));
             break;
         }
-        takeLine(lineStart, lineEnd);
+        if (partial_.isEmpty()) {
+            // The usual case: the whole line lies in this piece and is not copied.
+            TakeLine(QByteArrayView(lineStart, lineEnd - lineStart), true);
+        } else {
+            partial_.append(QByteArrayView(lineStart, lineEnd - lineStart));
+            TakeLine(partial_, true);
+            partial_.clear();
+        }
         lineStart = lineEnd + 1;
     }
-    return contents;
+    if (stop != nullptr) {
+        Finish();
+        ended_ = true;
+        tail_.append(QByteArrayView(stop, begin + bytes.size() - stop));
+    }
 }
 
-TListReadResult ReadListDevice(QIODevice& device) {
-    TListReadResult result;
-    QByteArray bytes;
-    QByteArray chunk(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 count = device.read(chunk.data(), chunk.size());
-        if (count < 0) {
-            result.Status = Failed(TFailureKind::InputOutput);
-            return result;
-        }
-        if (count == 0)
-            break;
-        if (bytes.size() + count > MaxListFileSize) {
-            result.Status = TooLargeFailure({});
-            return result;
-        }
-        bytes.append(chunk.constData(), count);
-    }
-    result.Contents = ParseListFile(bytes);
-    return result;
+void TListLineReader::Finish() {
+    if (ended_ || partial_.isEmpty())
+        return;
+    // A last line without a line end, also when it is only a dropped CR.
+    TakeLine(partial_, false);
+    partial_.clear();
 }
 
-TListReadResult ReadListFile(const QString& path) {
-    TListReadResult result;
-    const QFileInfo info(path);
-    // Opening a pipe would wait for a writer, and a device may never end.
-    if (info.exists() && !info.isDir() && !info.isFile()) {
-        result.Status = Failed(TFailureKind::NotRegularFile, path);
-        return result;
+void TListLineReader::TakeLine(QByteArrayView bytes, bool endedByLf) {
+    // A CR before LF belongs to the line end; a CR anywhere else is dropped from the text.
+    if (endedByLf && bytes.endsWith('\r'))
+        bytes.chop(1);
+    TListLine line;
+    line.Bytes = bytes;
+    line.Text = bytes;
+    if (std::memchr(bytes.data(), '\r', static_cast<std::size_t>(bytes.size())) != nullptr) {
+        text_.clear();
+        text_.reserve(bytes.size());
+        for (const char byte : bytes) {
+            if (byte != '\r')
+                text_.append(byte);
+        }
+        line.Text = text_;
     }
-    if (info.isFile() && info.size() > MaxListFileSize) {
-        result.Status = TooLargeFailure(path);
-        return result;
-    }
-    QFile file(path);
-    errno = 0;
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.Status = DiagnoseFileFailure(path, TFileAccess::Read, errno);
-        return result;
-    }
-    return ReadListDevice(file);
+    line.Number = ++number_;
+    line.Accepted = IsAcceptedListLine(line.Text);
+    visit_(line);
 }
 
 namespace {
 
-// The bytes of count lines, each lineAt(i) followed by CR LF.
-template <typename TLineAt> QByteArray LinesBytes(std::size_t count, const TLineAt& lineAt) {
-    QByteArray bytes;
-    qsizetype size = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        size += lineAt(i).size() + 2;
-    bytes.reserve(size);
-    for (std::size_t i = 0; i < count; ++i) {
-        bytes.append(lineAt(i));
-        bytes.append("\r\n", 2);
+// Gathers the lines of a file into its contents.
+TListLineReader::TVisit ContentsBuilder(TListFileContents& contents) {
+    return [&contents](const TListLine& line) {
+        if (line.Accepted) {
+            contents.Lines.emplace_back(line.Text.toByteArray());
+            contents.LineNumbers.push_back(line.Number);
+            return;
+        }
+        contents.LinesDropped = true;
+        contents.Kept.push_back(
+            {line.Bytes.toByteArray(), static_cast<qsizetype>(contents.Lines.size())});
+        if (contents.DroppedCount++ < MaxDroppedLinesKept)
+            contents.DroppedLines.push_back({line.Number, line.Text.isEmpty()});
+    };
+}
+
+// Closes a file descriptor when it goes.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : fd_(fd) {}
+    ~TDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+TListFileContents ParseListFile(const QByteArray& bytes) {
+    TListFileContents contents;
+    TListLineReader reader(ContentsBuilder(contents));
+    reader.Feed(bytes);
+    reader.Finish();
+    contents.Tail = reader.Tail();
+    return contents;
+}
+
+TFailure ReadListDeviceLines(QIODevice& device, const TListLineReader::TVisit& visit,
+                             QCryptographicHash* digest, qint64* size, QByteArray* tail) {
+    TListLineReader reader(visit);
+    QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 count = device.read(chunk.data(), chunk.size());
+        if (count < 0)
+            return Failed(TFailureKind::InputOutput);
+        if (count == 0)
+            break;
+        total += count;
+        if (total > MaxListFileSize)
+            return TooLargeFailure({});
+        const QByteArrayView piece(chunk.constData(), count);
+        if (digest != nullptr)
+            digest->addData(piece);
+        reader.Feed(piece);
+    }
+    reader.Finish();
+    if (size != nullptr)
+        *size = total;
+    if (tail != nullptr)
+        *tail = reader.Tail();
+    return {};
+}
+
+TListReadResult ReadListDevice(QIODevice& device, QCryptographicHash* digest) {
+    TListReadResult result;
+    result.Status = ReadListDeviceLines(device, ContentsBuilder(result.Contents), digest,
+                                        &result.Size, &result.Contents.Tail);
+    if (!result.Status.Ok()) {
+        const TFailure status = result.Status;
+        result = {};
+        result.Status = status;
+    }
+    return result;
+}
+
+TFailure ReadListLines(const QString& path, const TListLineReader::TVisit& visit,
+                       QCryptographicHash* digest, qint64* size, QByteArray* tail) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    // Opening a pipe would wait for a writer, a device may never end, and opening some devices
+    // does something: neither is opened.
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return Failed(TFailureKind::NotRegularFile, path);
+    errno = 0;
+    const TDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0)
+        return DiagnoseFileFailure(path, TFileAccess::Read, errno);
+    // What was opened is judged, not what the name showed a moment before.
+    if (::fstat(file.Get(), &info) != 0)
+        return Failed(FailureOfSystemError(errno), path);
+    if (S_ISDIR(info.st_mode))
+        return Failed(TFailureKind::IsFolder, path);
+    if (!S_ISREG(info.st_mode))
+        return Failed(TFailureKind::NotRegularFile, path);
+    if (info.st_size > MaxListFileSize)
+        return TooLargeFailure(path);
+    TListLineReader reader(visit);
+    std::vector<char> chunk(ReadChunkSize);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t count = ::read(file.Get(), chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return Failed(FailureOfSystemError(errno), path);
+        if (count == 0)
+            break;
+        // A file that grows while it is read is held to the same limit.
+        total += count;
+        if (total > MaxListFileSize)
+            return TooLargeFailure(path);
+        const QByteArrayView piece(chunk.data(), count);
+        if (digest != nullptr)
+            digest->addData(piece);
+        reader.Feed(piece);
+    }
+    reader.Finish();
+    if (size != nullptr)
+        *size = total;
+    if (tail != nullptr)
+        *tail = reader.Tail();
+    return {};
+}
+
+TListReadResult ReadListFile(const QString& path, QCryptographicHash* digest) {
+    TListReadResult result;
+    result.Status = ReadListLines(path, ContentsBuilder(result.Contents), digest, &result.Size,
+                                  &result.Contents.Tail);
+    if (!result.Status.Ok()) {
+        const TFailure status = result.Status;
+        result = {};
+        result.Status = status;
+    }
+    return result;
+}
+
+namespace {
+
+// Calls take(line) for each line of the entries, in order, until it returns false.
+auto EntryLines(const std::vector<QByteArray>& entries) {
+    return [&entries](const auto& take) {
+        for (const QByteArray& entry : entries) {
+            if (!take(QByteArrayView(entry)))
+                return false;
+        }
+        return true;
+    };
+}
+
+// The same for the lines a save of the list writes: each entry, and before it the kept lines
+// that stand before it; the kept lines that stand after the last entry last.
+auto SavedLines(const TBirthList& list, const TListExtras& extras) {
+    return [&list, &extras](const auto& take) {
+        static const std::vector<TKeptLine> none;
+        const std::vector<TKeptLine>& kept = extras.Kept != nullptr ? *extras.Kept : none;
+        std::size_t next = 0;
+        for (int i = 0; i <= list.Count(); ++i) {
+            for (; next < kept.size() && (kept[next].Before <= i || i == list.Count()); ++next) {
+                if (!take(QByteArrayView(kept[next].Bytes)))
+                    return false;
+            }
+            if (i < list.Count() && !take(list.View(i)))
+                return false;
+        }
+        return true;
+    };
+}
+
+// The bytes of the lines forEach gives, each followed by CR LF, and then tail.
+template <typename TForEach> qint64 LinesSize(const TForEach& forEach, QByteArrayView tail) {
+    qint64 size = tail.size();
+    forEach([&size](QByteArrayView line) {
+        size += line.size() + 2;
+        return true;
+    });
+    return size;
+}
+
+template <typename TForEach> QByteArray LinesBytes(const TForEach& forEach, QByteArrayView tail) {
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(LinesSize(forEach, tail)));
+    forEach([&bytes](QByteArrayView line) {
+        bytes.append(line);
+        bytes.append("\r\n", 2);
+        return true;
+    });
+    bytes.append(tail);
     return bytes;
 }
 
-// Writes count lines, each lineAt(i) followed by CR LF, through one block of a fixed size, so
-// that a long list is neither copied whole into memory first nor written a line at a time.
-template <typename TLineAt>
-bool WriteLines(QIODevice& file, std::size_t count, const TLineAt& lineAt,
+// Writes the lines forEach gives, each followed by CR LF, and then tail, through one block of
+// a fixed size, so that a long list is neither copied whole into memory first nor written a
+// line at a time.
+template <typename TForEach>
+bool WriteLines(QIODevice& file, const TForEach& forEach, QByteArrayView tail,
                 QCryptographicHash* digest) {
     constexpr qsizetype BlockSize = qsizetype{1} << 18;
     QByteArray block(BlockSize, Qt::Uninitialized);
@@ -140,8 +308,7 @@ bool WriteLines(QIODevice& file, std::size_t count, const TLineAt& lineAt,
             digest->addData(bytes);
         return file.write(bytes.data(), bytes.size()) == bytes.size();
     };
-    for (std::size_t i = 0; i < count; ++i) {
-        const QByteArrayView line = lineAt(i);
+    const bool written = forEach([&](QByteArrayView line) {
         const qsizetype size = line.size() + 2;
         if (size > BlockSize - (end - start)) {
             if (!writeOut(QByteArrayView(start, end - start)))
@@ -149,46 +316,53 @@ bool WriteLines(QIODevice& file, std::size_t count, const TLineAt& lineAt,
             end = start;
             if (size > BlockSize) {
                 // A line longer than the block goes out on its own.
-                if (!writeOut(line) || !writeOut("\r\n"))
-                    return false;
-                continue;
+                return writeOut(line) && writeOut("\r\n");
             }
         }
         std::memcpy(end, line.data(), static_cast<std::size_t>(line.size()));
         end += line.size();
         *end++ = '\r';
         *end++ = '\n';
-    }
-    return writeOut(QByteArrayView(start, end - start));
+        return true;
+    });
+    return written && writeOut(QByteArrayView(start, end - start)) &&
+           (tail.isEmpty() || writeOut(tail));
+}
+
+// Writes the lines unless they are more than a list file may hold.
+template <typename TForEach>
+TFailure WriteLinesFile(const QString& path, const TForEach& forEach, QByteArrayView tail,
+                        QCryptographicHash* digest) {
+    if (LinesSize(forEach, tail) > MaxListFileSize)
+        return Failed(TFailureKind::ListTooLarge, path,
+                      QString::number(MaxListFileSize / (1024 * 1024)));
+    return WriteWholeFile(path, [&forEach, tail, digest](QIODevice& file) {
+        return WriteLines(file, forEach, tail, digest);
+    });
 }
 
 } // namespace
 
 QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
-    return LinesBytes(entries.size(),
-                      [&entries](std::size_t i) { return QByteArrayView(entries[i]); });
+    return LinesBytes(EntryLines(entries), {});
 }
 
-QByteArray ListFileBytesOf(const TBirthList& list) {
-    return LinesBytes(static_cast<std::size_t>(list.Count()),
-                      [&list](std::size_t i) { return list.View(static_cast<int>(i)); });
+QByteArray ListFileBytesOf(const TBirthList& list, const TListExtras& extras) {
+    return LinesBytes(SavedLines(list, extras), extras.Tail);
+}
+
+qint64 ListFileSizeOf(const TBirthList& list, const TListExtras& extras) {
+    return LinesSize(SavedLines(list, extras), extras.Tail);
 }
 
 TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries,
                        QCryptographicHash* digest) {
-    return WriteWholeFile(path, [&entries, digest](QIODevice& file) {
-        return WriteLines(
-            file, entries.size(), [&entries](std::size_t i) { return QByteArrayView(entries[i]); },
-            digest);
-    });
+    return WriteLinesFile(path, EntryLines(entries), {}, digest);
 }
 
-TFailure WriteListFileOf(const QString& path, const TBirthList& list, QCryptographicHash* digest) {
-    return WriteWholeFile(path, [&list, digest](QIODevice& file) {
-        return WriteLines(
-            file, static_cast<std::size_t>(list.Count()),
-            [&list](std::size_t i) { return list.View(static_cast<int>(i)); }, digest);
-    });
+TFailure WriteListFileOf(const QString& path, const TBirthList& list, QCryptographicHash* digest,
+                         const TListExtras& extras) {
+    return WriteLinesFile(path, SavedLines(list, extras), extras.Tail, digest);
 }
 
 TFailure CreateEmptyListFile(const QString& path) {

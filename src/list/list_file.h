@@ -3,10 +3,12 @@
 #include "platform/failure.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCryptographicHash;
@@ -15,18 +17,65 @@ namespace kvarelon {
 
 class TBirthList;
 
-// The largest list file that is read: far above any real list (a million entries with long
-// names take some 60 MB), so that a wrong choice such as a disk image is refused with a
-// message instead of filling the memory.
+// The largest list file that is read, and written: far above any real list (a million entries
+// with long names take some 60 MB), so that a wrong choice such as a disk image is refused with
+// a message instead of filling the memory. A save that would write more is refused too, so
+// that the program never writes a list it cannot open again.
 inline constexpr qint64 MaxListFileSize = 128LL * 1024 * 1024;
 
-// A line of a list file that the reader did not accept.
+// One line of a list file as the reader meets it. A line ends at LF or CR LF; a CR not followed
+// by LF is no line end and is left out of the text the reader judges.
+struct TListLine {
+    QByteArrayView Text;   // without its line end and without lone CRs
+    QByteArrayView Bytes;  // as in the file, without its line end: lone CRs stay
+    qsizetype Number = 0;  // counted from 1, one line per line end (LF)
+    bool Accepted = false; // IsAcceptedListLine(Text)
+};
+
+// Splits a list file into lines as its bytes arrive, in pieces of any size, and hands each line
+// to visit: a line is held only while it is being read, so a file of any length takes the
+// memory of its longest line. Byte 26 (Ctrl-Z) ends the lines: the bytes from it on are kept
+// as they are (Tail). A last line without a line end counts as a line (also when it is only a
+// dropped CR).
+class TListLineReader {
+public:
+    using TVisit = std::function<void(const TListLine&)>;
+    explicit TListLineReader(TVisit visit);
+
+    // The next bytes of the file.
+    void Feed(QByteArrayView bytes);
+    // The file has ended: its last line, if it had no line end, goes to visit.
+    void Finish();
+    // The bytes from the end-of-file byte on; empty when the file has none.
+    const QByteArray& Tail() const { return tail_; }
+
+private:
+    void TakeLine(QByteArrayView bytes, bool endedByLf);
+
+    TVisit visit_;
+    QByteArray partial_; // the start of a line whose end has not arrived yet
+    QByteArray text_;    // a line's text without its lone CRs
+    QByteArray tail_;
+    qsizetype number_ = 0;
+    bool ended_ = false; // the end-of-file byte was met
+};
+
+// A line of a list file that the reader did not accept. The list keeps it, and a save writes it
+// back unchanged before the entry it stood before, so that nothing a person typed disappears
+// from the file because the program could not read it.
+struct TKeptLine {
+    QByteArray Bytes;     // as in the file, without its line end
+    qsizetype Before = 0; // the index of the entry it stands before (the count: after the last)
+};
+
+// A line of a list file that the reader did not accept, for a message that names it.
 struct TDroppedLine {
     qsizetype Number = 0; // counted from 1, one line per line end (LF)
     bool Empty = false;
 };
 
-// The lines of a list file (*.brm) that the reader accepts, as bytes, in file order.
+// The lines of a list file (*.brm) that the reader accepts, as bytes, in file order, and the
+// lines it does not accept.
 struct TListFileContents {
     std::vector<QByteArray> Lines;
     std::vector<qsizetype> LineNumbers; // each accepted line's number in the file, from 1
@@ -35,40 +84,64 @@ struct TListFileContents {
     // all: a file of noise must not fill the memory with their numbers.
     std::vector<TDroppedLine> DroppedLines;
     qsizetype DroppedCount = 0;
+    // Every line that was not accepted, Before counting the accepted lines before it.
+    std::vector<TKeptLine> Kept;
+    // What followed the end-of-file byte, that byte included.
+    QByteArray Tail;
 };
 inline constexpr qsizetype MaxDroppedLinesKept = 20;
 
-// Splits the bytes of a list file into lines and keeps the accepted ones (IsAcceptedListLine).
-// A line ends at LF or CR LF; a CR not followed by LF is dropped; byte 26 (Ctrl-Z) ends the
-// file; a last line without a line end counts as a line (also when only a dropped CR stands
-// after the last line end); an empty line is not accepted. Lines are numbered by the LFs
-// before them, so a lone CR starts no new line.
+// Splits the bytes of a list file into lines (TListLineReader) and keeps the accepted ones;
+// an empty line is not accepted. Lines are numbered by the LFs before them, so a lone CR
+// starts no new line.
 TListFileContents ParseListFile(const QByteArray& bytes);
 
 struct TListReadResult {
     TFailure Status;
     TListFileContents Contents; // empty unless Status.Ok()
+    qint64 Size = 0;            // the bytes read
 };
 
+// Reads a list file to its end, line by line (TListLineReader), without holding the file. What
+// is not a regular file is refused, and never waited for (a pipe), nor is a file larger than
+// MaxListFileSize read. A digest, when given, takes every byte read, in order. On a failure
+// some lines may have gone to visit already.
+TFailure ReadListLines(const QString& path, const TListLineReader::TVisit& visit,
+                       QCryptographicHash* digest = nullptr, qint64* size = nullptr,
+                       QByteArray* tail = nullptr);
+
 // Reads a whole list file. The result holds either every accepted line or an error with its
-// reason, never a part of the file. What is not a regular file is refused before it is opened,
-// and so is a file larger than MaxListFileSize.
-TListReadResult ReadListFile(const QString& path);
+// reason, never a part of the file.
+TListReadResult ReadListFile(const QString& path, QCryptographicHash* digest = nullptr);
 // The same from an open device, read to its end; more than MaxListFileSize bytes are refused.
-TListReadResult ReadListDevice(QIODevice& device);
+TListReadResult ReadListDevice(QIODevice& device, QCryptographicHash* digest = nullptr);
+// ReadListLines from an open device (standard input, a pipe), read to its end.
+TFailure ReadListDeviceLines(QIODevice& device, const TListLineReader::TVisit& visit,
+                             QCryptographicHash* digest = nullptr, qint64* size = nullptr,
+                             QByteArray* tail = nullptr);
+
+// What a save writes besides the entries: the kept lines, each before the entry it stands
+// before (Before), in their order, and the bytes that followed the end-of-file byte, last.
+struct TListExtras {
+    const std::vector<TKeptLine>* Kept = nullptr;
+    QByteArrayView Tail;
+};
 
 // The bytes of a list file: every entry followed by CR LF.
 QByteArray ListFileBytes(const std::vector<QByteArray>& entries);
-QByteArray ListFileBytesOf(const TBirthList& list);
+QByteArray ListFileBytesOf(const TBirthList& list, const TListExtras& extras = {});
+// How many bytes ListFileBytesOf gives, without making them.
+qint64 ListFileSizeOf(const TBirthList& list, const TListExtras& extras = {});
 
 // Writes every entry followed by CR LF (an empty list gives 0 bytes). The file is replaced
 // only once all its bytes have been written; on a failure the previous file stays as it was.
-// A digest, when given, takes every byte written, in order.
+// More than MaxListFileSize bytes are refused before anything is written (ListTooLarge). A
+// digest, when given, takes every byte written, in order.
 TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries,
                        QCryptographicHash* digest = nullptr);
-// The same with the entries of a list, index 0 first.
+// The same with the entries of a list, index 0 first, and what extras adds.
 TFailure WriteListFileOf(const QString& path, const TBirthList& list,
-                         QCryptographicHash* digest = nullptr);
+                         QCryptographicHash* digest = nullptr, const TListExtras& extras = {});
 
 // Creates an empty list file where no file exists yet; an existing file is left untouched.
 TFailure CreateEmptyListFile(const QString& path);

@@ -1,31 +1,29 @@
 #pragma once
 
+#include "list/recovery_files.h"
+#include "list/recovery_scan.h"
+#include "platform/failure.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
-#include <vector>
 
 class QLockFile;
 
 namespace kvarelon {
 
-// The folder of the recovery copies: $XDG_STATE_HOME/kvarelon, or ~/.local/state/kvarelon
-// where that variable is unset or not an absolute path.
-QString RecoveryFolder();
-
 // A copy of an unsaved list, kept beside the user's files so that a run that ends without
 // saving (a signal, a logout, a crash, the power) loses nothing. The copy holds the bytes the
 // list file would get if it were saved now. It is written a moment after each change (so a
-// burst of changes writes once), atomically, and removed once the list is saved or the change
-// is given up.
+// burst of changes writes once), atomically and without following links, and removed once the
+// list is saved or the change is given up.
 //
-// A copy is named after the list file it belongs to: "<hash of its absolute path>.brm", with
-// "<same>.path" beside it holding that path in UTF-8. A list without a file gets a name of its
-// own run ("new-<process id>-<start time>-<random>.brm") and an empty side file.
+// Each running program has a copy of its own (see recovery_files.h for the names), held by a
+// lock while the program runs, and removes only that one: two programs with the same list
+// open keep two copies, and the next run offers both.
 class TRecoveryCopy : public QObject {
     Q_OBJECT
 public:
@@ -36,45 +34,49 @@ public:
     ~TRecoveryCopy() override;
 
     // The list changed and is not saved: bytes are what saving it to listPath (empty for a
-    // list without a file) would write. The copy follows within DelayMs.
-    void ListChanged(const QString& listPath, const QByteArray& bytes);
-    // The list was saved, or its change given up: the copy goes.
+    // list without a file) would write; baseSha256, when known, the SHA-256 of the list file
+    // as the list last read or wrote it (its stamp), so that the next run can tell whether
+    // somebody changed the file since. The copy follows within DelayMs.
+    void ListChanged(const QString& listPath, const QByteArray& bytes,
+                     const QByteArray& baseSha256 = {});
+    // The list was saved, or its change given up: this run's copy goes.
     void ListSavedOrDiscarded();
-    // Writes a pending change at once (before the program ends). True when nothing was
-    // pending or the copy was written.
+    // Writes the unsaved list at once (before the program ends), also when its copy was
+    // written already: whatever happened to that file meanwhile, the copy on disk is the list
+    // as it is now. True when the list is saved or the copy was written.
     bool WriteNow();
+    // Why the last write failed; Ok when it did not.
+    const TFailure& LastFailure() const { return lastFailure_; }
 
-    // The copy file of a list (empty path: this run's list without a file).
+    // This run's copy file of a list (empty path: a list without a file).
     QString CopyPath(const QString& listPath) const;
 
+signals:
+    // A copy could not be written, so a crash or a signal now would lose the unsaved change.
+    // Emitted at the first failure, and again only after a write has succeeded since; the
+    // same line goes to standard error.
+    void WriteFailed(const TFailure& failure);
+
 private:
+    bool Write();
+    bool Lock(const QString& copy);
     void Remove();
+    void Report(const TFailure& failure);
 
     QString folder_;
-    QString ownNewName_;
+    QString run_; // this run's part of the copies' names
     QTimer timer_;
+    bool unsaved_ = false;
     bool pending_ = false;
     QString listPath_;
     QByteArray bytes_;
+    QByteArray baseSha256_;
     QString written_; // the copy file on disk now, or empty
-    // Held while written_ is this run's: another run does not offer it, nor remove it.
+    // Held while this run has a copy: another run does not offer it, nor remove it.
     std::unique_ptr<QLockFile> lock_;
     QString lockedCopy_;
+    TFailure lastFailure_;
+    bool failureTold_ = false;
 };
-
-// A recovery copy found at start-up.
-struct TFoundCopy {
-    QString CopyPath;
-    QString ListPath; // empty: the list had no file
-    QDateTime Written;
-};
-
-// The copies in folder worth offering back: those of lists without a file, and those written
-// after their list file was last changed (or whose file is gone), but none that a running
-// program still keeps. Oldest first.
-std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder = RecoveryFolder());
-
-// Removes a copy and its side file.
-void RemoveRecoveryCopy(const QString& copyPath);
 
 } // namespace kvarelon

@@ -39,6 +39,8 @@ constexpr TWording Wordings[] = {
     {TFailureKind::FileBusy, TFill::Nothing, "файл занят системой или другой программой"},
     {TFailureKind::InputOutput, TFill::Nothing, "ошибка ввода-вывода"},
     {TFailureKind::NotAList, TFill::Detail, "файл больше %1 МБ - это не список дат рождения"},
+    {TFailureKind::ListTooLarge, TFill::Detail,
+     "список занял бы больше %1 МБ, а такой файл программа не откроет"},
     {TFailureKind::EmptyPicture, TFill::Nothing, "картинка пуста"},
     {TFailureKind::TooLargeForBmp, TFill::Nothing, "картинка слишком велика для BMP-файла"},
     {TFailureKind::TooLargeForJpeg, TFill::Nothing, "картинка слишком велика для JPEG-файла"},

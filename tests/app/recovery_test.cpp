@@ -28,6 +28,11 @@ QByteArray Bytes(const char* utf8) {
     return EncodeCp1251(QString::fromUtf8(utf8));
 }
 
+QByteArray ReadFileOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 const QByteArray Klyon = Bytes("05.03.1980г, 10ч. Клён\r\n");
 // "доб.в список" with day 09 and the dialog's other design texts (June, 2000, 12 h).
 const QByteArray Iva = Bytes("09.06.2000г, 12ч. Ива\r\n");
@@ -164,9 +169,11 @@ TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
     EXPECT_TRUE(Enabled("SaveFile"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("listStatus"))->text(),
               QStringLiteral("список: ") + path);
-    // The file keeps its old contents until the user saves; the copy stays until then.
+    // The file keeps its old contents until the user saves; the list stays copied until then,
+    // now as this run's own copy.
     EXPECT_EQ(ReadFile(path), Klyon);
-    EXPECT_EQ(ReadFile(left), Klyon + Iva);
+    EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva);
+    EXPECT_FALSE(QFile::exists(left));
     Trigger("SaveFile");
     EXPECT_EQ(ReadFile(path), Klyon + Iva);
     EXPECT_TRUE(CopyFiles().isEmpty());
@@ -262,6 +269,31 @@ TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
         EXPECT_TRUE(list.Modified());
         EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
     }
+}
+
+// Each run's copy has a name of its own: the copy taken back goes only once this run's own
+// copy holds the list. Where this run cannot write one, the copy taken back stays.
+TEST(RecoveryTakeOver, TheCopyTakenBackStaysWhenThisRunCannotWriteItsOwn) {
+    QTemporaryDir folder;
+    const QString found = folder.filePath(QStringLiteral("found"));
+    QString left;
+    {
+        TRecoveryCopy earlier(found);
+        earlier.ListChanged(QString(), Iva);
+        ASSERT_TRUE(earlier.WriteNow());
+        left = earlier.CopyPath(QString());
+    }
+    QFile state(folder.filePath(QStringLiteral("state")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly)); // a file where the folder should be
+    state.close();
+    TAppWindow app;
+    TRecoveryCopy failing(folder.filePath(QStringLiteral("state/kvarelon")));
+    app.window.Files().AttachRecovery(failing);
+    app.toolkit.QuestionAnswers.push_back(true);
+    OfferRecoveryCopies(app.window, app.toolkit, found);
+    EXPECT_EQ(app.list.Entries(), std::vector<QByteArray>{Iva.chopped(2)});
+    EXPECT_FALSE(failing.LastFailure().Ok());
+    EXPECT_EQ(ReadFileOf(left), Iva);
 }
 
 } // namespace

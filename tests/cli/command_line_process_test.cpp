@@ -2,6 +2,7 @@
 #include "support/test_paths.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -119,8 +120,6 @@ TEST(ProgramWithoutDisplay, OutputThatCannotBeWrittenGivesStatus1AndOneLine) {
         {"critical days as a table", {"critical", "--birth", "15.03.1980", "--year", "2009"}},
         {"compatibility", {"compat", "--birth1", "15.03.1980", "--birth2", "02.11.1982"}},
         {"days as CSV", {"days", "--birth", "15.03.1980", "--from", "2009-01-01", "--csv"}},
-        {"the render command's status line",
-         {"render", "bio", "--birth", "15.03.1980", "--output", folder.filePath("chart.png")}},
         {"help", {"--help"}},
         {"a calendar", {"critical", "--birth", "15.03.1980", "--year", "2009", "--ics", "-"}},
         {"a picture", {"render", "bio", "--birth", "15.03.1980", "--output", "-"}},
@@ -135,6 +134,21 @@ TEST(ProgramWithoutDisplay, OutputThatCannotBeWrittenGivesStatus1AndOneLine) {
                                              "на диске не хватает места\n"))
             << row.Name;
     }
+}
+
+// For "render" the result is the picture, and it was written: only the line that tells so was
+// lost, and the status says that (3), not that the picture failed (1).
+TEST(ProgramWithoutDisplay, APictureWrittenWhoseLineIsLostGivesStatus3) {
+    QTemporaryDir folder;
+    const QString chart = folder.filePath(QStringLiteral("chart.png"));
+    const TProcessRun run = RunProgram(
+        {"render", "bio", "--birth", "15.03.1980", "--output", chart}, QStringLiteral("/dev/full"));
+    EXPECT_EQ(run.Status, 3);
+    EXPECT_EQ(run.Errors, QStringLiteral("kvarelon render: картинка сохранена в %1, но сообщение "
+                                         "об этом не выведено в стандартный вывод: на диске не "
+                                         "хватает места\n")
+                              .arg(chart));
+    EXPECT_FALSE(QImage(chart).isNull());
 }
 
 TEST(ProgramWithoutDisplay, APictureThatDoesNotFitOnTheDiskGivesStatus1AndKeepsTheOldFile) {

@@ -309,15 +309,30 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureCase{"February30", "critical --birth 30.02.1980",
                      "неверно задано число даты рождения -\nв феврале не бывает столько дней..."},
         TFailureCase{"Month13", "critical --birth 15.13.1980", "неверно задан месяц рождения"},
+        // The checks' words, but an hour out of range names its option.
         TFailureCase{"Hour25", "critical --birth 15.03.1980 --hour 25",
-                     "неверно задано время рождения"},
+                     "kvarelon critical: неверный час рождения «25» в --hour: нужно число от 0 "
+                     "до 24\n"},
+        TFailureCase{"DayBeforeHour", "critical --birth 00.03.1980 --hour 25",
+                     "kvarelon critical: неверно задано число даты рождения\n"},
         TFailureCase{"FirstPersonFirst", "compat --birth1 00.01.2000 --birth2 30.02.2000",
                      "kvarelon compat: неверно задано число\nдаты рождения 1-го человека\n"},
         TFailureCase{"SecondPerson", "compat --birth1 01.01.2000 --birth2 30.02.2000",
                      "неверно задано\nчисло даты рождения 2-го человека -\nв феврале не бывает"},
         TFailureCase{"SecondPersonsHour",
                      "compat --birth1 01.01.2000 --birth2 01.02.2000 --hour2 99",
-                     "неверно задано время\nрождения 2-го человека"}),
+                     "kvarelon compat: неверный час рождения «99» в --hour2: нужно число от 0 "
+                     "до 24\n"},
+        TFailureCase{"FirstPersonsDayBeforeSecondPersonsHour",
+                     "compat --birth1 32.01.2000 --birth2 01.02.2000 --hour2 99",
+                     "неверно задано число\nдаты рождения 1-го человека"},
+        // A name the window's name field would refuse: an escape would go raw into the
+        // calendar, a character outside Windows-1251 could never be in a list.
+        TFailureCase{"NameWithAnEscape", "critical --birth 15.03.1980 --name a\x1b[2Jb",
+                     "kvarelon critical: недопустимый знак U+001B в --name: в имени не бывает "
+                     "управляющих знаков и знаков вне кодировки Windows-1251\n"},
+        TFailureCase{"NameWithATab", "critical --birth 15.03.1980 --name a\tb",
+                     "недопустимый знак U+0009 в --name"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(

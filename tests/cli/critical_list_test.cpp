@@ -1,5 +1,12 @@
 #include "cli/critical_list.h"
 
+#include "list/birth_checks.h"
+#include "list/list_file.h"
+#include "platform/cp1251.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -90,6 +97,90 @@ TEST(FamilyMomentStream, NoPeopleNoMoments) {
     const std::vector<TFamilyMember> nobody;
     TFamilyMomentStream stream(nobody, 2027);
     EXPECT_EQ(stream.Next(), nullptr);
+}
+
+// The roll keeps a person in a few bytes and makes names and captions when asked: the same
+// texts as the chart's own caption.
+TEST(FamilyRoll, GivesTheChartsCaptions) {
+    const std::vector<TFamilyMember> members{
+        Member(1980, 3, 5, 10, "Клён"), Member(5, 12, 31, 24, ""), Member(2000, 2, 29, 0, "a b"),
+        Member(9999, 1, 1, 0, "Ёж и ёж")};
+    const TFamilyRoll roll(members);
+    ASSERT_EQ(roll.Count(), members.size());
+    QString written = QStringLiteral("something longer, to be replaced");
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const TBirthData& birth = members[i].Birth;
+        const QString caption =
+            BirthCaption(members[i].Name, birth.Day, birth.Month, birth.Year, birth.Hour);
+        EXPECT_EQ(roll.Name(i), members[i].Name);
+        EXPECT_EQ(roll.Caption(i), caption);
+        EXPECT_EQ(roll.CaptionLength(i), caption.size());
+        roll.WriteCaption(i, written);
+        EXPECT_EQ(written, caption);
+    }
+    EXPECT_EQ(roll.Caption(0), QStringLiteral("Клён  5.3.1980г__10ч"));
+}
+
+// Every problem of a list is told in the order of its lines, also where accepted lines wait in
+// batches between them; a person repeated is told with the line that first gave them.
+TEST(ReadFamily, TellsEveryProblemInTheOrderOfTheLines) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("family.brm"));
+    QStringList lines;
+    QStringList expected;
+    const auto person = [](int i, const char* name) {
+        return QStringLiteral("%1.%2.%3г, %4ч. %5")
+            .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+            .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+            .arg(1900 + i)
+            .arg(i % 25, 2, 10, QLatin1Char('0'))
+            .arg(QString::fromUtf8(name));
+    };
+    const QString prefix = QStringLiteral("x: ") + path + QStringLiteral(", строка ");
+    for (int i = 0; i < 100; ++i) {
+        lines << person(i, i % 2 == 0 ? "" : "Ива");
+        const int number = static_cast<int>(lines.size());
+        if (i % 10 == 3) {
+            lines << person(i, i % 2 == 0 ? "" : "Ива"); // the same person again
+            expected << prefix + QString::number(number + 1) +
+                            QStringLiteral(": «%1» повторяет строку %2, человек считается один "
+                                           "раз")
+                                .arg(lines.back())
+                                .arg(number);
+            lines << person(i, "Другая"); // the same birth, another name: another person
+        }
+        if (i % 33 == 5) {
+            lines << QStringLiteral("5.3.1980г, 10ч. Клён");
+            expected << prefix + QString::number(lines.size()) +
+                            QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, "
+                                           "ЧЧч. имя» (день, месяц и час - по две цифры, год - "
+                                           "четыре, перед именем - пробел)");
+        }
+        if (i % 40 == 7) {
+            lines << QStringLiteral("31.02.1980г, 10ч. Февраль");
+            expected << prefix + QString::number(lines.size()) +
+                            QStringLiteral(" пропущена: «31.02.1980г, 10ч. Февраль» - неверно "
+                                           "задано число даты рождения - в феврале не бывает "
+                                           "столько дней...");
+        }
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ListFileBytes([&] {
+            std::vector<QByteArray> entries;
+            for (const QString& line : lines)
+                entries.push_back(EncodeCp1251(line));
+            return entries;
+        }()));
+    }
+    QString said;
+    QTextStream err(&said);
+    const std::optional<TFamilyRoll> roll = ReadFamily(path, QStringLiteral("x: "), err);
+    err.flush();
+    ASSERT_TRUE(roll.has_value());
+    EXPECT_EQ(roll->Count(), 110U);
+    EXPECT_EQ(said.split(u'\n', Qt::SkipEmptyParts), expected);
 }
 
 } // namespace

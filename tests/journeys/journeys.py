@@ -423,7 +423,8 @@ def journey_export(d):
 
 def journey_list(d):
     """A list with one bad line is opened, sorted three ways, one person deleted, one chosen
-    and added again, and the changed list saved when the window closes."""
+    and added again, and the changed list saved when the window closes: the bad line, which
+    the list does not show, is written back before the person it stood before."""
     people = ["12.12.1990г, 23ч. Берёза", "not a list line", "05.03.1980г, 10ч. Клён",
               "01.01.1970г, 08ч. Арка"]
     path = os.path.join(d.home, "people.brm")
@@ -470,9 +471,10 @@ def journey_list(d):
     status = d.program_status(60)
     d.check(status == 0, f"the program ended with status {status}")
 
-    d.step("the file holds the list: the bad line and the deleted person gone, the chosen "
-           "person twice")
-    expected = "".join(p + "\r\n" for p in [people[2], people[2], people[0]]).encode("cp1251")
+    d.step("the file holds the list: the bad line kept before the person it stood before, the "
+           "deleted person gone, the chosen person twice")
+    expected = "".join(p + "\r\n"
+                       for p in [people[1], people[2], people[2], people[0]]).encode("cp1251")
     with open(path, "rb") as f:
         written = f.read()
     d.check(written == expected, f"the file holds {written.decode('cp1251')!r}")

@@ -13,6 +13,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace kvarelon {
 namespace {
 
@@ -236,61 +239,71 @@ const QByteArray Iva = W("09.06.2000г, 12ч. Ива");
 
 // Each edit undone gives back the list as it was, down to the bytes a save writes and the file
 // it belongs to, with the mark cleared; redone it gives the edit again. The stack names the
-// edit as the menu shows it.
+// edit as the menu shows it. So it does in a file with lines the list cannot read, which
+// undoing puts back in their places too (one stood before the deleted entry).
 TEST_F(BirthListDocument, EveryEditIsUndoneToTheSavedListAndRedone) {
-    const QByteArray file = Klyon + "\r\n" + Sosna + "\r\n" + Arka + "\r\n";
-    const QString path = WriteFile("a.brm", file);
-    const struct {
-        const char* Name;
-        std::function<void(TBirthListDocument&)> Edit;
-        std::vector<QByteArray> After;
-        const char* Text;
-    } cases[] = {
-        {"add",
-         [](TBirthListDocument& d) { d.Add(Iva); },
-         {Klyon, Sosna, Arka, Iva},
-         "добавление «Ива  9.6.2000г__12ч»"},
-        {"delete",
-         [](TBirthListDocument& d) { d.Delete(0); },
-         {Sosna, Arka},
-         "удаление «Клён  5.3.1980г__10ч»"},
-        {"by name",
-         [](TBirthListDocument& d) { d.SortBy(TSortKey::ByName); },
-         {Arka, Klyon, Sosna},
-         "сортировку по алфавиту"},
-        {"by birthday",
-         [](TBirthListDocument& d) { d.SortBy(TSortKey::ByBirthday); },
-         {Arka, Sosna, Klyon},
-         "сортировку по дню рожд."},
-        {"by age",
-         [](TBirthListDocument& d) { d.SortBy(TSortKey::ByAge); },
-         {Sosna, Klyon, Arka},
-         "сортировку по возрасту"},
-        {"an unsaved list taken back",
-         [](TBirthListDocument& d) { d.RestoreUnsaved(QString(), {Iva}); },
-         {Iva},
-         "восстановление несохраненного списка"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.Name);
-        TBirthListDocument edited;
-        ASSERT_TRUE(edited.Load(path).Status.Ok());
-        row.Edit(edited);
-        EXPECT_EQ(edited.Entries(), row.After);
-        EXPECT_TRUE(edited.Modified());
-        EXPECT_EQ(edited.UndoStack().undoText(), QString::fromUtf8(row.Text));
+    for (const QByteArray& file :
+         {Klyon + "\r\n" + Sosna + "\r\n" + Arka + "\r\n",
+          W("5.03.1981г, 9ч. Бабушка") + "\r\n" + Klyon + "\r\n" + Sosna + "\r\n" + W("заметка") +
+              "\r\n" + Arka + "\r\n" + W("конец") + "\r\n"}) {
+        SCOPED_TRACE(file.size());
+        const QString path = WriteFile("a.brm", file);
+        const struct {
+            const char* Name;
+            std::function<void(TBirthListDocument&)> Edit;
+            std::vector<QByteArray> After;
+            const char* Text;
+        } cases[] = {
+            {"add",
+             [](TBirthListDocument& d) { d.Add(Iva); },
+             {Klyon, Sosna, Arka, Iva},
+             "добавление «Ива  9.6.2000г__12ч»"},
+            {"delete",
+             [](TBirthListDocument& d) { d.Delete(0); },
+             {Sosna, Arka},
+             "удаление «Клён  5.3.1980г__10ч»"},
+            {"by name",
+             [](TBirthListDocument& d) { d.SortBy(TSortKey::ByName); },
+             {Arka, Klyon, Sosna},
+             "сортировку по алфавиту"},
+            {"by birthday",
+             [](TBirthListDocument& d) { d.SortBy(TSortKey::ByBirthday); },
+             {Arka, Sosna, Klyon},
+             "сортировку по дню рожд."},
+            {"by age",
+             [](TBirthListDocument& d) { d.SortBy(TSortKey::ByAge); },
+             {Sosna, Klyon, Arka},
+             "сортировку по возрасту"},
+            {"an unsaved list taken back",
+             [](TBirthListDocument& d) {
+                 TListFileContents unsaved;
+                 unsaved.Lines = {Iva};
+                 d.RestoreUnsaved(QString(), std::move(unsaved));
+             },
+             {Iva},
+             "восстановление несохраненного списка"},
+        };
+        for (const auto& row : cases) {
+            SCOPED_TRACE(row.Name);
+            TBirthListDocument edited;
+            ASSERT_TRUE(edited.Load(path).Status.Ok());
+            row.Edit(edited);
+            EXPECT_EQ(edited.Entries(), row.After);
+            EXPECT_TRUE(edited.Modified());
+            EXPECT_EQ(edited.UndoStack().undoText(), QString::fromUtf8(row.Text));
 
-        edited.Undo();
-        EXPECT_EQ(edited.FileBytes(), file);
-        EXPECT_EQ(edited.FileName(), path);
-        EXPECT_FALSE(edited.FileChangedOnDisk());
-        EXPECT_FALSE(edited.Modified());
-        EXPECT_FALSE(edited.UndoStack().canUndo());
-        EXPECT_EQ(edited.UndoStack().redoText(), QString::fromUtf8(row.Text));
+            edited.Undo();
+            EXPECT_EQ(edited.FileBytes(), file);
+            EXPECT_EQ(edited.FileName(), path);
+            EXPECT_FALSE(edited.FileChangedOnDisk());
+            EXPECT_FALSE(edited.Modified());
+            EXPECT_FALSE(edited.UndoStack().canUndo());
+            EXPECT_EQ(edited.UndoStack().redoText(), QString::fromUtf8(row.Text));
 
-        edited.Redo();
-        EXPECT_EQ(edited.Entries(), row.After);
-        EXPECT_TRUE(edited.Modified());
+            edited.Redo();
+            EXPECT_EQ(edited.Entries(), row.After);
+            EXPECT_TRUE(edited.Modified());
+        }
     }
 }
 
@@ -445,6 +458,175 @@ TEST_F(BirthListDocument, RevertingTakesTheFileAsItIsNowAndDropsTheChanges) {
     EXPECT_FALSE(document.Revert().Status.Ok());
     EXPECT_EQ(document.Entries(), std::vector<QByteArray>({Arka, Klyon}));
     EXPECT_TRUE(document.Modified());
+}
+
+// Lines the reader could not take stay in the file: a save writes them back, each before the
+// entry it stood before, whatever was added, deleted or sorted meanwhile.
+TEST_F(BirthListDocument, ASaveWritesBackTheLinesTheListCouldNotRead) {
+    const QByteArray grandma = W("5.03.1981г, 9ч. Бабушка");
+    const QByteArray birch = W("01.01.2000г, 23ч.Берёза");
+    const QByteArray note = W("# соседи");
+    const QString path = WriteFile("a.brm", grandma + "\r\n" + Klyon + "\r\n" + note + "\r\n" +
+                                                Arka + "\r\n" + birch + "\r\n");
+    const TListLoadResult loaded = document.Load(path);
+    ASSERT_TRUE(loaded.LinesDropped);
+    EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Klyon, Arka}));
+    ASSERT_EQ(document.KeptLines().size(), 3U);
+    const auto saved = [&] {
+        EXPECT_TRUE(document.Save(path).Ok());
+        return ReadFile(path);
+    };
+    // Read and saved unchanged: the same bytes.
+    EXPECT_EQ(saved(), ReadFile(path));
+    // An added person goes at the end, before the lines that stood after the last entry.
+    document.Add(Sosna);
+    EXPECT_EQ(saved(), grandma + "\r\n" + Klyon + "\r\n" + note + "\r\n" + Arka + "\r\n" + Sosna +
+                           "\r\n" + birch + "\r\n");
+    // A deleted entry leaves the lines before it where they were.
+    document.Delete(1); // Arka
+    EXPECT_EQ(saved(),
+              grandma + "\r\n" + Klyon + "\r\n" + note + "\r\n" + Sosna + "\r\n" + birch + "\r\n");
+    // Sorted by age (0980 before 1980), each line goes with the entry it stood before.
+    document.SortBy(TSortKey::ByAge);
+    EXPECT_EQ(saved(),
+              note + "\r\n" + Sosna + "\r\n" + grandma + "\r\n" + Klyon + "\r\n" + birch + "\r\n");
+    // The recovery copy holds what the save would write.
+    EXPECT_EQ(document.FileBytes(), ReadFile(path));
+    // "Сохранить как..." takes them to the new file too.
+    ASSERT_TRUE(document.Save(Path("b.brm")).Ok());
+    EXPECT_EQ(ReadFile(Path("b.brm")), ReadFile(path));
+}
+
+TEST_F(BirthListDocument, KeptLinesFollowTheSortedModeWhenAFileIsLoaded) {
+    document.SortBy(TSortKey::ByName); // the sorted mode on: loading puts entries in order
+    const QString path = WriteFile("a.brm", Klyon + "\r\n" + W("x") + "\r\n" + Arka + "\r\n" +
+                                                "\x1A" + W("после конца"));
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    EXPECT_EQ(document.Entries(), (std::vector<QByteArray>{Arka, Klyon}));
+    ASSERT_TRUE(document.Save(path).Ok());
+    EXPECT_EQ(ReadFile(path),
+              W("x") + "\r\n" + Arka + "\r\n" + Klyon + "\r\n\x1A" + W("после конца"));
+}
+
+// After "Восстановить? — Да" the list knows its file as it is at that moment: an outside
+// change made later is noticed (and asked about at the save), one made before is not.
+TEST_F(BirthListDocument, ARestoredListKeepsTheStampOfItsFileAsItIsNow) {
+    const QString path = WriteFile("a.brm", Klyon + "\r\n");
+    TListFileContents unsaved = ParseListFile(Klyon + "\r\n" + Arka + "\r\n");
+    document.RestoreUnsaved(path, unsaved);
+    EXPECT_TRUE(document.Modified());
+    ASSERT_TRUE(document.FileStamp().has_value());
+    EXPECT_EQ(document.FileStamp()->Sha256, KlyonFileSha256);
+    EXPECT_FALSE(document.FileChangedOnDisk());
+    // sed -i, or a line appended.
+    WriteFile("a.brm", Klyon + "\r\n" + Sosna + "\r\n");
+    EXPECT_TRUE(document.FileChangedOnDisk());
+
+    // A list whose file is gone: a file made there later is somebody else's.
+    const QString gone = Path("gone.brm");
+    document.RestoreUnsaved(gone, unsaved);
+    EXPECT_FALSE(document.FileChangedOnDisk());
+    WriteFile("gone.brm", Sosna + "\r\n");
+    EXPECT_TRUE(document.FileChangedOnDisk());
+
+    // A file changed after the copy was written holds what the copy does not: the save asks.
+    document.RestoreUnsaved(path, unsaved, true);
+    EXPECT_TRUE(document.FileChangedOnDisk());
+    // A list without a file has nothing to compare.
+    document.RestoreUnsaved(QString(), unsaved);
+    EXPECT_FALSE(document.FileStamp().has_value());
+    EXPECT_FALSE(document.FileChangedOnDisk());
+}
+
+// The kernel's own files say they hold 0 bytes and give more on reading: to the reader, a file
+// that changed while it was read, every time. The list takes the last reading and a stamp that
+// makes the next save ask.
+TEST_F(BirthListDocument, AFileThatChangesWhileItIsReadIsAskedAboutAtTheSave) {
+    const TListLoadResult loaded = document.Load(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(loaded.Status.Ok());
+    EXPECT_TRUE(loaded.ChangedWhileRead);
+    ASSERT_TRUE(document.FileStamp().has_value());
+    EXPECT_TRUE(document.FileChangedOnDisk());
+    // A file that stands still is read once and trusted.
+    const QString path = WriteFile("a.brm", Klyon + "\r\n");
+    const TListLoadResult still = document.Load(path);
+    EXPECT_FALSE(still.ChangedWhileRead);
+    EXPECT_FALSE(document.FileChangedOnDisk());
+}
+
+// Sets the file's modification time to the nanosecond, as cp -p and touch -r do.
+void SetModifiedNs(const QString& path, qint64 ns) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {ns / 1000000000, ns % 1000000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Another program writes a version of the same size and sets the old time back (cp -p): the
+// change time, which no program sets back, tells it; and once a change was told, the bytes
+// are compared every time, so the save asks as the window promised.
+TEST_F(BirthListDocument, AFileOfTheSameSizeAndTimeIsStillAChange) {
+    const QString path = WriteFile("a.brm", Klyon + "\r\n", -3600);
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    const qint64 time = document.FileStamp()->ModifiedNs;
+    QByteArray other = Klyon + "\r\n";
+    other[1] = '6';
+    WriteFile("a.brm", other);
+    SetModifiedNs(path, time);
+    ASSERT_EQ(QFileInfo(path).size(), document.FileStamp()->Size);
+    EXPECT_TRUE(document.FileChangedOnDisk());
+    // Told once: still a change at the save, even where the system keeps no change time.
+    EXPECT_TRUE(document.FileChangedOnDisk());
+    // The file back as the list read it: no change.
+    WriteFile("a.brm", Klyon + "\r\n");
+    SetModifiedNs(path, time);
+    EXPECT_FALSE(document.FileChangedOnDisk());
+}
+
+// The list just under the reader's limit with one more person would be a file the program
+// cannot open again: the save refuses with the reason and the list stays changed.
+TEST_F(BirthListDocument, ASaveLargerThanTheReaderTakesIsRefused) {
+    const QString path = WriteFile("a.brm", Klyon + "\r\n");
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    const QByteArray entry = Klyon + QByteArray((8 << 20) - 2 - Klyon.size(), 'x');
+    for (int i = 0; i < 16; ++i)
+        document.Add(entry);
+    document.Delete(0);
+    ASSERT_EQ(ListFileSizeOf(document.List()), MaxListFileSize);
+    document.Add(Arka);
+    const TFailure refused = document.Save(path);
+    EXPECT_EQ(refused.Kind, TFailureKind::ListTooLarge);
+    EXPECT_TRUE(document.Modified());
+    EXPECT_EQ(ReadFile(path), Klyon + "\r\n");
+}
+
+// A save killed between naming its file and renaming it over the list leaves "a.brm.XXXXXX".
+// Once the list file holds the same bytes, such a file holds nothing more, and goes when the
+// list is read or saved; any other file stays.
+TEST_F(BirthListDocument, LeftoversOfASaveKilledHalfWayGoOnceTheListHoldsTheirBytes) {
+    const QByteArray bytes = Klyon + "\r\n" + Arka + "\r\n";
+    const QString path = WriteFile("a.brm", bytes);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        int SecondsAhead;
+        bool Stays;
+    } files[] = {
+        {"a.brm.Xy12Ab", bytes, -3600, false},
+        {"a.brm.Zz9900", Klyon + "\r\n", -3600, true}, // other bytes
+        {"a.brm.Qq1234", bytes, 0, true},              // a save may be under way
+        {"a.brm.Xy12A", bytes, -3600, true},           // not such a name
+        {"a.brm.Xy12A-", bytes, -3600, true},
+        {"b.brm.Xy12Ab", bytes, -3600, true},
+    };
+    for (const auto& f : files)
+        WriteFile(f.Name, f.Bytes, f.SecondsAhead);
+    ASSERT_TRUE(document.Load(path).Status.Ok());
+    for (const auto& f : files)
+        EXPECT_EQ(QFile::exists(Path(f.Name)), f.Stays) << f.Name;
+    // After a save the bytes it wrote tell.
+    WriteFile("a.brm.Rr5555", bytes + Sosna + "\r\n", -3600);
+    document.Add(Sosna);
+    ASSERT_TRUE(document.Save(path).Ok());
+    EXPECT_FALSE(QFile::exists(Path("a.brm.Rr5555")));
 }
 
 } // namespace

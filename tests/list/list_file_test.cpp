@@ -101,6 +101,90 @@ TEST(ParseListFile, NumbersTheLinesItKeepsAndDrops) {
     EXPECT_TRUE(noise.DroppedLines.back().Empty);
 }
 
+// Every line the reader does not take is kept, as it stands in the file, with the number of
+// accepted lines before it; what follows the end-of-file byte is kept whole.
+TEST(ParseListFile, KeepsEveryLineItDoesNotTakeWithItsPlace) {
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        std::vector<std::pair<QByteArray, qsizetype>> Kept;
+        QByteArray Tail;
+    } cases[] = {
+        {"none", Klyon + "\r\n" + Sosna + "\r\n", {}, {}},
+        {"between and after",
+         Bad + "\r\n" + Klyon + "\n\r\n" + Sosna + "\r\n" + W("5.03.1981г, 9ч. Бабушка"),
+         {{Bad, 0}, {"", 1}, {W("5.03.1981г, 9ч. Бабушка"), 2}},
+         {}},
+        // A lone CR stays in the kept bytes; the CR of a CR LF is the line end.
+        {"lone CRs", "a\rb\r\r\n" + Klyon + "\r\n\r", {{"a\rb\r", 0}, {"\r", 1}}, {}},
+        {"a name straight after the hour",
+         W("01.01.2000г, 23ч.Берёза") + "\r\n",
+         {{W("01.01.2000г, 23ч.Берёза"), 0}},
+         {}},
+        {"after the end-of-file byte",
+         Klyon + "\r\n" + Sosna + "\x1A" + Bad + "\r\n",
+         {},
+         "\x1A" + Bad + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TListFileContents contents = ParseListFile(c.Bytes);
+        ASSERT_EQ(contents.Kept.size(), c.Kept.size());
+        for (std::size_t i = 0; i < c.Kept.size(); ++i) {
+            EXPECT_EQ(contents.Kept[i].Bytes, c.Kept[i].first);
+            EXPECT_EQ(contents.Kept[i].Before, c.Kept[i].second);
+        }
+        EXPECT_EQ(contents.Tail, c.Tail);
+        EXPECT_EQ(contents.DroppedCount, static_cast<qsizetype>(c.Kept.size()));
+    }
+}
+
+// What a save writes of a file it read: every line in its place, each ended by CR LF, and the
+// bytes after the end-of-file byte as they were. A file the writer wrote comes back the same.
+TEST(ParseListFile, AFileReadAndWrittenBackKeepsTheLinesItCouldNotRead) {
+    const QByteArray written = Bad + "\r\n" + Klyon + "\r\n\r\n" + W("# семья") + "\r\n" + Sosna +
+                               "\r\n" + W("5.03.1981г, 9ч. Бабушка") + "\r\n" + "\x1A" +
+                               "after\r\n";
+    for (const QByteArray& bytes : {written, QByteArray(written).replace("\r\n", "\n")}) {
+        const TListFileContents contents = ParseListFile(bytes);
+        TBirthList list;
+        list.AddMany(contents.Lines);
+        const TListExtras extras{&contents.Kept, contents.Tail};
+        // The line ends before the end-of-file byte become CR LF; nothing else changes.
+        const QByteArray expected =
+            written.left(written.indexOf('\x1A')) + "\x1A" + bytes.mid(bytes.indexOf('\x1A') + 1);
+        EXPECT_TRUE(ListFileBytesOf(list, extras) == expected);
+        EXPECT_EQ(ListFileSizeOf(list, extras), expected.size());
+    }
+}
+
+// The reader gets a file in pieces of any size: cut anywhere, even between the CR and the LF
+// of a line end, the lines are the same.
+TEST(ListLineReader, ReadsTheSameLinesFromPiecesOfAnySize) {
+    const QByteArray bytes =
+        Klyon + "\r\n" + Bad + "\r\r\n\n" + Sosna + "\ra\r\n" + Klyon + "\x1A" + Sosna + "\r\n";
+    const auto linesOf = [&bytes](qsizetype piece) {
+        QStringList lines;
+        TListLineReader reader([&lines](const TListLine& line) {
+            lines << QStringLiteral("%1 %2 %3 [%4]")
+                         .arg(line.Number)
+                         .arg(line.Accepted)
+                         .arg(QString::fromLatin1(line.Text.toByteArray().toHex()),
+                              QString::fromLatin1(line.Bytes.toByteArray().toHex()));
+        });
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            reader.Feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        reader.Finish();
+        lines << QString::fromLatin1(reader.Tail().toHex());
+        return lines;
+    };
+    const QStringList whole = linesOf(bytes.size());
+    ASSERT_EQ(whole.size(), 6); // five lines and the tail
+    EXPECT_TRUE(whole[3].startsWith(QStringLiteral("4 1 "))) << whole[3].toStdString();
+    for (const qsizetype piece : {1, 2, 3, 7, 19, 20, 21})
+        EXPECT_EQ(linesOf(piece), whole) << piece;
+}
+
 // A temporary folder for the files of one test, removed afterwards.
 class ListFileTest : public testing::Test {
 protected:
@@ -338,6 +422,23 @@ TEST_F(ListFileTest, WritingFailsOnAFolderOrAMissingFolder) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.brm"));
     EXPECT_EQ(WriteListFile(PathOf("folder.brm"), {Klyon}).Kind, TFailureKind::IsFolder);
     EXPECT_EQ(WriteListFile(PathOf("no/such.brm"), {Klyon}).Kind, TFailureKind::NoSuchFolder);
+}
+
+// The writer refuses what the reader would refuse to read again, before it writes a byte.
+TEST_F(ListFileTest, AListLargerThanTheReaderTakesIsNotWritten) {
+    const QString path = WriteBytes("kept.brm", Klyon + "\r\n");
+    // Sixteen lines of 8 MiB with their line ends are the limit to the byte; one more person is
+    // over it. The entries share their bytes, so the test holds 8 MiB.
+    const QByteArray entry = Klyon + QByteArray((8 << 20) - 2 - Klyon.size(), 'x');
+    std::vector<QByteArray> entries(16, entry);
+    ASSERT_EQ(qint64{16} * (entry.size() + 2), MaxListFileSize);
+    entries.push_back(Sosna);
+    const TFailure refused = WriteListFile(path, entries);
+    EXPECT_EQ(refused.Kind, TFailureKind::ListTooLarge);
+    EXPECT_EQ(refused.Reason(),
+              QStringLiteral("список занял бы больше 128 МБ, а такой файл программа не откроет"));
+    EXPECT_EQ(ReadBytes(path), Klyon + "\r\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"kept.brm"});
 }
 
 TEST_F(ListFileTest, CreatesAMissingFileEmptyAndLeavesAnExistingOne) {

@@ -1,5 +1,8 @@
 #include "list/recovery_copy.h"
 
+#include "list/list_file.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvarelon {
 namespace {
@@ -27,15 +37,13 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    static void SetTime(const QString& path, const QDateTime& time) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
-    }
     // The copies and their side files in the copies' folder.
     QStringList Files() const {
         return QDir(Folder()).entryList({QStringLiteral("*.brm"), QStringLiteral("*.path")},
                                         QDir::Files, QDir::Name);
+    }
+    static std::optional<TCopySide> Side(const QString& copyPath) {
+        return ParseSideFile(Read(SidePathOf(copyPath)));
     }
 
     QTemporaryDir dir_;
@@ -43,6 +51,7 @@ protected:
 
 const QByteArray Bytes1("05.03.1980\xe3, 10\xf7. A\r\n");
 const QByteArray Bytes2("05.03.1980\xe3, 10\xf7. A\r\n01.01.1990\xe3, 08\xf7. B\r\n");
+const QByteArray Bytes3("05.03.1980\xe3, 10\xf7. A\r\n02.02.1992\xe3, 09\xf7. C\r\n");
 
 TEST_F(RecoveryCopy, IsWrittenAMomentAfterTheLastChangeWithItsListsPathBeside) {
     TRecoveryCopy copy(Folder());
@@ -55,12 +64,20 @@ TEST_F(RecoveryCopy, IsWrittenAMomentAfterTheLastChangeWithItsListsPathBeside) {
     EXPECT_EQ(Read(path), Bytes2);
     EXPECT_EQ(QFileInfo(path).path(), Folder());
     EXPECT_TRUE(path.endsWith(QStringLiteral(".brm")));
-    // The side file names the list, so that the next run knows whose copy it is.
-    const QString side = path.chopped(4) + QStringLiteral(".path");
-    EXPECT_EQ(Read(side), list.toUtf8());
+    // The side file names the list, so that the next run knows whose copy it is, and what the
+    // copy held: two lines, and the SHA-256 of its bytes as sha256sum gives it.
+    const std::optional<TCopySide> side = Side(path);
+    ASSERT_TRUE(side.has_value());
+    EXPECT_EQ(side->ListPath, list);
+    EXPECT_TRUE(side->Recorded);
+    EXPECT_EQ(side->Lines, 2);
+    EXPECT_EQ(side->Sha256.toHex(),
+              QByteArray("0f0bfc6c5ae9d591f2e95e2c54f95c2b5be12231ff16c93cd9e6f0a3244521d9"));
     EXPECT_EQ(Files().size(), 2);
     // Only the owner can read people's birth dates.
     EXPECT_EQ(QFileInfo(Folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
 }
 
@@ -77,12 +94,24 @@ TEST_F(RecoveryCopy, WriteNowWritesAtOnceAndSavingRemovesIt) {
     copy.ListSavedOrDiscarded();
     QTest::qWait(TRecoveryCopy::DelayMs + 500);
     EXPECT_TRUE(Files().isEmpty());
-    // Nothing pending: nothing to write.
+    // Nothing unsaved: nothing to write.
     EXPECT_TRUE(copy.WriteNow());
     EXPECT_TRUE(Files().isEmpty());
 }
 
-TEST_F(RecoveryCopy, EachListHasACopyOfItsOwn) {
+// Whatever happened to the copy on disk since it was written, the write at a signal or a
+// logout puts the list there as it is: nothing being "pending" is no reason to write nothing.
+TEST_F(RecoveryCopy, WriteNowWritesTheUnsavedListEvenWhenItsCopyWasWrittenBefore) {
+    TRecoveryCopy copy(Folder());
+    const QString list = ListPath("people.brm");
+    copy.ListChanged(list, Bytes2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy.CopyPath(list)); }, 5000));
+    ASSERT_TRUE(QFile::remove(copy.CopyPath(list)));
+    ASSERT_TRUE(copy.WriteNow());
+    EXPECT_EQ(Read(copy.CopyPath(list)), Bytes2);
+}
+
+TEST_F(RecoveryCopy, EachRunHasACopyOfItsOwnOfEachList) {
     TRecoveryCopy copy(Folder());
     TRecoveryCopy otherRun(Folder());
     const QString a = ListPath("a.brm");
@@ -90,8 +119,10 @@ TEST_F(RecoveryCopy, EachListHasACopyOfItsOwn) {
     EXPECT_NE(copy.CopyPath(a), copy.CopyPath(b));
     // The same file named another way is the same list.
     EXPECT_EQ(copy.CopyPath(a), copy.CopyPath(dir_.path() + QStringLiteral("/./a.brm")));
-    EXPECT_EQ(copy.CopyPath(a), otherRun.CopyPath(a));
-    // A list without a file: each run its own copy.
+    // Two runs with the same list open: two copies, both named after the list.
+    EXPECT_NE(copy.CopyPath(a), otherRun.CopyPath(a));
+    EXPECT_EQ(HashOfStem(StemOfCopy(copy.CopyPath(a))), PathHash(a));
+    EXPECT_EQ(HashOfStem(StemOfCopy(otherRun.CopyPath(a))), PathHash(a));
     EXPECT_NE(copy.CopyPath(QString()), otherRun.CopyPath(QString()));
     EXPECT_NE(copy.CopyPath(QString()), copy.CopyPath(a));
 
@@ -105,47 +136,74 @@ TEST_F(RecoveryCopy, EachListHasACopyOfItsOwn) {
     EXPECT_EQ(Files().size(), 2);
 }
 
-TEST_F(RecoveryCopy, FindsTheCopiesNewerThanTheirListsOldestFirst) {
-    const QString newer = ListPath("newer.brm");
-    const QString older = ListPath("older.brm");
-    const QString gone = ListPath("gone.brm");
-    Write(newer, Bytes1);
-    Write(older, Bytes1);
-    const QDateTime listTime = QDateTime::currentDateTime().addSecs(-3600);
-    SetTime(newer, listTime);
-    SetTime(older, listTime.addSecs(600));
-    TRecoveryCopy copy(Folder());
+// Two programs, A and B, with the same list open, each with a person added. Whatever order
+// their saves, their "Нет" at exit and the signals that end them come in, a program removes
+// only its own copy, and the next run finds every list that was not saved, each with when it
+// was written and how many people it holds; a copy whose list another program saved since says
+// so.
+TEST_F(RecoveryCopy, TwoRunsOfOneListNeverRemoveEachOthersCopy) {
+    const QString list = ListPath("people.brm");
+    const QByteArray base = QCryptographicHash::hash(Bytes1, QCryptographicHash::Sha256);
+    enum TEnd : std::uint8_t { Saved, GivenUp, Ended };
     const struct {
-        QString List;
-        int Minutes; // when the copy was written, after the list file's time
-    } written[] = {{newer, 5}, {older, 5}, {gone, 2}, {QString(), 1}};
-    for (const auto& w : written) {
-        TRecoveryCopy run(Folder());
-        run.ListChanged(w.List, Bytes1);
-        ASSERT_TRUE(run.WriteNow());
-        SetTime(run.CopyPath(w.List), listTime.addSecs(60 * w.Minutes));
+        const char* Order;
+        TEnd A;
+        TEnd B;
+        std::vector<std::pair<QByteArray, bool>> Found; // bytes, and whether the file changed
+    } orders[] = {
+        {"A saves, then B gets SIGTERM", Saved, Ended, {{Bytes3, true}}},
+        {"B answers Нет, then A gets SIGTERM", Ended, GivenUp, {{Bytes2, false}}},
+        {"both get SIGTERM", Ended, Ended, {{Bytes2, false}, {Bytes3, false}}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.Order);
+        ASSERT_TRUE(QDir(Folder()).removeRecursively());
+        Write(list, Bytes1);
+        {
+            TRecoveryCopy a(Folder());
+            TRecoveryCopy b(Folder());
+            a.ListChanged(list, Bytes2, base);
+            b.ListChanged(list, Bytes3, base);
+            // Both copies written a moment after the change.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QFile::exists(a.CopyPath(list)) && QFile::exists(b.CopyPath(list)); },
+                5000));
+            const std::pair<TRecoveryCopy*, TEnd> runs[] = {{&a, order.A}, {&b, order.B}};
+            for (const auto& [run, end] : runs) {
+                if (end == Saved)
+                    Write(list, run == &a ? Bytes2 : Bytes3);
+                if (end == Ended)
+                    ASSERT_TRUE(run->WriteNow());
+                else
+                    run->ListSavedOrDiscarded();
+            }
+            // The runs' locks go as their processes would.
+        }
+        std::vector<std::pair<QByteArray, bool>> found;
+        for (const TFoundCopy& copy : ScanRecoveryFolder(Folder()).Copies) {
+            EXPECT_EQ(copy.ListPath, list);
+            EXPECT_EQ(copy.People, 2);
+            EXPECT_TRUE(copy.Written.isValid());
+            EXPECT_FALSE(copy.Damaged);
+            found.emplace_back(Read(copy.CopyPath), copy.ListChangedSince);
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, order.Found);
     }
-    const std::vector<TFoundCopy> found = FindRecoveryCopies(Folder());
-    ASSERT_EQ(found.size(), 3U);
-    // The list changed after its copy was written ("older") is not offered.
-    EXPECT_EQ(found[0].ListPath, QString());
-    EXPECT_EQ(found[1].ListPath, gone);
-    EXPECT_EQ(found[2].ListPath, newer);
-    EXPECT_EQ(found[2].CopyPath, copy.CopyPath(newer));
-    EXPECT_EQ(found[2].Written, listTime.addSecs(300));
-    RemoveRecoveryCopy(found[2].CopyPath);
-    EXPECT_EQ(FindRecoveryCopies(Folder()).size(), 2U);
-    EXPECT_EQ(Files().size(), 6); // older's copy and its side file stay, as do the other two
 }
 
-TEST_F(RecoveryCopy, ACopyItsRunStillKeepsIsNotOffered) {
+TEST_F(RecoveryCopy, ACopyItsRunStillKeepsIsNotOfferedNorRemoved) {
     // Another run's copy must not be taken back twice, nor removed under it by "Нет".
     const QString list = ListPath("people.brm");
     {
         TRecoveryCopy running(Folder());
         running.ListChanged(list, Bytes1);
         ASSERT_TRUE(running.WriteNow());
-        EXPECT_TRUE(FindRecoveryCopies(Folder()).empty());
+        const TRecoveryScan scan = ScanRecoveryFolder(Folder());
+        EXPECT_TRUE(scan.Copies.empty());
+        EXPECT_EQ(scan.Running, 1);
+        EXPECT_FALSE(RemoveRecoveryCopy(running.CopyPath(list)));
+        EXPECT_EQ(Read(running.CopyPath(list)), Bytes1);
         // Given up, then changed again: still its own.
         running.ListSavedOrDiscarded();
         running.ListChanged(list, Bytes2);
@@ -156,6 +214,123 @@ TEST_F(RecoveryCopy, ACopyItsRunStillKeepsIsNotOffered) {
     const std::vector<TFoundCopy> found = FindRecoveryCopies(Folder());
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(Read(found[0].CopyPath), Bytes2);
+    EXPECT_TRUE(RemoveRecoveryCopy(found[0].CopyPath));
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files).isEmpty());
+}
+
+// A symbolic link put in the copies' folder under the name of a copy or of its side file must
+// not make the program write the file it leads to.
+TEST_F(RecoveryCopy, NeverWritesThroughALinkInTheFolder) {
+    const QString victim = ListPath("settings.conf");
+    Write(victim, "keep=1\n");
+    TRecoveryCopy copy(Folder());
+    const QString list = ListPath("people.brm");
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    ASSERT_TRUE(QFile::link(victim, copy.CopyPath(list)));
+    ASSERT_TRUE(QFile::link(victim, SidePathOf(copy.CopyPath(list))));
+    copy.ListChanged(list, Bytes2);
+    ASSERT_TRUE(copy.WriteNow());
+    EXPECT_EQ(Read(victim), QByteArray("keep=1\n"));
+    EXPECT_FALSE(QFileInfo(copy.CopyPath(list)).isSymLink());
+    EXPECT_EQ(Read(copy.CopyPath(list)), Bytes2);
+    EXPECT_FALSE(QFileInfo(SidePathOf(copy.CopyPath(list))).isSymLink());
+}
+
+// Everything that goes to standard error while fn runs.
+template <typename TFn> std::string StandardErrorOf(const TFn& fn) {
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* const captured = std::tmpfile();
+    ::dup2(::fileno(captured), 2);
+    fn();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text;
+    std::rewind(captured);
+    for (int ch = std::fgetc(captured); ch != EOF; ch = std::fgetc(captured))
+        text += static_cast<char>(ch);
+    std::fclose(captured);
+    return text;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A state "folder" that is a file: every write fails. The first failure is told, with its
+// reason, by a signal and on standard error; the next ones are not, until a write succeeds.
+TEST_F(RecoveryCopy, TheFirstFailureToWriteIsToldOnceWithItsReason) {
+    const QString state = dir_.filePath(QStringLiteral("state"));
+    Write(state, "not a folder");
+    TRecoveryCopy copy(Folder());
+    std::vector<TFailure> told;
+    QObject::connect(&copy, &TRecoveryCopy::WriteFailed,
+                     [&told](const TFailure& failure) { told.push_back(failure); });
+    const QString list = ListPath("people.brm");
+    const std::string said = StandardErrorOf([&] {
+        copy.ListChanged(list, Bytes1);
+        EXPECT_FALSE(copy.WriteNow());
+        copy.ListChanged(list, Bytes2);
+        EXPECT_FALSE(copy.WriteNow());
+    });
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0].Kind, TFailureKind::NoSuchFolder);
+    EXPECT_EQ(told[0].Reason(), QStringLiteral("нет папки ") + Folder());
+    EXPECT_EQ(copy.LastFailure().Kind, TFailureKind::NoSuchFolder);
+    EXPECT_EQ(Occurrences(said, "изменения не защищены от сбоя"), 1U) << said;
+    EXPECT_NE(said.find(("нет папки " + Folder()).toStdString()), std::string::npos) << said;
+
+    // The folder can be made again: the copy is written and a later failure is told anew.
+    ASSERT_TRUE(QFile::remove(state));
+    ASSERT_TRUE(copy.WriteNow());
+    EXPECT_TRUE(copy.LastFailure().Ok());
+    EXPECT_EQ(Read(copy.CopyPath(list)), Bytes2);
+    ASSERT_TRUE(QDir(state).removeRecursively());
+    Write(state, "not a folder");
+    StandardErrorOf([&] { EXPECT_FALSE(copy.WriteNow()); });
+    EXPECT_EQ(told.size(), 2U);
+}
+
+// A folder the user may not write to (root may write anywhere: the check runs in a child that
+// gives root up first).
+TEST_F(RecoveryCopy, AFolderClosedToWritingIsTold) {
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.filePath(QStringLiteral("state"))).constData(), 0755),
+              0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), 0555), 0);
+    const QString list = ListPath("people.brm");
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                std::_Exit(3);
+            TRecoveryCopy copy(Folder());
+            int told = 0;
+            QObject::connect(&copy, &TRecoveryCopy::WriteFailed,
+                             [&told](const TFailure&) { ++told; });
+            copy.ListChanged(list, Bytes1);
+            const bool written = copy.WriteNow();
+            std::cerr << copy.LastFailure().Reason().toStdString();
+            std::_Exit(!written && told == 1 && !copy.LastFailure().Ok() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "изменения не защищены от сбоя");
+}
+
+// A copy larger than the next run reads would protect nothing: it is not written, and that is
+// told like any failure to write.
+TEST_F(RecoveryCopy, ACopyLargerThanAListFileIsToldNotWritten) {
+    TRecoveryCopy copy(Folder());
+    int told = 0;
+    QObject::connect(&copy, &TRecoveryCopy::WriteFailed, [&told](const TFailure&) { ++told; });
+    copy.ListChanged(ListPath("people.brm"), QByteArray(MaxListFileSize + 1, 'x'));
+    StandardErrorOf([&] { EXPECT_FALSE(copy.WriteNow()); });
+    EXPECT_EQ(copy.LastFailure().Kind, TFailureKind::ListTooLarge);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(Files().isEmpty());
 }
 
 TEST(RecoveryFolder, FollowsXdgStateHome) {

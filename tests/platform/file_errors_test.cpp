@@ -262,6 +262,8 @@ TEST(FailureReason, ThePhrasesOfThePicturesTheListAndThePrinter) {
         const char* Reason;
     } cases[] = {
         {TFailureKind::NotAList, "128", "файл больше 128 МБ - это не список дат рождения"},
+        {TFailureKind::ListTooLarge, "128",
+         "список занял бы больше 128 МБ, а такой файл программа не откроет"},
         {TFailureKind::EmptyPicture, "", "картинка пуста"},
         {TFailureKind::TooLargeForBmp, "", "картинка слишком велика для BMP-файла"},
         {TFailureKind::TooLargeForJpeg, "", "картинка слишком велика для JPEG-файла"},
