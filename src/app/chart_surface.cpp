@@ -3,7 +3,9 @@
 #include "app/chart_description.h"
 #include "app/chart_document.h"
 #include "app/main_window.h"
+#include "charts/chart_items.h"
 #include "platform/qt_canvas.h"
+#include "toolkit/spoken_list.h"
 
 namespace kvarelon {
 
@@ -20,6 +22,8 @@ TChartSurface::TChartSurface(TfmBior& window, const TChartDocument& chart)
     settings_.FontName = QStringLiteral("MS Sans Serif");
     settings_.FontSize = 11; // 15 pixels
     settings_.FontColor = WindowFontColor;
+    items_ = new TSpokenList(this);
+    items_->setObjectName(QStringLiteral("chartItems"));
     connect(&chart_, &TChartDocument::Changed, this, [this] {
         Describe();
         update();
@@ -29,13 +33,23 @@ TChartSurface::TChartSurface(TfmBior& window, const TChartDocument& chart)
 
 void TChartSurface::SetPanel(QWidget& panel) {
     panel_ = &panel;
-    panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    PlaceOverPicture();
+}
+
+void TChartSurface::PlaceOverPicture() {
+    if (panel_)
+        panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    items_->setGeometry(0, 0, width(), height() - PanelHeight);
 }
 
 void TChartSurface::Describe() {
     const TChartDescription description = DescribeChart(chart_.Content());
     setAccessibleName(description.Name);
     setAccessibleDescription(description.Description);
+    const TChartItems told = kvarelon::ChartItems(chart_.Content());
+    items_->setAccessibleName(description.Name);
+    items_->setAccessibleDescription(told.Summary);
+    items_->SetItems(told.Items);
 }
 
 void TChartSurface::PaintKeepingSettings(TCanvas& canvas) {
@@ -50,8 +64,7 @@ void TChartSurface::paintEvent(QPaintEvent*) {
 }
 
 void TChartSurface::resizeEvent(QResizeEvent*) {
-    if (panel_)
-        panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    PlaceOverPicture();
     window_.FormResize();
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/help_window.h"
 #include "platform/fonts.h"
+#include "toolkit/spoken_list.h"
 #include "toolkit/text_contrast.h"
 
 #include <QAction>
@@ -78,6 +79,9 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     BuildPanel();
 
     connect(&chart_, &TChartDocument::Changed, this, &TfmBior::UpdatePictureItems);
+    // A chart just drawn is where the keyboard goes next: a screen reader names it at once.
+    connect(requests_.get(), &TChartRequests::ChartDrawn, this,
+            [this] { surface_->ChartItems().setFocus(Qt::OtherFocusReason); });
     connect(files_.get(), &TFileCommands::ListStatusChanged, this, &TfmBior::ShowListStatus);
     // The list may have changed while an input dialog was open.
     connect(requests_.get(), &TChartRequests::InputDialogClosed, files_.get(),
@@ -111,6 +115,8 @@ void TfmBior::BuildPanel() {
     compatibilityButton_->setObjectName(QStringLiteral("compatibilityButton"));
     compatibilityButton_->setGeometry(78, 2, 65, 23);
     connect(compatibilityButton_, &QPushButton::clicked, this, &TfmBior::CompatibilityButtonClick);
+    // The chart comes after the panel's buttons.
+    setTabOrder(compatibilityButton_, &surface_->ChartItems());
 
     listStatus_ = new QLabel(QStringLiteral("список: не выбран."), panel);
     listStatus_->setObjectName(QStringLiteral("listStatus"));
