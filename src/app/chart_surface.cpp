@@ -22,8 +22,6 @@ TChartSurface::TChartSurface(TfmBior& window, const TChartDocument& chart)
     settings_.FontName = QStringLiteral("MS Sans Serif");
     settings_.FontSize = 11; // 15 pixels
     settings_.FontColor = WindowFontColor;
-    items_ = new TSpokenList(this);
-    items_->setObjectName(QStringLiteral("chartItems"));
     connect(&chart_, &TChartDocument::Changed, this, [this] {
         Describe();
         update();
@@ -31,14 +29,20 @@ TChartSurface::TChartSurface(TfmBior& window, const TChartDocument& chart)
     Describe();
 }
 
+// The chart's Tab stop is made after the panel and its buttons, so that it follows them.
 void TChartSurface::SetPanel(QWidget& panel) {
     panel_ = &panel;
+    items_ = new TSpokenList(this);
+    items_->setObjectName(QStringLiteral("chartItems"));
+    items_->lower();
     PlaceOverPicture();
+    Describe();
 }
 
 void TChartSurface::PlaceOverPicture() {
-    if (panel_)
-        panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    if (!panel_)
+        return;
+    panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
     items_->setGeometry(0, 0, width(), height() - PanelHeight);
 }
 
@@ -46,6 +50,8 @@ void TChartSurface::Describe() {
     const TChartDescription description = DescribeChart(chart_.Content());
     setAccessibleName(description.Name);
     setAccessibleDescription(description.Description);
+    if (!items_)
+        return;
     const TChartItems told = kvarelon::ChartItems(chart_.Content());
     items_->setAccessibleName(description.Name);
     items_->setAccessibleDescription(told.Summary);

@@ -22,10 +22,10 @@ public:
 
     TChartSurface(TfmBior& window, const TChartDocument& chart);
 
-    // The panel laid over the bottom rows, as wide as the area.
+    // The panel laid over the bottom rows, as wide as the area, once its buttons are made.
     void SetPanel(QWidget& panel);
 
-    // The chart's Tab stop over the picture above the panel.
+    // The chart's Tab stop over the picture above the panel, after the panel's buttons.
     TSpokenList& ChartItems() { return *items_; }
 
     // Draws the picture as the window paints it on a canvas, the window's or a page's: the

@@ -104,7 +104,6 @@ void TfmBior::BuildPanel() {
     auto* panel = new QWidget(surface_);
     panel->setObjectName(QStringLiteral("bottomPanel"));
     panel->setAutoFillBackground(true);
-    surface_->SetPanel(*panel);
 
     biorhythmButton_ = new QPushButton(QStringLiteral("Биор."), panel);
     biorhythmButton_->setObjectName(QStringLiteral("biorhythmButton"));
@@ -115,8 +114,6 @@ void TfmBior::BuildPanel() {
     compatibilityButton_->setObjectName(QStringLiteral("compatibilityButton"));
     compatibilityButton_->setGeometry(78, 2, 65, 23);
     connect(compatibilityButton_, &QPushButton::clicked, this, &TfmBior::CompatibilityButtonClick);
-    // The chart comes after the panel's buttons.
-    setTabOrder(compatibilityButton_, &surface_->ChartItems());
 
     listStatus_ = new QLabel(QStringLiteral("список: не выбран."), panel);
     listStatus_->setObjectName(QStringLiteral("listStatus"));
@@ -135,6 +132,7 @@ void TfmBior::BuildPanel() {
     // The status may hold a long path: let it run on to the right instead of being cut.
     listStatus_->setMinimumWidth(115);
     listStatus_->adjustSize();
+    surface_->SetPanel(*panel);
 }
 
 void TfmBior::ShowListStatus(const QString& text) {

@@ -10,9 +10,9 @@ namespace {
 
 // The month's name as a date says it: "4 января".
 QString MonthOfDate(int month) {
-    static const std::array<const char*, 12> names{
-        "января", "февраля", "марта",    "апреля",  "мая",    "июня",
-        "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+    static const std::array<const char*, 12> names{"января",   "февраля", "марта",  "апреля",
+                                                   "мая",      "июня",    "июля",   "августа",
+                                                   "сентября", "октября", "ноября", "декабря"};
     return month >= 1 && month <= 12 ? QString::fromUtf8(names[static_cast<std::size_t>(month - 1)])
                                      : QString();
 }
@@ -77,8 +77,8 @@ QString SpokenDate(const TDateTime& moment, TSpokenYear year) {
 }
 
 QString SpokenMoment(const TCriticalMoment& moment) {
-    return QStringLiteral("%1, %2, %3").arg(SpokenTime(moment.Moment), RhythmName(moment.Rhythm),
-                                            DirectionName(moment.Crossing));
+    return QStringLiteral("%1, %2, %3")
+        .arg(SpokenTime(moment.Moment), RhythmName(moment.Rhythm), DirectionName(moment.Crossing));
 }
 
 TChartItems ChartItems(const TChartContent& content) {

@@ -58,8 +58,9 @@ TEST_F(SpokenItems, TheKeysWalkTheItems) {
         {"Up chooses the first item too", {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}, {0, 1, 0}},
         {"Right and Left as Down and Up", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, {0, 1, 0}},
         {"the ends hold", {Qt::Key_End, Qt::Key_Down, Qt::Key_Home, Qt::Key_Up}, {11, 11, 0, 0}},
-        {"a page is ten items", {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
-                                 Qt::Key_PageUp, Qt::Key_PageUp}, {0, 10, 11, 1, 0}},
+        {"a page is ten items",
+         {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp},
+         {0, 10, 11, 1, 0}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Name);
@@ -135,9 +136,9 @@ TEST_F(SpokenItems, AScreenReaderReadsTheListItemByItem) {
         EXPECT_EQ(item->rect(), QRect(list->mapToGlobal(QPoint(0, 0)), QSize(200, 100)));
     }
     EXPECT_EQ(reader->focusChild(), reader->child(1));
-    EXPECT_EQ(reader->childAt(list->mapToGlobal(QPoint(5, 5)).x(),
-                              list->mapToGlobal(QPoint(5, 5)).y()),
-              reader->child(0));
+    EXPECT_EQ(
+        reader->childAt(list->mapToGlobal(QPoint(5, 5)).x(), list->mapToGlobal(QPoint(5, 5)).y()),
+        reader->child(0));
     // The focus event Qt sends names the item itself, as a screen reader reads it.
     QAccessibleEvent moved(list, QAccessible::Focus);
     moved.setChild(list->Current());
@@ -274,8 +275,9 @@ TEST_F(SpokenItems, TheCurrentRowIsTheFocusedCell) {
     EXPECT_TRUE(cell->state().selected);
     EXPECT_FALSE(cell->state().offscreen);
     EXPECT_EQ(reader->tableInterface()->selectedRows(), QList<int>{1});
-    EXPECT_EQ(cell->rect().top(), view->viewport()->mapToGlobal(view->visualRect(
-                                      rows.Model.index(1, 0)).topLeft()).y());
+    EXPECT_EQ(
+        cell->rect().top(),
+        view->viewport()->mapToGlobal(view->visualRect(rows.Model.index(1, 0)).topLeft()).y());
 }
 
 } // namespace
