@@ -150,8 +150,7 @@ TEST_F(ChartTabStop, EveryChartDrawnTakesTheKeyboardWithItsItems) {
                      family = window;
              }
              ASSERT_NE(family, nullptr);
-             family->findChild<QDateEdit*>(QStringLiteral("startDate"))
-                 ->setDate(QDate(2027, 1, 1));
+             family->findChild<QDateEdit*>(QStringLiteral("startDate"))->setDate(QDate(2027, 1, 1));
              family->DrawRow(0);
              family->close();
          },

@@ -48,12 +48,12 @@ TEST(ChartItems, TheBiorhythmChartsMomentsOnePerItemInTimeOrder) {
     const auto intellectual = Of(told.Items, "интеллектуальный").size();
     EXPECT_TRUE(intellectual == 22 || intellectual == 23) << intellectual;
     EXPECT_EQ(told.Items.size(), physical.size() + emotional + intellectual);
-    EXPECT_EQ(told.Summary.toStdString(),
-              "Критические моменты 2009 года по времени, всего " +
-                  std::to_string(told.Items.size()));
+    EXPECT_EQ(told.Summary.toStdString(), "Критические моменты 2009 года по времени, всего " +
+                                              std::to_string(told.Items.size()));
 
-    static const QStringList months{"января", "февраля", "марта",    "апреля",  "мая",    "июня",
-                                    "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+    static const QStringList months{"января",   "февраля", "марта",  "апреля",
+                                    "мая",      "июня",    "июля",   "августа",
+                                    "сентября", "октября", "ноября", "декабря"};
     static const QRegularExpression item(QStringLiteral("(\\d+) (\\S+), (\\d\\d):(\\d\\d), .*"));
     int previous = -1;
     for (const QString& text : told.Items) {
@@ -62,7 +62,9 @@ TEST(ChartItems, TheBiorhythmChartsMomentsOnePerItemInTimeOrder) {
         const auto month = months.indexOf(match.captured(2));
         ASSERT_GE(month, 0) << text.toStdString();
         const int minute = ((static_cast<int>(month) * 32 + match.captured(1).toInt()) * 24 +
-                            match.captured(3).toInt()) * 60 + match.captured(4).toInt();
+                            match.captured(3).toInt()) *
+                               60 +
+                           match.captured(4).toInt();
         EXPECT_LE(previous, minute) << text.toStdString();
         previous = minute;
     }
@@ -113,11 +115,12 @@ TEST(ChartItems, TheCompatibilityChartsPercentagesThenItsDaysOfOppositePhases) {
 // Two people born at one moment: their rhythms coincide and no day has them opposite.
 TEST(ChartItems, CoincidingRhythmsHaveNoDaysOfOppositePhases) {
     const TChartItems told = ChartItems(Compatibility({1980, 3, 15, 10}, {1980, 3, 15, 10}, 2009));
-    EXPECT_EQ(told.Items, (QStringList{"физический: расхождение 0%", "эмоциональный: расхождение 0%",
-                                       "интеллектуальный: расхождение 0%",
-                                       "физический: противоположных фаз нет",
-                                       "эмоциональный: противоположных фаз нет",
-                                       "интеллектуальный: противоположных фаз нет"}));
+    EXPECT_EQ(
+        told.Items,
+        (QStringList{"физический: расхождение 0%", "эмоциональный: расхождение 0%",
+                     "интеллектуальный: расхождение 0%", "физический: противоположных фаз нет",
+                     "эмоциональный: противоположных фаз нет",
+                     "интеллектуальный: противоположных фаз нет"}));
 }
 
 TEST(ChartItems, NoChartIsOneItemThatSaysSo) {
