@@ -67,16 +67,7 @@ public:
 
     // "Пуск" in the biorhythm dialog with Клён, 15.03.1980 at hour 10, for 2009.
     void RequestKlyon() {
-        app->toolkit.ModalAnswers.push_back([](QDialog& shown) {
-            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
-            dialog.nameField->setText(QStringLiteral("Клён"));
-            dialog.birthDayField->SetMaskedText(QStringLiteral("15"));
-            dialog.birthMonthField->SetMaskedText(QStringLiteral("03"));
-            dialog.birthYearField->SetMaskedText(QStringLiteral("1980"));
-            dialog.birthHourField->SetMaskedText(QStringLiteral("10"));
-            dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
-            dialog.startButton->click();
-        });
+        app->AnswerBiorhythmWithKlyon();
         static_cast<QPushButton*>(Button("biorhythmButton"))->click();
     }
 
@@ -116,21 +107,7 @@ TEST_F(ChartTabStop, EveryChartDrawnTakesTheKeyboardWithItsItems) {
          QStringLiteral("11 января, 22:15, физический, из плюса в минус")},
         {"compatibility",
          [](ChartTabStop& test) {
-             test.app->toolkit.ModalAnswers.push_back([](QDialog& shown) {
-                 auto& dialog = static_cast<TCompatibilityDialog&>(shown);
-                 dialog.nameField->setText(QStringLiteral("Клён"));
-                 dialog.birthDayField->SetMaskedText(QStringLiteral("15"));
-                 dialog.birthMonthField->SetMaskedText(QStringLiteral("03"));
-                 dialog.birthYearField->SetMaskedText(QStringLiteral("1980"));
-                 dialog.birthHourField->SetMaskedText(QStringLiteral("10"));
-                 dialog.secondNameField->setText(QStringLiteral("Ясень"));
-                 dialog.secondBirthDayField->SetMaskedText(QStringLiteral("02"));
-                 dialog.secondBirthMonthField->SetMaskedText(QStringLiteral("11"));
-                 dialog.secondBirthYearField->SetMaskedText(QStringLiteral("1982"));
-                 dialog.secondBirthHourField->SetMaskedText(QStringLiteral("18"));
-                 dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
-                 dialog.startButton->click();
-             });
+             test.app->AnswerCompatibilityWithKlyonAndYasen();
              static_cast<QPushButton*>(test.Button("compatibilityButton"))->click();
          },
          "Совместимость: Клён 15.3.1980г, 10ч и Ясень 2.11.1982г, 18ч, на 2009 год",
