@@ -294,8 +294,11 @@ void TFileCommands::AttachRecovery(TRecoveryCopy& copy) {
 void TFileCommands::NoteListState() {
     if (recovery_ == nullptr)
         return;
+    // The copy says what the file held when the list last read or wrote it, so that the next
+    // run tells by the bytes, not by the file's time, whether another program changed it since.
     if (list_.Modified())
-        recovery_->ListChanged(list_.FileName(), list_.FileBytes());
+        recovery_->ListChanged(list_.FileName(), list_.FileBytes(),
+                               list_.FileStamp() ? list_.FileStamp()->Sha256 : QByteArray());
     else
         recovery_->ListSavedOrDiscarded();
 }

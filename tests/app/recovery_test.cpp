@@ -6,6 +6,7 @@
 #include "list/birth_list.h"
 #include "list/birth_list_document.h"
 #include "list/recovery_copy.h"
+#include "list/recovery_scan.h"
 #include "platform/cp1251.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
@@ -206,6 +207,44 @@ TEST_F(Recovery, AListWithoutAFileComesBackUnderThisRunsName) {
     EXPECT_EQ(list.FileName(), QString());
     EXPECT_FALSE(QFile::exists(left));
     EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
+}
+
+// Another program writes over the list file after the copy and sets its time back (cp -p): the
+// copy records what the file held when the list read it, so the next run still finds the file
+// changed since.
+TEST_F(Recovery, TheCopyTellsByTheBytesWhetherTheFileChangedSince) {
+    const QString path = WriteFile("people.brm", Klyon);
+    {
+        TAppWindow earlier;
+        TRecoveryCopy earlierCopy(Folder());
+        earlier.window.Files().AttachRecovery(earlierCopy);
+        earlier.Open(path);
+        earlier.AddThroughTheDialog("09", "Ива");
+        ASSERT_TRUE(earlierCopy.WriteNow());
+    }
+    WriteFile("people.brm", Klyon + Bytes("01.02.1990г, 08ч. Бук\r\n"));
+    MakeOld(path);
+    // The list file as it was read, only touched: not changed since.
+    const QString touched = WriteFile("touched.brm", Klyon);
+    MakeOld(touched);
+    {
+        TAppWindow earlier;
+        TRecoveryCopy earlierCopy(Folder());
+        earlier.window.Files().AttachRecovery(earlierCopy);
+        earlier.Open(touched);
+        earlier.AddThroughTheDialog("09", "Ива");
+        ASSERT_TRUE(earlierCopy.WriteNow());
+    }
+    {
+        QFile file(touched);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+    }
+    const TRecoveryScan scan = ScanRecoveryFolder(Folder());
+    ASSERT_EQ(scan.Copies.size(), 2U);
+    for (const TFoundCopy& found : scan.Copies)
+        EXPECT_EQ(found.ListChangedSince, found.ListPath == path) << found.ListPath.toStdString();
 }
 
 TEST_F(Recovery, ALogoutThatLetsNobodyAskWritesTheCopyAtOnceAndShowsNothing) {
