@@ -21,9 +21,19 @@ namespace kvarelon {
 
 namespace {
 
+// The lines the reader could not take stay in the list, each before the entry it stood before,
+// and every save writes them back.
 const QString DroppedLinesMessage =
     QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные данные.\r"
-                   "Такие строки не будут показываться в списке.");
+                   "Такие строки не будут показываться в списке,\r"
+                   "но при сохранении останутся в файле без изменений.");
+
+// The file kept changing while it was read: the list holds one reading of it, and its stamp
+// makes the next save ask.
+const QString ChangedWhileReadMessage =
+    QStringLiteral("Файл дат рождения\r%1\rменялся, пока его читали: в списке то, что было "
+                   "прочитано.\rПеред сохранением будет задан вопрос, записать ли список "
+                   "поверх файла.");
 
 // "what\rpath\r(reason).\rconsequence": the file on a line of its own, since paths are long.
 QString FileProblemMessage(const QString& what, const QString& path, const TFailure& failure,
@@ -140,6 +150,9 @@ void TFileCommands::LoadListFile() {
     recent_.Note(path);
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(&window_, DroppedLinesMessage);
+    if (loaded.ChangedWhileRead)
+        toolkit_.ShowMessage(&window_,
+                             ChangedWhileReadMessage.arg(QDir::toNativeSeparators(path)));
     emit ListStatusChanged(QStringLiteral("список: ") + list_.FileName());
     NoteListState();
 }
