@@ -1,5 +1,6 @@
 #include "app/file_commands.h"
 
+#include "app/copy_failure_notice.h"
 #include "app/list_file_watch.h"
 #include "app/window_dialogs.h"
 #include "dialogs/save_prompt_dialog.h"
@@ -293,6 +294,8 @@ void TFileCommands::OpenOtherVersion() {
 
 void TFileCommands::AttachRecovery(TRecoveryCopy& copy) {
     recovery_ = &copy;
+    // A copy that cannot be written is told in the window, besides standard error.
+    new TCopyFailureNotice(window_, toolkit_, copy);
     // Every change of the list reaches the copy at once, also while a dialog is still open.
     const auto note = [this] { NoteListState(); };
     connect(&list_, &TBirthListDocument::EntriesReset, this, note);

@@ -8,11 +8,13 @@
 #include "list/recovery_copy.h"
 #include "list/recovery_scan.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
 #include "support/qt_print.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -308,6 +310,34 @@ TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
         EXPECT_TRUE(list.Modified());
         EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
     }
+}
+
+// A state folder the copy cannot be written in (a file stands where it should be): the window
+// says so once, when the first copy fails, and not again while the copies keep failing.
+TEST(RecoveryFailure, ACopyThatCannotBeWrittenIsToldOnceInTheWindow) {
+    QTemporaryDir folder;
+    QFile state(folder.filePath(QStringLiteral("state")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.close();
+    TAppWindow app;
+    const QString copyFolder = folder.filePath(QStringLiteral("state/kvarelon"));
+    TRecoveryCopy failing(copyFolder);
+    app.window.Files().AttachRecovery(failing);
+    app.window.show();
+    QApplication::setActiveWindow(&app.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app.window));
+    app.AddThroughTheDialog("09", "Ива");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.toolkit.Messages.empty(); }, 5000));
+    const QString expected =
+        QStringLiteral("изменения не защищены от сбоя: копия списка не записана в\r%1\r(%2)."
+                       "\rСохраните список, чтобы не потерять их.")
+            .arg(failing.CopyPath(QString()),
+                 FailureReason(TFailureKind::NoSuchFolder, failing.CopyPath(QString())));
+    EXPECT_EQ(app.toolkit.Messages, std::vector<QString>{expected});
+    app.AddThroughTheDialog("10", "Бук");
+    EXPECT_FALSE(failing.WriteNow());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.toolkit.Messages.size(), 1U);
 }
 
 // Each run's copy has a name of its own: the copy taken back goes only once this run's own
