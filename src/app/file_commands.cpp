@@ -152,8 +152,7 @@ void TFileCommands::LoadListFile() {
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(&window_, DroppedLinesMessage);
     if (loaded.ChangedWhileRead)
-        toolkit_.ShowMessage(&window_,
-                             ChangedWhileReadMessage.arg(QDir::toNativeSeparators(path)));
+        toolkit_.ShowMessage(&window_, ChangedWhileReadMessage.arg(QDir::toNativeSeparators(path)));
     emit ListStatusChanged(QStringLiteral("список: ") + list_.FileName());
     NoteListState();
 }
