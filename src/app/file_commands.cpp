@@ -318,23 +318,25 @@ void TFileCommands::NoteListState() {
         recovery_->ListSavedOrDiscarded();
 }
 
-bool TFileCommands::RestoreUnsavedList(const QString& listPath, const QString& copyPath) {
-    TListReadResult read = ReadListFile(copyPath);
+bool TFileCommands::RestoreUnsavedList(const TFoundCopy& copy) {
+    // The copy itself, never a file a link in the copies' folder leads to.
+    TListReadResult read = ReadRecoveryCopy(copy.CopyPath);
     if (!read.Status.Ok()) {
-        toolkit_.ShowMessage(&window_,
-                             QStringLiteral("Не удалось прочитать несохраненный список\r%1\r"
-                                            "(%2).")
-                                 .arg(QDir::toNativeSeparators(copyPath), read.Status.Reason()));
+        toolkit_.ShowMessage(
+            &window_, QStringLiteral("Не удалось прочитать несохраненный список\r%1\r"
+                                     "(%2).")
+                          .arg(QDir::toNativeSeparators(copy.CopyPath), read.Status.Reason()));
         return false;
     }
-    list_.RestoreUnsaved(listPath, std::move(read.Contents));
-    emit ListStatusChanged(listPath.isEmpty() ? QStringLiteral("список не выбран")
-                                              : QStringLiteral("список: ") + listPath);
+    list_.RestoreUnsaved(copy.ListPath, std::move(read.Contents), copy.ListChangedSince);
+    emit ListStatusChanged(copy.ListPath.isEmpty() ? QStringLiteral("список не выбран")
+                                                   : QStringLiteral("список: ") + copy.ListPath);
     // The copy now belongs to this run: written again at once under this run's name.
     UpdateSaveItems();
     // Each run's copy has a name of its own: the one taken back goes once this run's is written.
-    if (recovery_ != nullptr && recovery_->WriteNow() && recovery_->CopyPath(listPath) != copyPath)
-        RemoveRecoveryCopy(copyPath);
+    if (recovery_ != nullptr && recovery_->WriteNow() &&
+        recovery_->CopyPath(copy.ListPath) != copy.CopyPath)
+        RemoveRecoveryCopy(copy.CopyPath);
     return true;
 }
 

@@ -182,17 +182,14 @@ TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
     EXPECT_TRUE(CopyFiles().isEmpty());
 }
 
-TEST_F(Recovery, NoRemovesTheCopyAndACopyOlderThanItsFileIsNotOffered) {
+TEST_F(Recovery, NoRemovesTheCopy) {
     const QString newer = WriteFile("newer.brm", Klyon);
     MakeOld(newer);
     LeaveCopy(newer, Klyon + Iva);
-    const QString older = LeaveCopy(Path("older.brm"), Iva);
-    MakeOld(older);
-    WriteFile("older.brm", Klyon); // saved by another run after the copy was written
     toolkit.QuestionAnswers.push_back(false);
     OfferRecoveryCopies(window, toolkit, Folder());
     EXPECT_EQ(toolkit.Questions.size(), 1U);
-    EXPECT_EQ(CopyFiles(), QStringList{QFileInfo(older).fileName()});
+    EXPECT_TRUE(CopyFiles().isEmpty());
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.Modified());
     EXPECT_FALSE(Enabled("SaveFile"));
