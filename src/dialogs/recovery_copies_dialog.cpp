@@ -29,8 +29,7 @@ QString WaitingText(int waiting, bool more) {
     }
     return QStringLiteral("Ещё %1 %2 следующего запуска программы.")
         .arg(waiting)
-        .arg(QString::fromUtf8(
-            CountWord(waiting, "копия ждет", "копии ждут", "копий ждут")));
+        .arg(QString::fromUtf8(CountWord(waiting, "копия ждет", "копии ждут", "копий ждут")));
 }
 
 } // namespace
@@ -43,8 +42,8 @@ QString PeopleCount(qsizetype people) {
 QString RecoveryCopyPlace(const TFoundCopy& copy) {
     if (copy.ListPath.isEmpty())
         return QStringLiteral("список без имени файла");
-    const QString real = QDir::toNativeSeparators(copy.RealPath.isEmpty() ? copy.ListPath
-                                                                          : copy.RealPath);
+    const QString real =
+        QDir::toNativeSeparators(copy.RealPath.isEmpty() ? copy.ListPath : copy.RealPath);
     const QString named = QDir::toNativeSeparators(copy.ListPath);
     if (real == named)
         return real;
@@ -60,17 +59,17 @@ QString RecoveryCopyWritten(const TFoundCopy& copy) {
 QString RecoveryCopyDetails(const TFoundCopy& copy) {
     QString details = RecoveryCopyWritten(copy);
     if (copy.Damaged)
-        details += QStringLiteral("; ") + RecoveryCopyDamage(copy);
+        details += QLatin1Char('\n') + RecoveryCopyDamage(copy);
     if (copy.ListChangedSince)
-        details += QStringLiteral("; файл списка с тех пор изменён другой программой");
+        details += QStringLiteral("\nфайл списка с тех пор изменён другой программой");
     return details;
 }
 
 // Buttons on the right of the rows, from the top; the waiting copies are counted under the rows.
 TRecoveryCopiesDialog::TRecoveryCopiesDialog(const std::vector<TFoundCopy>& copies, int waiting,
                                              bool more)
-    : TFixedDialog(QStringLiteral("RecoveryCopiesDialog"),
-                   QStringLiteral("Несохраненные списки"), QSize(640, 360)) {
+    : TFixedDialog(QStringLiteral("RecoveryCopiesDialog"), QStringLiteral("Несохраненные списки"),
+                   QSize(640, 360)) {
     headingLabel = AddLabel("headingLabel",
                             QStringLiteral("Найдены несохраненные списки дат рождения, которые "
                                            "остались от прежних запусков программы.\nКаждый "
@@ -82,18 +81,21 @@ TRecoveryCopiesDialog::TRecoveryCopiesDialog(const std::vector<TFoundCopy>& copi
     copiesList->setGeometry(8, 52, 480, 256);
     copiesList->setAccessibleName(QStringLiteral("несохраненные списки"));
     copiesList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    copiesList->setSpacing(2);
     for (const TFoundCopy& copy : copies)
-        copiesList->addItem(RecoveryCopyPlace(copy) + QLatin1Char('\n') + RecoveryCopyDetails(copy));
+        copiesList->addItem(RecoveryCopyPlace(copy) + QLatin1Char('\n') +
+                            RecoveryCopyDetails(copy));
     if (!copies.empty())
         copiesList->setCurrentRow(0);
-    waitingLabel = AddLabel("waitingLabel", waiting > 0 || more ? WaitingText(waiting, more) : QString(),
-                            QRect(8, 316, 480, 36));
+    waitingLabel =
+        AddLabel("waitingLabel", waiting > 0 || more ? WaitingText(waiting, more) : QString(),
+                 QRect(8, 316, 480, 36));
     waitingLabel->setWordWrap(true);
     restoreButton =
         AddButton("restoreButton", QStringLiteral("&Восстановить"), QRect(500, 52, 132, 33));
     removeButton = AddButton("removeButton", QStringLiteral("&Удалить"), QRect(500, 93, 132, 33));
-    restoreAllButton =
-        AddButton("restoreAllButton", QStringLiteral("восстановить вс&е"), QRect(500, 150, 132, 33));
+    restoreAllButton = AddButton("restoreAllButton", QStringLiteral("восстановить вс&е"),
+                                 QRect(500, 150, 132, 33));
     removeAllButton =
         AddButton("removeAllButton", QStringLiteral("удал&ить все"), QRect(500, 191, 132, 33));
     laterButton = AddButton("laterButton", QStringLiteral("&Позже"), QRect(500, 275, 132, 33));

@@ -23,9 +23,9 @@ QString RecoveryCopyPlace(const TFoundCopy& copy);
 // 05.03.2026 14:02:07, в нем 3 человека").
 QString RecoveryCopyWritten(const TFoundCopy& copy);
 
-// What the offer says of a found copy, after its place: when it was written and how many people
-// it holds, whether it is damaged ("копия повреждена: прочитано 2 человека из 4 строк") and
-// whether another program changed its list file since.
+// What the offer says of a found copy, after its place, a line each: when it was written and
+// how many people it holds, whether it is damaged ("копия повреждена: прочитано 2 человека из
+// 4 строк") and whether another program changed its list file since.
 QString RecoveryCopyDetails(const TFoundCopy& copy);
 
 // What the user answered in the copies window.
@@ -38,7 +38,7 @@ enum class TCopiesAnswer {
 };
 
 // "Несохраненные списки": the recovery copies that earlier runs left, one row each (its place
-// on the first line, its details on the second), newest first, with the copies that wait for a
+// on the first line, its details on the next), newest first, with the copies that wait for a
 // later run counted below. The answer is the button that closed it and, for one copy, its row.
 class TRecoveryCopiesDialog : public TFixedDialog {
     Q_OBJECT

@@ -104,7 +104,8 @@ protected:
         QFile side(stem + QStringLiteral(".path"));
         EXPECT_TRUE(side.open(QIODevice::WriteOnly));
         side.write(SideFileBytes({list.isEmpty() ? QString() : QFileInfo(list).absoluteFilePath(),
-                                  true, written.count('\n'),
+                                  true,
+                                  written.count('\n'),
                                   QCryptographicHash::hash(written, QCryptographicHash::Sha256),
                                   {}}));
         QFile copyFile(stem + QStringLiteral(".brm"));
@@ -163,11 +164,12 @@ TEST_F(RecoveryOffer, TwoRunsOfOneListComeInOneWindowAndBothAreTakenBack) {
     EXPECT_TRUE(toolkit.Questions.empty());
     ASSERT_EQ(windows.size(), 1U);
     const QString place = QFileInfo(path).canonicalFilePath();
-    EXPECT_EQ(windows[0].Rows,
-              (QStringList{place + QStringLiteral("\nпоследнее изменение %1, в нем 2 человека")
-                                       .arg(secondWritten),
-                           place + QStringLiteral("\nпоследнее изменение %1, в нем 2 человека")
-                                       .arg(firstWritten)}));
+    EXPECT_EQ(
+        windows[0].Rows,
+        (QStringList{
+            place + QStringLiteral("\nпоследнее изменение %1, в нем 2 человека").arg(secondWritten),
+            place +
+                QStringLiteral("\nпоследнее изменение %1, в нем 2 человека").arg(firstWritten)}));
     EXPECT_EQ(windows[0].Waiting, QString());
     EXPECT_EQ(list.Entries(), LinesOf(Klyon + Buk));
     EXPECT_EQ(list.FileName(), path);
@@ -217,10 +219,12 @@ TEST_F(RecoveryOffer, ADamagedCopyIsToldAndTakenBackOnlyWhenTheUserSaysSoToItsDa
     Offer();
     ASSERT_EQ(windows.size(), 2U);
     const QString place = QFileInfo(path).canonicalFilePath();
-    EXPECT_EQ(windows[0].Rows,
-              QStringList{place + QStringLiteral("\nпоследнее изменение %1, в нем 2 человека; ")
-                                      .arg(WrittenOf(cut)) +
-                          damage});
+    EXPECT_EQ(
+        windows[0].Rows,
+        QStringList{
+            place +
+            QStringLiteral("\nпоследнее изменение %1, в нем 2 человека\n").arg(WrittenOf(cut)) +
+            damage});
     ASSERT_EQ(toolkit.Questions.size(), 1U);
     EXPECT_EQ(toolkit.Questions[0],
               QStringLiteral("Несохраненный список\r%1:\r%2.\rВосстановить то, что из копии "
@@ -277,9 +281,8 @@ TEST_F(RecoveryOffer, ManyCopiesComeInOneWindowThatCountsTheRest) {
     EXPECT_TRUE(toolkit.Questions.empty());
     ASSERT_EQ(windows.size(), 1U);
     EXPECT_EQ(windows[0].Rows.size(), MaxCopiesLookedAt);
-    EXPECT_EQ(windows[0].Waiting,
-              QStringLiteral("Ещё %1 копий ждут следующего запуска программы.")
-                  .arg(40 - MaxCopiesLookedAt));
+    EXPECT_EQ(windows[0].Waiting, QStringLiteral("Ещё %1 копий ждут следующего запуска программы.")
+                                      .arg(40 - MaxCopiesLookedAt));
     EXPECT_EQ(CopyFiles().size(), 40 - MaxCopiesLookedAt);
     EXPECT_EQ(list.Count(), 0);
 }
@@ -292,9 +295,8 @@ TEST_F(RecoveryOffer, NothingIsOfferedForAForgedCopyOrAPipe) {
     const QString forged = PutCopy(Path("other.brm"), Klyon, Klyon, 1);
     QFile side(SidePathOf(forged));
     ASSERT_TRUE(side.open(QIODevice::WriteOnly));
-    side.write(SideFileBytes({settings, true, 1,
-                              QCryptographicHash::hash(Klyon, QCryptographicHash::Sha256),
-                              {}}));
+    side.write(SideFileBytes(
+        {settings, true, 1, QCryptographicHash::hash(Klyon, QCryptographicHash::Sha256), {}}));
     side.close();
     const QString piped = PutCopy(QString(), Iva, Iva, 2);
     ASSERT_TRUE(QFile::remove(SidePathOf(piped)));
