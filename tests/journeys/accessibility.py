@@ -3,8 +3,8 @@
 
     accessibility.py --program PATH --out FOLDER JOURNEY
 
-"screenreader" reads the program through AT-SPI, as a screen reader does: it must run inside
-its own D-Bus session (dbus-run-session) with Debian's python3, which has pyatspi. "closebox"
+"screenreader" reads the program through AT-SPI, as a screen reader does: it starts a D-Bus
+session of its own and runs with Debian's python3, which has pyatspi. "closebox"
 closes an input dialog by the window manager's close request (wmctrl), as the close box does."""
 
 import csv
@@ -136,7 +136,7 @@ def described_moments(description):
 # -- the journeys ----------------------------------------------------------------------------------
 
 def journey_screenreader(d):
-    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    d.accessibility_on()
     main = start(d)
     _, _, _, h = d.geometry(main)
     reader = Reader(d)

@@ -3,8 +3,8 @@
 window opened with its key, the chosen day moved by the keyboard, and at each day the panel's
 values and the view's accessible name read over AT-SPI against "kvarelon days --csv" for that
 day; the focus event of each new day heard on the bus, and the picture on the screen against
-"kvarelon render days" for the same span and day. It must run inside its own D-Bus session
-(dbus-run-session) with Debian's python3, which has pyatspi.
+"kvarelon render days" for the same span and day. It starts a D-Bus session of its own and
+runs with Debian's python3, which has pyatspi.
 
     days.py --program PATH --out FOLDER days"""
 
@@ -84,7 +84,7 @@ class FocusListener:
 
 
 def journey_days(d):
-    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    d.accessibility_on()
     main = start(d)
     _, _, _, h = d.geometry(main)
     reader = Reader(d)

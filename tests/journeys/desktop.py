@@ -353,6 +353,51 @@ class Desktop(Session):
                 pass
         return super().__exit__(*exc)
 
+    # -- the buses -------------------------------------------------------------------------------
+    def start_session_bus(self):
+        """A D-Bus session of the desktop's own, started with its environment: the accessibility
+        bus that session starts lies in this desktop's runtime folder and names this display, so
+        journeys side by side never meet on one accessibility bus (one session bus started for
+        the whole test run would put them all on one socket in the user's cache folder)."""
+        read_fd, write_fd = os.pipe()
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork",
+                                "--print-address=%d" % write_fd], env=self.env,
+                               pass_fds=[write_fd], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as reader:
+            address = reader.readline().strip()
+        self.procs.append(bus)
+        self.check(address, "the session bus gave no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def accessibility_on(self):
+        """The desktop's session with accessibility on, its registry already answering, so that
+        the program started next offers its objects there at once; this process reads that bus
+        too."""
+        self.start_session_bus()
+        self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                  "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                  "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"],
+                 check=True)
+        address = self.run(["dbus-send", "--session", "--print-reply=literal",
+                            "--reply-timeout=60000", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                            "org.a11y.Bus.GetAddress"], check=True).strip()
+        self.check(address.startswith("unix:"), f"the accessibility bus address is '{address}'")
+        # Only this process is given the address: Qt 6.4 connects to a bus named so but never
+        # offers its objects there (it tells itself before it listens), while the display's
+        # root window and the session bus both lead a program to this same bus.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        os.environ["AT_SPI_BUS_ADDRESS"] = address
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        # The registry starts on the first call to it; on a loaded machine its start may miss
+        # the bus's time limit, and a later call starts it again.
+        self.wait_for(lambda: self.run(
+            ["dbus-send", "--bus=" + address, "--print-reply", "--reply-timeout=20000",
+             "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+             "org.freedesktop.DBus.Properties.Get", "string:org.a11y.atspi.Accessible",
+             "string:ChildCount"]), "the accessibility registry answering", timeout=120)
+
     # -- windows ---------------------------------------------------------------------------------
     def windows(self, title_pattern):
         """Visible windows of the program whose title matches, as ids."""

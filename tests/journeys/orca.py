@@ -47,27 +47,8 @@ class ScreenReader:
         self.output = bytearray()
         self.transcript = open(os.path.join(d.out_dir, d.journey + "-speech.txt"), "w")
         self.debug_log = open(os.path.join(d.out_dir, d.journey + "-orca-debug.log"), "wb")
-        self._start_bus()
+        d.accessibility_on()
         self._start_orca()
-
-    def _start_bus(self):
-        read_fd, write_fd = os.pipe()
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork",
-                                "--print-address=%d" % write_fd], env=self.d.env,
-                               pass_fds=[write_fd], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as reader:
-            address = reader.readline().strip()
-        self.d.procs.append(bus)
-        self.d.check(address, "the session bus gave no address")
-        self.d.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        # Accessibility on for the session: the accessibility bus starts, and Qt programs
-        # started later offer their objects on it.
-        self.d.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                    "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                    "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"],
-                   check=True)
 
     def _start_orca(self):
         config = os.path.join(self.home, ".config")
@@ -307,7 +288,6 @@ def journey_orca(d):
         f.write("".join(line + "\r\n" for line, _ in PEOPLE).encode("cp1251"))
     year = str(datetime.date.today().year)
     reader = ScreenReader(d)
-    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     allow_atspi_key_leak(d)
 
     d.step("start: Orca names the window and the focused button")

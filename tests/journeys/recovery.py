@@ -22,7 +22,7 @@ hostile (a pipe as a side file, a side file naming a file of the user's, a link 
 the window comes up, nothing is offered and nothing is written through) and unwritable (a
 state folder that is a file: the first copy that fails is told in the window once, and on
 standard error once). The window's texts are read over AT-SPI, so damaged, term-term and
-unwritable run inside a D-Bus session of their own (dbus-run-session)."""
+unwritable start a D-Bus session of their own."""
 
 import hashlib
 import os
@@ -317,7 +317,7 @@ def changed_at(path):
 
 
 def journey_term_term(d):
-    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    d.accessibility_on()
     path, (a, _), (b, _) = two_runs_with_a_person_each(d)
     d.step("both get SIGTERM: both copies stay")
     end_by_signal(d, a)
@@ -382,7 +382,7 @@ def put_copy(d, list_path, written, on_disk, run=1):
 
 
 def journey_damaged(d):
-    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    d.accessibility_on()
     people = [KLYON, "01.02.1990г, 08ч. Бук", "02.02.1992г, 09ч. Ель"]
     path = os.path.join(d.home, "people.brm")
     with open(path, "wb") as f:
@@ -473,7 +473,7 @@ def journey_hostile(d):
 
 
 def journey_unwritable(d):
-    d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    d.accessibility_on()
     state = os.path.join(d.home, "state-file")
     with open(state, "w") as f:
         f.write("not a folder\n")
