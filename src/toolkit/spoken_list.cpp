@@ -1,6 +1,7 @@
 #include "toolkit/spoken_list.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -9,6 +10,14 @@ namespace kvarelon {
 namespace {
 
 constexpr int PageStep = 10;
+// The frame's width in the window's pixels: seen on every chart colour, in the palette's
+// highlight.
+constexpr int FrameWidth = 2;
+
+// A reason of focus that is only a pause: another window or a menu had the keys.
+bool Passing(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
 
 } // namespace
 
@@ -77,13 +86,46 @@ void TSpokenList::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    ShowFrame(true);
     if (last >= 0)
         MoveTo(std::clamp(next, 0, last));
 }
 
-void TSpokenList::focusInEvent(QFocusEvent*) {}
+void TSpokenList::focusInEvent(QFocusEvent* event) {
+    if (Passing(event->reason()))
+        update();
+    else
+        ShowFrame(event->reason() == Qt::TabFocusReason ||
+                  event->reason() == Qt::BacktabFocusReason);
+}
 
-void TSpokenList::focusOutEvent(QFocusEvent*) {}
+void TSpokenList::focusOutEvent(QFocusEvent* event) {
+    if (Passing(event->reason()))
+        update();
+    else
+        ShowFrame(false);
+}
+
+void TSpokenList::paintEvent(QPaintEvent*) {
+    if (!framed_ || !hasFocus())
+        return;
+    QPainter painter(this);
+    const QColor colour = palette().color(QPalette::Highlight);
+    const QRect area = rect();
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), FrameWidth), colour);
+    painter.fillRect(QRect(area.left(), area.bottom() - FrameWidth + 1, area.width(), FrameWidth),
+                     colour);
+    painter.fillRect(QRect(area.left(), area.top(), FrameWidth, area.height()), colour);
+    painter.fillRect(QRect(area.right() - FrameWidth + 1, area.top(), FrameWidth, area.height()),
+                     colour);
+}
+
+void TSpokenList::ShowFrame(bool shown) {
+    if (framed_ == shown)
+        return;
+    framed_ = shown;
+    update();
+}
 
 void TSpokenList::MoveTo(int index) {
     if (index == current_)

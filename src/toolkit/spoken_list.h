@@ -9,8 +9,10 @@ namespace kvarelon {
 
 // A Tab stop laid over a picture that tells in words what the picture shows: a list of items,
 // one sentence each, that the arrow keys walk while a screen reader speaks each item as it
-// becomes current. It draws nothing (the picture under it shows through, unchanged, focused or
-// not) and lets the mouse through. Its accessible name and description name the whole.
+// becomes current. The picture under it shows through unchanged, but for a frame along its edges
+// while the keyboard is seen to be here (reached by Tab, or walked by its keys), so that an eye
+// following the keys sees where they are; focus given by the program draws no frame. It lets the
+// mouse through. Its accessible name and description name the whole.
 class TSpokenList : public QWidget, public TSpokenItemsSource {
     Q_OBJECT
 public:
@@ -32,15 +34,19 @@ protected:
     // ten items, Home and End to the first and the last; the first key chooses the first item
     // (Up, Left and Page Up the first too, End the last). At either end the item stays.
     void keyPressEvent(QKeyEvent* event) override;
-    // Nothing to draw anew: QWidget's own repaint the area, and with it the picture under it.
+    // The frame comes with focus by Tab and Backtab and goes with the focus; a window or a menu
+    // that takes the keys for a while leaves it as it was.
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void MoveTo(int index);
+    void ShowFrame(bool shown);
 
     QStringList items_;
     int current_ = -1;
+    bool framed_ = false;
 };
 
 } // namespace kvarelon

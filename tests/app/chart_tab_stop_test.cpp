@@ -157,8 +157,10 @@ TEST_F(ChartTabStop, EveryChartDrawnTakesTheKeyboardWithItsItems) {
     EXPECT_EQ(Items().size(), 1);
 }
 
-// The chart with the keyboard on it, walked or not, is the same picture as without.
-TEST_F(ChartTabStop, TheFocusedChartIsThePictureUnchanged) {
+// The chart with the keyboard given to it by the program (as after a chart is drawn) is the same
+// picture as without; walked by its keys it is that picture inside a frame two pixels deep in
+// the theme's highlight.
+TEST_F(ChartTabStop, TheFocusedChartIsThePictureUnchangedInsideTheFrameOfTheKeys) {
     RequestKlyon();
     QApplication::setActiveWindow(&app->window);
     Button("biorhythmButton")->setFocus();
@@ -169,7 +171,18 @@ TEST_F(ChartTabStop, TheFocusedChartIsThePictureUnchanged) {
     QTest::keyClick(items, Qt::Key_Down);
     QTest::keyClick(items, Qt::Key_End);
     EXPECT_EQ(items->Current(), Items().size() - 1);
-    EXPECT_EQ(Picture(), unfocused);
+    const QImage walked = Picture();
+    ASSERT_EQ(walked.size(), unfocused.size());
+    const QColor highlight = items->palette().color(QPalette::Highlight);
+    int wrong = 0;
+    for (int y = 0; y < walked.height(); ++y) {
+        for (int x = 0; x < walked.width(); ++x) {
+            const bool border =
+                x < 2 || y < 2 || x >= walked.width() - 2 || y >= walked.height() - 2;
+            wrong += walked.pixelColor(x, y) != (border ? highlight : unfocused.pixelColor(x, y));
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

@@ -174,8 +174,11 @@ TEST_F(SpokenItems, NewItemsReplaceTheOldOnesWhole) {
     EXPECT_EQ(reader->childCount(), 0);
 }
 
-// The list draws nothing over the picture under it, focused or not, and lets the mouse through.
-TEST_F(SpokenItems, ThePictureUnderTheListShowsThroughUnchanged) {
+// The picture under the list shows through unchanged, but for a frame of two pixels along the
+// list's edges in the palette's highlight while the keys are seen to be on the list: reached by
+// Tab or Backtab, or walked by its keys; focus that the program gives draws no frame, and another
+// window that takes the keys for a while leaves the frame as it was. The mouse goes through.
+TEST_F(SpokenItems, ThePictureShowsThroughWithAFrameWhileTheKeysAreSeenOnTheList) {
     class TPicture : public QWidget {
     protected:
         void paintEvent(QPaintEvent*) override {
@@ -184,22 +187,65 @@ TEST_F(SpokenItems, ThePictureUnderTheListShowsThroughUnchanged) {
             painter.fillRect(QRect(30, 30, 50, 20), QColor(10, 120, 10));
         }
     } picture;
+    const QColor highlight(0, 0, 255);
     auto* list = new TSpokenList(&picture);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Highlight, highlight);
+    list->setPalette(palette);
     list->setGeometry(0, 0, 300, 200);
     list->SetItems(Numbered(3));
     Focus(picture, *list);
-    const QImage focused = picture.grab().toImage();
-    QTest::keyClick(list, Qt::Key_Down);
-    const QImage walked = picture.grab().toImage();
-    list->clearFocus();
-    const QImage unfocused = picture.grab().toImage();
     list->hide();
     const QImage alone = picture.grab().toImage();
-    EXPECT_EQ(focused, alone);
-    EXPECT_EQ(walked, alone);
-    EXPECT_EQ(unfocused, alone);
-    EXPECT_EQ(alone.pixelColor(5, 5), QColor(200, 30, 40));
     list->show();
+    ASSERT_EQ(alone.pixelColor(5, 5), QColor(200, 30, 40));
+    ASSERT_EQ(alone.pixelColor(0, 0), QColor(200, 30, 40));
+
+    // The picture, with the border two pixels deep in the highlight and nothing else changed.
+    const auto framed = [&](const QImage& image) {
+        if (image.size() != alone.size())
+            return false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool border = x < 2 || y < 2 || x >= 298 || y >= 198;
+                if (image.pixelColor(x, y) != (border ? highlight : alone.pixelColor(x, y)))
+                    return false;
+            }
+        }
+        return true;
+    };
+    const auto shown = [&] { return picture.grab().toImage(); };
+
+    list->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(shown(), alone) << "focus given by the program";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(framed(shown())) << "walked by the keys";
+    list->clearFocus();
+    EXPECT_EQ(shown(), alone) << "unfocused";
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason}) {
+        list->setFocus(reason);
+        EXPECT_TRUE(framed(shown())) << "reached by Tab or Backtab, reason " << int(reason);
+        list->clearFocus();
+    }
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list, Qt::Key_A);
+    EXPECT_EQ(shown(), alone) << "a key the list does not take";
+
+    list->clearFocus();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(framed(shown()));
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(shown(), alone) << "another window has the keys";
+    QApplication::setActiveWindow(&picture);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picture));
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_TRUE(framed(shown())) << "the keys back from another window";
+
     EXPECT_EQ(picture.childAt(40, 40), nullptr);
 }
 
