@@ -33,6 +33,23 @@ void BM_LoadSortedList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSortedList)->Unit(benchmark::kMillisecond);
 
+// Reading a list file of 1 000 000 lines alone: split, check and keep every line.
+void BM_ReadList(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.brm");
+    if (!kvarelon::WriteListFile(path, kvarelon::RandomEntries(LineCount, 1251)).Ok()) {
+        state.SkipWithError("cannot write the list file");
+        return;
+    }
+    for (auto _ : state) {
+        const kvarelon::TListReadResult read = kvarelon::ReadListFile(path);
+        if (read.Contents.Lines.size() != LineCount)
+            state.SkipWithError("lines were lost");
+    }
+    state.SetItemsProcessed(state.iterations() * LineCount);
+}
+BENCHMARK(BM_ReadList)->Unit(benchmark::kMillisecond);
+
 // One of the chooser's sort commands on 1 000 000 entries: key, re-sort, restore.
 void BM_SortBy(benchmark::State& state) {
     const auto key = static_cast<kvarelon::TSortKey>(state.range(0));

@@ -295,13 +295,14 @@ void TFileCommands::NoteListState() {
     if (recovery_ == nullptr)
         return;
     if (list_.Modified())
-        recovery_->ListChanged(list_.FileName(), list_.FileBytes());
+        recovery_->ListChanged(list_.FileName(), list_.FileBytes(), {}, list_.Format());
     else
         recovery_->ListSavedOrDiscarded();
 }
 
 bool TFileCommands::RestoreUnsavedList(const QString& listPath, const QString& copyPath) {
-    TListReadResult read = ReadListFile(copyPath);
+    // In the format the copy's side file records: the list is saved the way it was.
+    TListReadResult read = ReadRecoveryCopy(copyPath);
     if (!read.Status.Ok()) {
         toolkit_.ShowMessage(&window_,
                              QStringLiteral("Не удалось прочитать несохраненный список\r%1\r"

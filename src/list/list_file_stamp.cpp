@@ -17,7 +17,6 @@ qint64 Nanoseconds(const struct timespec& time) {
 
 } // namespace
 
-
 std::optional<TListFileStamp> ListFileStatOf(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -47,7 +46,8 @@ std::optional<TListFileStamp> ListFileStampOf(const QString& path) {
     return stamp;
 }
 
-bool SameListFileStat(const std::optional<TListFileStamp>& a, const std::optional<TListFileStamp>& b) {
+bool SameListFileStat(const std::optional<TListFileStamp>& a,
+                      const std::optional<TListFileStamp>& b) {
     return a && b && a->Size == b->Size && a->ModifiedNs == b->ModifiedNs &&
            a->ChangedNs == b->ChangedNs && a->Inode == b->Inode && a->Device == b->Device;
 }
