@@ -21,8 +21,8 @@ const std::array<TUtf8Of, 128>& UpperHalfUtf8() {
             const char16_t c = Cp1251ToUnicode(static_cast<std::uint8_t>(0x80 + i));
             TUtf8Of& to = made[i];
             if (c < 0x800) {
-                to.Bytes = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)),
-                            0};
+                to.Bytes = {static_cast<char>(0xC0 | (c >> 6)),
+                            static_cast<char>(0x80 | (c & 0x3F)), 0};
                 to.Size = 2;
             } else {
                 to.Bytes = {static_cast<char>(0xE0 | (c >> 12)),
@@ -109,9 +109,8 @@ TUtf8Conversion Utf8ToCp1251(QByteArrayView utf8, QByteArray& out) {
         }
         if (!NextCharacter(utf8, at, character))
             return {TUtf8Outcome::NotUtf8, 0};
-        const auto byte = character <= 0xFFFF
-                              ? UnicodeToCp1251(static_cast<char16_t>(character))
-                              : std::nullopt;
+        const auto byte =
+            character <= 0xFFFF ? UnicodeToCp1251(static_cast<char16_t>(character)) : std::nullopt;
         if (!byte) {
             if (result.Outcome == TUtf8Outcome::Done)
                 result = {TUtf8Outcome::NotInCp1251, character};
