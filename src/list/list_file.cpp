@@ -136,6 +136,7 @@ void TListLineReader::TakeLine(QByteArrayView bytes, bool endedByLf) {
     if (crLf)
         bytes.chop(1);
     TListLine line;
+    line.End = endedByLf ? (crLf ? TLineEnd::CrLf : TLineEnd::Lf) : format_.LineEnd;
     line.Bytes = bytes;
     line.Text = bytes;
     if (std::memchr(bytes.data(), '\r', static_cast<std::size_t>(bytes.size())) != nullptr) {
@@ -182,7 +183,7 @@ TListLineReader::TVisit ContentsBuilder(TListFileContents& contents) {
         }
         contents.LinesDropped = true;
         contents.Kept.push_back(
-            {line.Bytes.toByteArray(), static_cast<qsizetype>(contents.Lines.size())});
+            {line.Bytes.toByteArray(), static_cast<qsizetype>(contents.Lines.size()), line.End});
         if (contents.DroppedCount++ < MaxDroppedLinesKept)
             contents.DroppedLines.push_back({line.Number, line.Text.isEmpty()});
     };

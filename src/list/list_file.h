@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCryptographicHash;
@@ -40,7 +41,9 @@ struct TListLine {
     // converted, one byte a character, so that its fields stand at their places (a line that
     // cannot be converted stays as it is).
     QByteArrayView Text;
-    QByteArrayView Bytes;  // as in the file, without its line end: lone CRs stay
+    QByteArrayView Bytes; // as in the file, without its line end: lone CRs stay
+    // Its line end; for a last line without one, the file's (the first line end's kind).
+    TLineEnd End = TLineEnd::CrLf;
     qsizetype Number = 0;  // counted from 1, one line per line end (LF)
     bool Accepted = false; // IsAcceptedListLine(Text), and Fault is None
     TLineFault Fault = TLineFault::None;
@@ -103,8 +106,15 @@ private:
 // back unchanged before the entry it stood before, so that nothing a person typed disappears
 // from the file because the program could not read it.
 struct TKeptLine {
+    TKeptLine() = default;
+    TKeptLine(QByteArray bytes, qsizetype before, TLineEnd end = TLineEnd::CrLf)
+        : Bytes(std::move(bytes)), Before(before), End(end) {}
+
     QByteArray Bytes;     // as in the file, without its line end
     qsizetype Before = 0; // the index of the entry it stands before (the count: after the last)
+    // Its own line end, which a UTF-8 list writes back too (a last line without one gets the
+    // file's); a Windows-1251 list ends every line with CR LF.
+    TLineEnd End = TLineEnd::CrLf;
 };
 
 // A line of a list file that the reader did not accept, for a message that names it.

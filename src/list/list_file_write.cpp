@@ -17,17 +17,35 @@ namespace {
 // How the lines go out.
 struct TLineWriting {
     QByteArrayView Start;   // the byte-order mark, or nothing
-    QByteArrayView LineEnd; // CR LF or LF
+    QByteArrayView LineEnd; // CR LF or LF: after every entry
     bool Utf8 = false;      // the entries, held in Windows-1251, are written in UTF-8
+    // A kept line ends with its own line end (UTF-8), or with LineEnd (Windows-1251).
+    bool OwnEnds = false;
 };
+
+constexpr QByteArrayView CrLf("\r\n", 2);
+constexpr QByteArrayView Lf("\n", 1);
+
+// A line as the writer gets it: an entry of the list, or a line kept from the file.
+struct TOutLine {
+    QByteArrayView Bytes;
+    bool Entry = true;
+    TLineEnd End = TLineEnd::CrLf; // a kept line's own
+};
+
+QByteArrayView LineEndOf(const TOutLine& line, const TLineWriting& writing) {
+    if (line.Entry || !writing.OwnEnds)
+        return writing.LineEnd;
+    return line.End == TLineEnd::Lf ? Lf : CrLf;
+}
 
 TLineWriting WritingOf(const TListFormat& format) {
     TLineWriting writing;
     writing.Utf8 = format.Encoding == TListEncoding::Utf8;
     if (writing.Utf8 && format.Bom)
         writing.Start = QByteArrayView(Utf8Bom, Utf8BomSize);
-    writing.LineEnd = writing.Utf8 && format.LineEnd == TLineEnd::Lf ? QByteArrayView("\n", 1)
-                                                                     : QByteArrayView("\r\n", 2);
+    writing.LineEnd = writing.Utf8 && format.LineEnd == TLineEnd::Lf ? Lf : CrLf;
+    writing.OwnEnds = writing.Utf8;
     return writing;
 }
 
@@ -47,11 +65,11 @@ char* Put(QByteArrayView line, bool entry, const TLineWriting& writing, char* ou
     return out + line.size();
 }
 
-// Calls take(line, entry) for each line of the entries, in order, until it returns false.
+// Calls take(line) for each line of the entries, in order, until it returns false.
 auto EntryLines(const std::vector<QByteArray>& entries) {
     return [&entries](const auto& take) {
         for (const QByteArray& entry : entries) {
-            if (!take(QByteArrayView(entry), true))
+            if (!take(TOutLine{entry}))
                 return false;
         }
         return true;
@@ -67,10 +85,10 @@ auto SavedLines(const TBirthList& list, const TListExtras& extras) {
         std::size_t next = 0;
         for (int i = 0; i <= list.Count(); ++i) {
             for (; next < kept.size() && (kept[next].Before <= i || i == list.Count()); ++next) {
-                if (!take(QByteArrayView(kept[next].Bytes), false))
+                if (!take(TOutLine{kept[next].Bytes, false, kept[next].End}))
                     return false;
             }
-            if (i < list.Count() && !take(list.View(i), true))
+            if (i < list.Count() && !take(TOutLine{list.View(i)}))
                 return false;
         }
         return true;
@@ -81,8 +99,8 @@ auto SavedLines(const TBirthList& list, const TListExtras& extras) {
 template <typename TForEach>
 qint64 LinesSize(const TForEach& forEach, QByteArrayView tail, const TLineWriting& writing) {
     qint64 size = writing.Start.size() + tail.size();
-    forEach([&size, &writing](QByteArrayView line, bool entry) {
-        size += SizeOf(line, entry, writing) + writing.LineEnd.size();
+    forEach([&size, &writing](const TOutLine& line) {
+        size += SizeOf(line.Bytes, line.Entry, writing) + LineEndOf(line, writing).size();
         return true;
     });
     return size;
@@ -93,9 +111,9 @@ QByteArray LinesBytes(const TForEach& forEach, QByteArrayView tail, const TLineW
     QByteArray bytes(static_cast<qsizetype>(LinesSize(forEach, tail, writing)), Qt::Uninitialized);
     char* out = bytes.data();
     out = Put(writing.Start, false, writing, out);
-    forEach([&out, &writing](QByteArrayView line, bool entry) {
-        out = Put(line, entry, writing, out);
-        out = Put(writing.LineEnd, false, writing, out);
+    forEach([&out, &writing](const TOutLine& line) {
+        out = Put(line.Bytes, line.Entry, writing, out);
+        out = Put(LineEndOf(line, writing), false, writing, out);
         return true;
     });
     Put(tail, false, writing, out);
@@ -117,9 +135,11 @@ bool WriteLines(QIODevice& file, const TForEach& forEach, QByteArrayView tail,
             digest->addData(bytes);
         return file.write(bytes.data(), bytes.size()) == bytes.size();
     };
-    const QByteArrayView lineEnd = writing.LineEnd;
     end = Put(writing.Start, false, writing, end);
-    const bool written = forEach([&](QByteArrayView line, bool entry) {
+    const bool written = forEach([&](const TOutLine& out) {
+        const QByteArrayView line = out.Bytes;
+        const bool entry = out.Entry;
+        const QByteArrayView lineEnd = LineEndOf(out, writing);
         const qsizetype lineSize = SizeOf(line, entry, writing);
         const qsizetype size = lineSize + lineEnd.size();
         if (size > BlockSize - (end - start)) {

@@ -58,18 +58,26 @@ TEST(ListEncoding, AUtf8ListGivesTheEntriesOfTheSameListInWindows1251) {
         TListFormat Format;
         std::vector<QByteArray> Kept; // the note and the malformed line, as the file has them
     } cases[] = {
-        {"Windows-1251", Cp1251FileOf({NoteText, KlyonText, BadText, IvaText}), {},
+        {"Windows-1251",
+         Cp1251FileOf({NoteText, KlyonText, BadText, IvaText}),
+         {},
          {W(NoteText), W(BadText)}},
-        {"UTF-8, LF", FileOf({NoteText, KlyonText, BadText, IvaText}, "\n"),
-         Utf8Format(false, TLineEnd::Lf), {U(NoteText), U(BadText)}},
-        {"UTF-8, CR LF", FileOf({NoteText, KlyonText, BadText, IvaText}, "\r\n"),
-         Utf8Format(false, TLineEnd::CrLf), {U(NoteText), U(BadText)}},
+        {"UTF-8, LF",
+         FileOf({NoteText, KlyonText, BadText, IvaText}, "\n"),
+         Utf8Format(false, TLineEnd::Lf),
+         {U(NoteText), U(BadText)}},
+        {"UTF-8, CR LF",
+         FileOf({NoteText, KlyonText, BadText, IvaText}, "\r\n"),
+         Utf8Format(false, TLineEnd::CrLf),
+         {U(NoteText), U(BadText)}},
         {"UTF-8 with its mark, LF",
          FileOf({NoteText, KlyonText, BadText, IvaText}, "\n", QStringConverter::Utf8, true),
-         Utf8Format(true, TLineEnd::Lf), {U(NoteText), U(BadText)}},
+         Utf8Format(true, TLineEnd::Lf),
+         {U(NoteText), U(BadText)}},
         {"UTF-8 with its mark, CR LF",
          FileOf({NoteText, KlyonText, BadText, IvaText}, "\r\n", QStringConverter::Utf8, true),
-         Utf8Format(true, TLineEnd::CrLf), {U(NoteText), U(BadText)}},
+         Utf8Format(true, TLineEnd::CrLf),
+         {U(NoteText), U(BadText)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -114,7 +122,8 @@ QStringList LinesSeen(const QByteArray& bytes, qsizetype piece = 0) {
         seen << QStringLiteral("%1 %2 %3 %4")
                     .arg(line.Number)
                     .arg(static_cast<int>(line.Fault))
-                    .arg(QString::number(line.Character, 16), DecodeCp1251(line.Text.toByteArray()));
+                    .arg(QString::number(line.Character, 16),
+                         DecodeCp1251(line.Text.toByteArray()));
     });
     if (piece == 0)
         piece = std::max<qsizetype>(bytes.size(), 1);
@@ -140,22 +149,26 @@ TEST(ListEncoding, TheFirstLineBeyondAsciiDecidesAndEveryLineIsJudgedInThatEncod
         QByteArray Bytes;
         QStringList Seen;
     } cases[] = {
-        {"ASCII alone is Windows-1251", ascii + "x\n",
+        {"ASCII alone is Windows-1251",
+         ascii + "x\n",
          {"1 0 0 01.01.1970g, 08h. Arka", "2 " + layout + " 0 x", cp1251}},
-        {"ASCII, then UTF-8", ascii + U(KlyonText) + "\n",
+        {"ASCII, then UTF-8",
+         ascii + U(KlyonText) + "\n",
          {"1 0 0 01.01.1970g, 08h. Arka", "2 0 0 " + QString::fromUtf8(KlyonText), utf8}},
-        {"ASCII, then Windows-1251", ascii + W(KlyonText) + "\n",
+        {"ASCII, then Windows-1251",
+         ascii + W(KlyonText) + "\n",
          {"1 0 0 01.01.1970g, 08h. Arka", "2 0 0 " + QString::fromUtf8(KlyonText), cp1251}},
         {"UTF-8, then a Windows-1251 line",
          U(KlyonText) + "\n" + W(IvaText) + "\n",
          {"1 0 0 " + QString::fromUtf8(KlyonText),
           "2 " + notUtf8 + " 0 " + DecodeCp1251(W(IvaText)), utf8}},
-        {"a letter Windows-1251 has not", U("15.03.1980г, 10ч. Łucja") + "\n",
+        {"a letter Windows-1251 has not",
+         U("15.03.1980г, 10ч. Łucja") + "\n",
          {"1 " + notIn + " 141 " + DecodeCp1251(U("15.03.1980г, 10ч. Łucja")), utf8}},
-        {"a character beyond 16 bits", U(KlyonText) + "\xF0\x9F\x98\x80\n",
+        {"a character beyond 16 bits",
+         U(KlyonText) + "\xF0\x9F\x98\x80\n",
          {"1 " + notIn + " 1f600 " + DecodeCp1251(U(KlyonText) + "\xF0\x9F\x98\x80"), utf8}},
-        {"a byte-order mark before ASCII", Bom + ascii,
-         {"1 0 0 01.01.1970g, 08h. Arka", utf8}},
+        {"a byte-order mark before ASCII", Bom + ascii, {"1 0 0 01.01.1970g, 08h. Arka", utf8}},
         {"a byte-order mark alone", Bom, {utf8}},
         {"nothing", "", {cp1251}},
     };
@@ -271,8 +284,31 @@ TEST_F(ListEncodingFiles, AUtf8ListIsSavedBackTheWayItWas) {
         QCryptographicHash digest(QCryptographicHash::Sha256);
         ASSERT_TRUE(WriteListFileOf(path, list, &digest, extras).Ok());
         EXPECT_EQ(Read(path), c.WithAdded);
-        EXPECT_EQ(digest.result(), QCryptographicHash::hash(c.WithAdded, QCryptographicHash::Sha256));
+        EXPECT_EQ(digest.result(),
+                  QCryptographicHash::hash(c.WithAdded, QCryptographicHash::Sha256));
     }
+}
+
+// In a UTF-8 list of mixed line ends each kept line keeps its own; the entries get the line end
+// of the file's first line. A Windows-1251 list ends every line with CR LF, as it always did.
+TEST(ListEncoding, KeptLinesOfAUtf8ListKeepTheirOwnLineEnds) {
+    const QByteArray mixed = U(KlyonText) + "\n" + U(NoteText) + "\r\n" + U(IvaText) + "\r\n" +
+                             U(BadText) + "\n" + U(NoteText);
+    const TListFileContents contents = ParseListFile(mixed);
+    TBirthList list;
+    list.AddMany(contents.Lines);
+    const TListExtras extras{&contents.Kept, contents.Tail, contents.Format};
+    const QByteArray expected = U(KlyonText) + "\n" + U(NoteText) + "\r\n" + U(IvaText) + "\n" +
+                                U(BadText) + "\n" + U(NoteText) + "\n";
+    EXPECT_EQ(ListFileBytesOf(list, extras), expected);
+    EXPECT_EQ(ListFileSizeOf(list, extras), expected.size());
+
+    const QByteArray cp1251 = W(KlyonText) + "\n" + W(NoteText) + "\r\n" + W(IvaText) + "\n";
+    const TListFileContents old = ParseListFile(cp1251);
+    TBirthList oldList;
+    oldList.AddMany(old.Lines);
+    EXPECT_EQ(ListFileBytesOf(oldList, {&old.Kept, old.Tail, old.Format}),
+              W(KlyonText) + "\r\n" + W(NoteText) + "\r\n" + W(IvaText) + "\r\n");
 }
 
 // An entry longer than the writer's block goes out on its own, converted all the same.
@@ -299,7 +335,8 @@ TEST_F(ListEncodingFiles, TheDocumentSavesEachListInItsFilesEncoding) {
     } cases[] = {
         {"UTF-8", "utf8.brm", FileOf({KlyonText, NoteText}, "\n"),
          FileOf({KlyonText, "01.01.2000г, 12ч. Ёлка", NoteText}, "\n")},
-        {"UTF-8 with its mark", "bom.brm", FileOf({KlyonText}, "\r\n", QStringConverter::Utf8, true),
+        {"UTF-8 with its mark", "bom.brm",
+         FileOf({KlyonText}, "\r\n", QStringConverter::Utf8, true),
          FileOf({KlyonText, "01.01.2000г, 12ч. Ёлка"}, "\r\n", QStringConverter::Utf8, true)},
         {"Windows-1251", "cp1251.brm", Cp1251FileOf({KlyonText}),
          Cp1251FileOf({KlyonText, "01.01.2000г, 12ч. Ёлка"})},

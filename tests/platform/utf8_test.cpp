@@ -61,7 +61,7 @@ TEST(Utf8, AgreesWithQtOnEveryTwoByteAndManyLongerSequences) {
         }
     }
     // Random runs of bytes near the edges of the sequences' ranges.
-    const char pool[] = {'a', '\x7F', '\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF', '\xC0',
+    const char pool[] = {'a',    '\x7F', '\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF', '\xC0',
                          '\xC1', '\xC2', '\xDF', '\xE0', '\xED', '\xEF', '\xF0', '\xF4', '\xF5'};
     std::mt19937 random(1251);
     for (int i = 0; i < 200000; ++i) {
@@ -101,11 +101,17 @@ TEST(Utf8, TellsTheFirstCharacterTheCodePageCannotHoldAndInvalidBytesFirst) {
         {"the README's line", QString::fromUtf8("15.03.1980г, 10ч. Клён").toUtf8(),
          TUtf8Outcome::Done, 0, EncodeCp1251(QString::fromUtf8("15.03.1980г, 10ч. Клён"))},
         {"empty", "", TUtf8Outcome::Done, 0, ""},
-        {"a Latin letter with a mark", QString::fromUtf8("Jürgen Ł").toUtf8(),
-         TUtf8Outcome::NotInCp1251, 0xFC, {}},
+        {"a Latin letter with a mark",
+         QString::fromUtf8("Jürgen Ł").toUtf8(),
+         TUtf8Outcome::NotInCp1251,
+         0xFC,
+         {}},
         {"a character beyond 16 bits", "a\xF0\x9F\x98\x80", TUtf8Outcome::NotInCp1251, 0x1F600, {}},
-        {"invalid after one it cannot hold", QByteArray("\xC3\xBC ") + "\xFF",
-         TUtf8Outcome::NotUtf8, 0, {}},
+        {"invalid after one it cannot hold",
+         QByteArray("\xC3\xBC ") + "\xFF",
+         TUtf8Outcome::NotUtf8,
+         0,
+         {}},
         {"invalid alone", "\xD0", TUtf8Outcome::NotUtf8, 0, {}},
     };
     for (const auto& c : cases) {
