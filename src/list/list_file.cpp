@@ -80,6 +80,8 @@ void TListLineReader::TakeHead() {
 }
 
 void TListLineReader::Split(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
     if (ended_) {
         tail_.append(bytes);
         return;
@@ -136,7 +138,11 @@ void TListLineReader::TakeLine(QByteArrayView bytes, bool endedByLf) {
     if (crLf)
         bytes.chop(1);
     TListLine line;
-    line.End = endedByLf ? (crLf ? TLineEnd::CrLf : TLineEnd::Lf) : format_.LineEnd;
+    // A last line without a line end gets the file's, unless it ends with a CR, which an LF
+    // after it would turn into a line end.
+    line.End = endedByLf              ? (crLf ? TLineEnd::CrLf : TLineEnd::Lf)
+               : bytes.endsWith('\r') ? TLineEnd::CrLf
+                                      : format_.LineEnd;
     line.Bytes = bytes;
     line.Text = bytes;
     if (std::memchr(bytes.data(), '\r', static_cast<std::size_t>(bytes.size())) != nullptr) {

@@ -9,10 +9,13 @@ bool IsTextCharacter(char32_t c) {
            (c >= 0xA0 && c <= 0xFF) || (c >= 0x400 && c <= 0x4FF);
 }
 
-// Whether the head read in units of size bytes, little-endian or big-endian, is text.
+// Whether the head read in units of size bytes, little-endian or big-endian, is text. A file
+// in such units is as long as a whole number of them; so is the head, which is the whole file
+// or ListHeadSize bytes. (Without that, a save that ends a short line of noise with CR LF
+// could make it read as a character and a half of UTF-32.)
 bool IsTextIn(QByteArrayView head, qsizetype size, bool bigEndian) {
     const qsizetype units = head.size() / size;
-    if (units == 0)
+    if (units == 0 || head.size() % size != 0)
         return false;
     for (qsizetype u = 0; u < units; ++u) {
         char32_t c = 0;

@@ -51,7 +51,9 @@ struct TListHead {
 inline constexpr qsizetype ListHeadSize = 64;
 // A UTF-16 or UTF-32 file is known by its byte-order mark, or without one by its first
 // characters, every one of them a tab, a line end or a Latin-1 or Cyrillic character: then
-// every second (fourth) byte is 0 or 4, which a Windows-1251 or UTF-8 text never has.
+// every second (fourth) byte is 0 or 4, which a Windows-1251 or UTF-8 text never has. The
+// head is taken whole: a file shorter than ListHeadSize is judged only when it is as long as
+// a whole number of characters.
 TListHead JudgeListHead(QByteArrayView head);
 
 } // namespace kvarelon

@@ -240,7 +240,9 @@ TEST_F(ListEncodingFiles, UtfSixteenAndThirtyTwoAreRefusedWithTheirName) {
     // Neither a Windows-1251 nor a UTF-8 list nor noise is taken for one of them.
     for (const QByteArray& bytes :
          {Cp1251FileOf({KlyonText}), FileOf({KlyonText}, "\n"), QByteArray("\n\n\n\n"),
-          QByteArray("\r\n\r\n"), QByteArray(64, '\x1A'), QByteArray("\x04\x05\x06\x07")}) {
+          QByteArray("\r\n\r\n"), QByteArray(64, '\x1A'), QByteArray("\x04\x05\x06\x07"),
+          // Noise, and the same noise as a save ends it: no whole number of UTF-32 characters.
+          QByteArray(3, '\0'), QByteArray("\0\0\0\r\n", 5)}) {
         EXPECT_TRUE(ParseListFile(bytes).Format.Readable()) << bytes.toHex().toStdString();
         EXPECT_TRUE(ReadListFile(Put("plain.brm", bytes)).Status.Ok());
     }
@@ -302,6 +304,17 @@ TEST(ListEncoding, KeptLinesOfAUtf8ListKeepTheirOwnLineEnds) {
                                 U(BadText) + "\n" + U(NoteText) + "\n";
     EXPECT_EQ(ListFileBytesOf(list, extras), expected);
     EXPECT_EQ(ListFileSizeOf(list, extras), expected.size());
+
+    // A last line that ends with a CR is ended by CR LF, so that the CR stays in the line.
+    const QByteArray lastCr = U(KlyonText) + "\n" + U(NoteText) + "\r";
+    const TListFileContents cr = ParseListFile(lastCr);
+    TBirthList crList;
+    crList.AddMany(cr.Lines);
+    const QByteArray saved = ListFileBytesOf(crList, {&cr.Kept, cr.Tail, cr.Format});
+    EXPECT_EQ(saved, lastCr + "\r\n");
+    const TListFileContents again = ParseListFile(saved);
+    ASSERT_EQ(again.Kept.size(), 1U);
+    EXPECT_EQ(again.Kept[0].Bytes, U(NoteText) + "\r");
 
     const QByteArray cp1251 = W(KlyonText) + "\n" + W(NoteText) + "\r\n" + W(IvaText) + "\n";
     const TListFileContents old = ParseListFile(cp1251);
