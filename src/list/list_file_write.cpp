@@ -83,12 +83,13 @@ auto SavedLines(const TBirthList& list, const TListExtras& extras) {
         static const std::vector<TKeptLine> none;
         const std::vector<TKeptLine>& kept = extras.Kept != nullptr ? *extras.Kept : none;
         std::size_t next = 0;
-        for (int i = 0; i <= list.Count(); ++i) {
-            for (; next < kept.size() && (kept[next].Before <= i || i == list.Count()); ++next) {
+        const int count = list.Count();
+        for (int i = 0; i <= count; ++i) {
+            for (; next < kept.size() && (kept[next].Before <= i || i == count); ++next) {
                 if (!take(TOutLine{kept[next].Bytes, false, kept[next].End}))
                     return false;
             }
-            if (i < list.Count() && !take(TOutLine{list.View(i)}))
+            if (i < count && !take(TOutLine{list.View(i)}))
                 return false;
         }
         return true;
@@ -140,18 +141,20 @@ bool WriteLines(QIODevice& file, const TForEach& forEach, QByteArrayView tail,
         const QByteArrayView line = out.Bytes;
         const bool entry = out.Entry;
         const QByteArrayView lineEnd = LineEndOf(out, writing);
-        const qsizetype lineSize = SizeOf(line, entry, writing);
-        const qsizetype size = lineSize + lineEnd.size();
+        // Room for the line: an entry written in UTF-8 takes three bytes a character at most,
+        // which spares counting them first.
+        const bool converted = entry && writing.Utf8;
+        const qsizetype size = (converted ? 3 : 1) * line.size() + lineEnd.size();
         if (size > BlockSize - (end - start)) {
             if (!writeOut(QByteArrayView(start, end - start)))
                 return false;
             end = start;
             if (size > BlockSize) {
                 // A line longer than the block goes out on its own.
-                if (entry && writing.Utf8) {
-                    QByteArray converted(lineSize, Qt::Uninitialized);
-                    Put(line, entry, writing, converted.data());
-                    return writeOut(converted) && writeOut(lineEnd);
+                if (converted) {
+                    QByteArray utf8(SizeOf(line, entry, writing), Qt::Uninitialized);
+                    Put(line, entry, writing, utf8.data());
+                    return writeOut(utf8) && writeOut(lineEnd);
                 }
                 return writeOut(line) && writeOut(lineEnd);
             }

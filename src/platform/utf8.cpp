@@ -3,7 +3,6 @@
 #include "platform/cp1251.h"
 
 #include <array>
-#include <cstring>
 
 namespace kvarelon {
 namespace {
@@ -31,6 +30,17 @@ const std::array<TUtf8Of, 128>& UpperHalfUtf8() {
                 to.Size = 3;
             }
         }
+        return made;
+    }();
+    return table;
+}
+
+// How many bytes more than one each byte of the code page takes in UTF-8.
+const std::array<std::uint8_t, 256>& ExtraUtf8Bytes() {
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> made{};
+        for (std::size_t i = 0; i < 128; ++i)
+            made[0x80 + i] = static_cast<std::uint8_t>(UpperHalfUtf8()[i].Size - 1);
         return made;
     }();
     return table;
@@ -103,9 +113,24 @@ TUtf8Conversion Utf8ToCp1251(QByteArrayView utf8, QByteArray& out) {
     qsizetype at = 0;
     char32_t character = 0;
     while (at < utf8.size()) {
-        if (static_cast<std::uint8_t>(utf8[at]) < 0x80) {
+        const auto lead = static_cast<std::uint8_t>(utf8[at]);
+        if (lead < 0x80) {
             *to++ = utf8[at++];
             continue;
+        }
+        // The letters А to я (U+0410 to U+044F) are the bytes C0 to FF, in their order.
+        if ((lead == 0xD0 || lead == 0xD1) && at + 1 < utf8.size()) {
+            const auto next = static_cast<std::uint8_t>(utf8[at + 1]);
+            if (lead == 0xD0 && next >= 0x90 && next <= 0xBF) {
+                *to++ = static_cast<char>(next + 0x30);
+                at += 2;
+                continue;
+            }
+            if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
+                *to++ = static_cast<char>(next + 0x70);
+                at += 2;
+                continue;
+            }
         }
         if (!NextCharacter(utf8, at, character))
             return {TUtf8Outcome::NotUtf8, 0};
@@ -123,12 +148,10 @@ TUtf8Conversion Utf8ToCp1251(QByteArrayView utf8, QByteArray& out) {
 }
 
 qsizetype Utf8SizeOfCp1251(QByteArrayView cp1251) {
-    const std::array<TUtf8Of, 128>& upper = UpperHalfUtf8();
-    qsizetype size = 0;
-    for (const char byte : cp1251) {
-        const auto value = static_cast<std::uint8_t>(byte);
-        size += value < 0x80 ? 1 : upper[value - 0x80].Size;
-    }
+    const std::array<std::uint8_t, 256>& extra = ExtraUtf8Bytes();
+    qsizetype size = cp1251.size();
+    for (const char byte : cp1251)
+        size += extra[static_cast<std::uint8_t>(byte)];
     return size;
 }
 
@@ -141,7 +164,10 @@ char* WriteCp1251AsUtf8(QByteArrayView cp1251, char* out) {
             continue;
         }
         const TUtf8Of& to = upper[value - 0x80];
-        std::memcpy(out, to.Bytes.data(), to.Size);
+        out[0] = to.Bytes[0];
+        out[1] = to.Bytes[1];
+        if (to.Size == 3)
+            out[2] = to.Bytes[2];
         out += to.Size;
     }
     return out;
