@@ -1,7 +1,9 @@
 #include "list/birth_list.h"
+#include "list/birth_list_document.h"
 #include "list/list_file.h"
 #include "list/random_entries.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -135,5 +137,29 @@ void BM_SaveUtf8List(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * LineCount);
 }
 BENCHMARK(BM_SaveUtf8List)->Unit(benchmark::kMillisecond);
+
+// The list watch's look at the file after a notice of it (the program's own save brings one),
+// for a list of 1 000 000 lines on disk as the list stamped it: with the bytes compared, as
+// after a notice (1), and by the size, times and identity alone (0).
+void BM_LookAtUnchangedFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.brm");
+    if (!kvarelon::WriteListFile(path, kvarelon::RandomEntries(LineCount, 1251)).Ok()) {
+        state.SkipWithError("cannot write the list file");
+        return;
+    }
+    kvarelon::TBirthListDocument list;
+    if (!list.Load(path).Status.Ok()) {
+        state.SkipWithError("cannot read the list file");
+        return;
+    }
+    const bool readBytes = state.range(0) != 0;
+    for (auto _ : state) {
+        if (list.FileChangedOnDisk(readBytes))
+            state.SkipWithError("the file counts as changed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_LookAtUnchangedFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

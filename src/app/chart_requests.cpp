@@ -85,6 +85,8 @@ void TChartRequests::BiorhythmRequest() {
         content.ChartMode = TChartMode::cmBiorhythm;
     content.BioCaption = BirthCaption(content.BioName, content.BioBirth);
     chart_.Show(content);
+    if (content.ChartMode != TChartMode::cmNone)
+        emit ChartDrawn();
 }
 
 void TChartRequests::CompatibilityRequest() {
@@ -111,6 +113,8 @@ void TChartRequests::CompatibilityRequest() {
     content.Caption1 = BirthCaption(content.Name1, content.Birth1);
     content.Caption2 = BirthCaption(content.Name2, content.Birth2);
     chart_.Show(content);
+    if (content.ChartMode != TChartMode::cmNone)
+        emit ChartDrawn();
 }
 
 void TChartRequests::DrawBiorhythm(const TBirthData& birth, const QString& name,
@@ -130,6 +134,7 @@ void TChartRequests::DrawBiorhythm(const TBirthData& birth, const QString& name,
     content.BioName = name;
     content.BioCaption = BirthCaption(name, birth);
     chart_.Show(content);
+    emit ChartDrawn();
     window_.raise();
     window_.activateWindow();
 }

@@ -40,6 +40,8 @@ public:
 signals:
     // An input dialog has closed, before its fields are read: the list may have changed in it.
     void InputDialogClosed();
+    // A request has ended with a chart shown.
+    void ChartDrawn();
 
 private:
     // Reads the dialog's people into content; confirmed is false after a cancel.

@@ -3,7 +3,9 @@
 #include "app/chart_description.h"
 #include "app/chart_document.h"
 #include "app/main_window.h"
+#include "charts/chart_items.h"
 #include "platform/qt_canvas.h"
+#include "toolkit/spoken_list.h"
 
 namespace kvarelon {
 
@@ -27,15 +29,33 @@ TChartSurface::TChartSurface(TfmBior& window, const TChartDocument& chart)
     Describe();
 }
 
+// The chart's Tab stop is made after the panel and its buttons, so that it follows them.
 void TChartSurface::SetPanel(QWidget& panel) {
     panel_ = &panel;
+    items_ = new TSpokenList(this);
+    items_->setObjectName(QStringLiteral("chartItems"));
+    items_->lower();
+    PlaceOverPicture();
+    Describe();
+}
+
+void TChartSurface::PlaceOverPicture() {
+    if (!panel_)
+        return;
     panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    items_->setGeometry(0, 0, width(), height() - PanelHeight);
 }
 
 void TChartSurface::Describe() {
     const TChartDescription description = DescribeChart(chart_.Content());
     setAccessibleName(description.Name);
     setAccessibleDescription(description.Description);
+    if (!items_)
+        return;
+    const TChartItems told = kvarelon::ChartItems(chart_.Content());
+    items_->setAccessibleName(description.Name);
+    items_->setAccessibleDescription(told.Summary);
+    items_->SetItems(told.Items);
 }
 
 void TChartSurface::PaintKeepingSettings(TCanvas& canvas) {
@@ -50,8 +70,7 @@ void TChartSurface::paintEvent(QPaintEvent*) {
 }
 
 void TChartSurface::resizeEvent(QResizeEvent*) {
-    if (panel_)
-        panel_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
+    PlaceOverPicture();
     window_.FormResize();
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/app_icon.h"
 #include "app/calendar_file.h"
+#include "charts/chart_items.h"
+#include "toolkit/sentence_table_view.h"
 #include "toolkit/toolkit.h"
 
 #include <QAbstractTableModel>
@@ -69,22 +71,29 @@ public:
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        // A screen reader reads the person as words: the caption's "г__" would be read out.
-        if (role == Qt::AccessibleTextRole && index.column() == 1)
-            role = SpokenPersonRole;
-        if ((role != Qt::DisplayRole && role != SpokenPersonRole) || !index.isValid() ||
+        const bool spoken = role == Qt::AccessibleTextRole && index.column() == 0;
+        if ((role != Qt::DisplayRole && !spoken) || !index.isValid() ||
             static_cast<std::size_t>(index.row()) >= rows_.size())
             return {};
         const std::size_t i = rows_[static_cast<std::size_t>(index.row())];
         if (i >= moments_.Moments.size())
             return {}; // the moments were replaced and the rows are about to be
         const TCriticalMoment& moment = moments_.Moments[i];
+        const TFamilyMember& member = family_.Members[moments_.Members[i]];
+        // What a screen reader reads of the row, in one sentence: "2 января 2027, 13:49,
+        // Берёза, 2.11.1982, 18 ч, физический, из минуса в плюс". The person as words: the
+        // caption's "г__" would be read out.
+        if (spoken) {
+            return QStringLiteral("%1, %2, %3, %4, %5")
+                .arg(SpokenDate(moment.Moment, TSpokenYear::Named), ClockTime(moment.Moment),
+                     SpokenPerson(member), RhythmName(moment.Rhythm),
+                     DirectionName(moment.Crossing));
+        }
         switch (index.column()) {
         case 0:
             return RussianDate(moment.Moment) + u' ' + ClockTime(moment.Moment);
         case 1:
-            return role == SpokenPersonRole ? SpokenPerson(family_.Members[moments_.Members[i]])
-                                            : family_.Members[moments_.Members[i]].Caption;
+            return member.Caption;
         case 2:
             return RhythmName(moment.Rhythm);
         case 3:
@@ -102,8 +111,6 @@ public:
     }
 
 private:
-    static constexpr int SpokenPersonRole = Qt::UserRole;
-
     // "Берёза, 2.11.1982, 18 ч": the name and the birth the caption gives.
     static QString SpokenPerson(const TFamilyMember& member) {
         const TBirthData& birth = member.Birth;
@@ -168,7 +175,7 @@ TFamilyWindow::TFamilyWindow(TToolkit& toolkit, TDrawChart drawChart, QWidget* o
     rhythmBox_->setAccessibleName(QStringLiteral("Ритм"));
 
     model_ = new TFamilyMomentsModel(family_, moments_, this);
-    table_ = new QTableView(this);
+    table_ = new TSentenceTableView(this);
     table_->setObjectName(QStringLiteral("momentsTable"));
     table_->setAccessibleName(QStringLiteral("Критические моменты"));
     table_->setModel(model_);

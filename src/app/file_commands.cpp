@@ -1,5 +1,6 @@
 #include "app/file_commands.h"
 
+#include "app/copy_failure_notice.h"
 #include "app/list_file_watch.h"
 #include "app/window_dialogs.h"
 #include "dialogs/save_prompt_dialog.h"
@@ -21,9 +22,19 @@ namespace kvarelon {
 
 namespace {
 
+// The lines the reader could not take stay in the list, each before the entry it stood before,
+// and every save writes them back.
 const QString DroppedLinesMessage =
     QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные данные.\r"
-                   "Такие строки не будут показываться в списке.");
+                   "Такие строки не будут показываться в списке,\r"
+                   "но при сохранении останутся в файле без изменений.");
+
+// The file kept changing while it was read: the list holds one reading of it, and its stamp
+// makes the next save ask.
+const QString ChangedWhileReadMessage =
+    QStringLiteral("Файл дат рождения\r%1\rменялся, пока его читали: в списке то, что было "
+                   "прочитано.\rПеред сохранением будет задан вопрос, записать ли список "
+                   "поверх файла.");
 
 // "what\rpath\r(reason).\rconsequence": the file on a line of its own, since paths are long.
 QString FileProblemMessage(const QString& what, const QString& path, const TFailure& failure,
@@ -140,6 +151,8 @@ void TFileCommands::LoadListFile() {
     recent_.Note(path);
     if (loaded.LinesDropped)
         toolkit_.ShowMessage(&window_, DroppedLinesMessage);
+    if (loaded.ChangedWhileRead)
+        toolkit_.ShowMessage(&window_, ChangedWhileReadMessage.arg(QDir::toNativeSeparators(path)));
     emit ListStatusChanged(QStringLiteral("список: ") + list_.FileName());
     NoteListState();
 }
@@ -280,6 +293,8 @@ void TFileCommands::OpenOtherVersion() {
 
 void TFileCommands::AttachRecovery(TRecoveryCopy& copy) {
     recovery_ = &copy;
+    // A copy that cannot be written is told in the window, besides standard error.
+    new TCopyFailureNotice(window_, toolkit_, copy);
     // Every change of the list reaches the copy at once, also while a dialog is still open.
     const auto note = [this] { NoteListState(); };
     connect(&list_, &TBirthListDocument::EntriesReset, this, note);
@@ -294,30 +309,36 @@ void TFileCommands::AttachRecovery(TRecoveryCopy& copy) {
 void TFileCommands::NoteListState() {
     if (recovery_ == nullptr)
         return;
+    // The copy says what the file held when the list last read or wrote it, so that the next
+    // run tells by the bytes, not by the file's time, whether another program changed it since.
     if (list_.Modified())
-        recovery_->ListChanged(list_.FileName(), list_.FileBytes(), {}, list_.Format());
+        recovery_->ListChanged(list_.FileName(), list_.FileBytes(),
+                               list_.FileStamp() ? list_.FileStamp()->Sha256 : QByteArray(),
+                               list_.Format());
     else
         recovery_->ListSavedOrDiscarded();
 }
 
-bool TFileCommands::RestoreUnsavedList(const QString& listPath, const QString& copyPath) {
-    // In the format the copy's side file records: the list is saved the way it was.
-    TListReadResult read = ReadRecoveryCopy(copyPath);
+bool TFileCommands::RestoreUnsavedList(const TFoundCopy& copy) {
+    // The copy itself, never a file a link in the copies' folder leads to, in the format its
+    // side file records: the list is saved the way it was.
+    TListReadResult read = ReadRecoveryCopy(copy.CopyPath);
     if (!read.Status.Ok()) {
-        toolkit_.ShowMessage(&window_,
-                             QStringLiteral("Не удалось прочитать несохраненный список\r%1\r"
-                                            "(%2).")
-                                 .arg(QDir::toNativeSeparators(copyPath), read.Status.Reason()));
+        toolkit_.ShowMessage(
+            &window_, QStringLiteral("Не удалось прочитать несохраненный список\r%1\r"
+                                     "(%2).")
+                          .arg(QDir::toNativeSeparators(copy.CopyPath), read.Status.Reason()));
         return false;
     }
-    list_.RestoreUnsaved(listPath, std::move(read.Contents));
-    emit ListStatusChanged(listPath.isEmpty() ? QStringLiteral("список не выбран")
-                                              : QStringLiteral("список: ") + listPath);
+    list_.RestoreUnsaved(copy.ListPath, std::move(read.Contents), copy.ListChangedSince);
+    emit ListStatusChanged(copy.ListPath.isEmpty() ? QStringLiteral("список не выбран")
+                                                   : QStringLiteral("список: ") + copy.ListPath);
     // The copy now belongs to this run: written again at once under this run's name.
     UpdateSaveItems();
     // Each run's copy has a name of its own: the one taken back goes once this run's is written.
-    if (recovery_ != nullptr && recovery_->WriteNow() && recovery_->CopyPath(listPath) != copyPath)
-        RemoveRecoveryCopy(copyPath);
+    if (recovery_ != nullptr && recovery_->WriteNow() &&
+        recovery_->CopyPath(copy.ListPath) != copy.CopyPath)
+        RemoveRecoveryCopy(copy.CopyPath);
     return true;
 }
 

@@ -17,6 +17,7 @@ class TBirthListDocument;
 class TListFileWatch;
 class TRecoveryCopy;
 class TWindowDialogs;
+struct TFoundCopy;
 
 // All files and the list files: the filters of the list's save dialog, and the first ones of
 // its open dialog (and of the picture dialogs shaped as it).
@@ -75,9 +76,10 @@ public:
     // An unsaved list is kept in copy from now on: written a moment after each change, removed
     // once it is saved or the change is given up.
     void AttachRecovery(TRecoveryCopy& copy);
-    // Takes the list of a recovery copy back as an unsaved change of the list file listPath
-    // (empty: a list without a file). False, with a message, when the copy cannot be read.
-    bool RestoreUnsavedList(const QString& listPath, const QString& copyPath);
+    // Takes the list of a recovery copy back as an unsaved change of the list file it names
+    // (none: a list without a file), which the user has been shown; the copy becomes this run's
+    // own. False, with a message, when the copy cannot be read.
+    bool RestoreUnsavedList(const TFoundCopy& copy);
 
 signals:
     // The list status line's text.

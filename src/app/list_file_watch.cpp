@@ -8,7 +8,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace kvarelon {
 
@@ -26,8 +29,8 @@ QByteArray VersionOf(const QString& path) {
 
 TListFileWatch::TListFileWatch(QWidget& window, TBirthListDocument& list, TToolkit& toolkit)
     : QObject(&window), window_(window), list_(list), toolkit_(toolkit), watcher_(this) {
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &TListFileWatch::Check);
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &TListFileWatch::Check);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Notice(true); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Notice(false); });
     connect(&list_, &TBirthListDocument::FileNameChanged, this, &TListFileWatch::Rearm);
     window_.installEventFilter(this);
 }
@@ -46,14 +49,29 @@ void TListFileWatch::Rearm() {
         watcher_.addPath(path);
 }
 
+void TListFileWatch::Notice(bool fileWritten) {
+    fileWritten_ = fileWritten_ || fileWritten;
+    if (lookQueued_)
+        return;
+    lookQueued_ = true;
+    QTimer::singleShot(0, this, &TListFileWatch::Check);
+}
+
 void TListFileWatch::Check() {
+    lookQueued_ = false;
+    // A notice of the file itself says it was written: its bytes are compared even when its
+    // size, times and identity are as the list stamped them, since a write within the same
+    // tick of the file system's clock as the list's own save leaves them so. A notice of the
+    // folder alone says that a name changed there, which a new file under the list's name
+    // shows in its identity.
+    const bool written = std::exchange(fileWritten_, false);
     const QString path = list_.FileName();
     if (path.isEmpty())
         return;
     // A file renamed over the old one, or made again after it was removed, is watched anew.
     if (!watcher_.files().contains(path) && QFileInfo::exists(path))
         watcher_.addPath(path);
-    if (!list_.FileChangedOnDisk()) {
+    if (!list_.FileChangedOnDisk(written)) {
         // Our own save, or the file back as the list knows it.
         told_.reset();
         pending_ = false;

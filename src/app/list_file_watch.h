@@ -29,6 +29,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A notice of the watcher: of the file itself (written), or of a name in its folder. The
+    // looks a burst of notices asks for are taken as one, once the notices that came so far
+    // have been handled.
+    void Notice(bool fileWritten);
     void Check();
     void Announce();
 
@@ -40,6 +44,8 @@ private:
     // the file is what the list last read or wrote.
     std::optional<QByteArray> told_;
     bool pending_ = false; // a change seen while the window was not active
+    bool lookQueued_ = false;
+    bool fileWritten_ = false; // a notice of the file itself came since the last look
     bool showing_ = false;
 };
 

@@ -57,6 +57,23 @@ int RunMainWindow(QApplication& application) {
     });
     // An unsaved list outlives a signal, a logout, a lost window and a crash as a copy.
     kvarelon::TUnsavedListGuard unsavedListGuard(application, fmBior);
+    // Once the window is on the screen, the copies earlier runs left are offered back (the look
+    // into their folder does not hold up the first frame); then a list file given to the
+    // program (a double-click on it in a file manager) is opened as "Файл → Открыть" would
+    // open it.
+    kvarelon::TAfterFirstPaint afterFirstPaint(fmBior, [&] {
+        unsavedListGuard.OfferCopies(toolkit, QCoreApplication::applicationFilePath());
+        const QStringList arguments = QApplication::arguments();
+        for (const QString& argument : arguments.mid(1)) {
+            if (kvarelon::IsListFileArgument(argument)) {
+                fmBior.Files().OpenListFile(argument);
+                break;
+            }
+        }
+    });
+    // Installed before the benchmark's quit, whose filter then runs first: the run ends before
+    // the offer.
+    application.installEventFilter(&afterFirstPaint);
     kvarelon::TQuitAfterFirstPaint quitAfterFirstPaint(fmBior);
     if (qEnvironmentVariableIntValue("KVARELON_QUIT_AFTER_FIRST_PAINT") == 1)
         application.installEventFilter(&quitAfterFirstPaint);
@@ -74,16 +91,6 @@ int RunMainWindow(QApplication& application) {
                                                                  screen, slot->Number()));
     }
     fmBior.show();
-    unsavedListGuard.OfferCopies(toolkit);
-    // A list file given to the program (a double-click on it in a file manager) is opened as
-    // "Файл → Открыть" would open it.
-    const QStringList arguments = QApplication::arguments();
-    for (const QString& argument : arguments.mid(1)) {
-        if (kvarelon::IsListFileArgument(argument)) {
-            fmBior.Files().OpenListFile(argument);
-            break;
-        }
-    }
     return QApplication::exec();
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/dialogs.h"
 #include "dialogs/help_window.h"
 #include "platform/fonts.h"
+#include "toolkit/spoken_list.h"
 #include "toolkit/text_contrast.h"
 
 #include <QAction>
@@ -89,6 +90,9 @@ TfmBior::TfmBior(TChartState& state, TToolkit& toolkit)
     connect(&chart_, &TChartDocument::Changed, this, &TfmBior::UpdatePictureItems);
     connect(&list_, &TBirthListDocument::FileNameChanged, this, &TfmBior::ShowListInTitle);
     connect(&list_, &TBirthListDocument::ModifiedChanged, this, &TfmBior::ShowListInTitle);
+    // A chart just drawn is where the keyboard goes next: a screen reader names it at once.
+    connect(requests_.get(), &TChartRequests::ChartDrawn, this,
+            [this] { surface_->ChartItems().setFocus(Qt::OtherFocusReason); });
     connect(files_.get(), &TFileCommands::ListStatusChanged, this, &TfmBior::ShowListStatus);
     // The list may have changed while an input dialog was open.
     connect(requests_.get(), &TChartRequests::InputDialogClosed, files_.get(),
@@ -115,7 +119,6 @@ void TfmBior::BuildPanel() {
     auto* panel = new QWidget(surface_);
     panel->setObjectName(QStringLiteral("bottomPanel"));
     panel->setAutoFillBackground(true);
-    surface_->SetPanel(*panel);
 
     biorhythmButton_ = new QPushButton(QStringLiteral("Биор."), panel);
     biorhythmButton_->setObjectName(QStringLiteral("biorhythmButton"));
@@ -144,6 +147,7 @@ void TfmBior::BuildPanel() {
     // The status may hold a long path: let it run on to the right instead of being cut.
     listStatus_->setMinimumWidth(115);
     listStatus_->adjustSize();
+    surface_->SetPanel(*panel);
 }
 
 // "family.brm — Кварелон", with the desktop's mark while the list is unsaved; "Кварелон"

@@ -34,6 +34,9 @@ TUnsavedListGuard::TUnsavedListGuard(QApplication& application, TfmBior& window)
     QObject::connect(
         &application, &QGuiApplication::commitDataRequest, &window,
         [this](QSessionManager& manager) { AnswerSessionEnd(manager, window_, copy_); });
+    // The copy is this run's alone: a run this one starts is given a copy of its own.
+    givenCopy_ = qEnvironmentVariable(GivenCopyVariable);
+    qunsetenv(GivenCopyVariable);
     static const bool registered = std::atexit(WriteCopyAtExit) == 0;
     if (registered)
         runningCopy = &copy_;
@@ -43,8 +46,14 @@ TUnsavedListGuard::~TUnsavedListGuard() {
     runningCopy = nullptr;
 }
 
-void TUnsavedListGuard::OfferCopies(TToolkit& toolkit) {
-    OfferRecoveryCopies(window_, toolkit);
+void TUnsavedListGuard::OfferCopies(TToolkit& toolkit, const QString& program) {
+    if (!givenCopy_.isEmpty()) {
+        RestoreGivenCopy(window_, toolkit, givenCopy_);
+        return;
+    }
+    OfferRecoveryCopies(window_, toolkit, RecoveryFolder(), [program](const TFoundCopy& copy) {
+        return StartRunForCopy(program, copy);
+    });
 }
 
 } // namespace kvarelon

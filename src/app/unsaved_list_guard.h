@@ -4,6 +4,8 @@
 #include "list/recovery_copy.h"
 #include "platform/termination_signals.h"
 
+#include <QString>
+
 class QApplication;
 
 namespace kvarelon {
@@ -23,11 +25,14 @@ public:
     TUnsavedListGuard(const TUnsavedListGuard&) = delete;
     TUnsavedListGuard& operator=(const TUnsavedListGuard&) = delete;
 
-    // The copies earlier runs left, offered back (OfferRecoveryCopies).
-    void OfferCopies(TToolkit& toolkit);
+    // The copies earlier runs left, offered back (OfferRecoveryCopies): the further copies taken
+    // back open in runs of program of their own. A run that such a run started takes its
+    // copy back instead (RestoreGivenCopy) and offers nothing.
+    void OfferCopies(TToolkit& toolkit, const QString& program);
 
 private:
     TfmBior& window_;
+    QString givenCopy_; // the copy this run was started to take back
     TRecoveryCopy copy_;
     TTerminationSignals signals_;
     TWindowLossWatch lossWatch_;

@@ -1,7 +1,6 @@
 #include "dialogs/input_dialog_fields.h"
 
 #include "list/birth_entry.h"
-#include "platform/cp1251.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -21,19 +20,6 @@ QString QtMask(TMaskEdit::TMask mask) {
     return mask == TMaskEdit::TMask::TwoDigits ? QStringLiteral("00; ") : QStringLiteral("0000;_");
 }
 
-// The first character of text that a list file line cannot hold, or -1: what Windows-1251
-// has no byte for, and the control characters (CR and LF would split the line, Ctrl-Z would
-// end the file, and none of them belongs in a name). The list file reader refuses a name
-// with one of them as well.
-qsizetype FirstUnstorable(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t code = text[i].unicode();
-        if (code < 0x80 && !IsNameByte(static_cast<char>(code)))
-            return i;
-    }
-    return FirstNonCp1251(text);
-}
-
 // Accepts a text only when a list file can store every character of it and reports the first
 // character it refuses.
 class TNameValidator : public QValidator {
@@ -42,7 +28,7 @@ public:
         : QValidator(parent), onRefused_(std::move(onRefused)) {}
 
     State validate(QString& input, int&) const override {
-        const qsizetype bad = FirstUnstorable(input);
+        const qsizetype bad = FirstCharNotInName(input);
         if (bad < 0)
             return Acceptable;
         onRefused_(input.at(bad));

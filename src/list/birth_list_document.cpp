@@ -215,7 +215,7 @@ void TBirthListDocument::Detach() {
     SetFileName(QString());
 }
 
-bool TBirthListDocument::FileChangedOnDisk() const {
+bool TBirthListDocument::FileChangedOnDisk(bool readEvenIfSame) const {
     if (!stamp_)
         return false;
     const std::optional<TListFileStamp> now = ListFileStatOf(fileName_);
@@ -223,7 +223,7 @@ bool TBirthListDocument::FileChangedOnDisk() const {
         return now.has_value();
     if (!now || now->Size != stamp_->Size)
         return true;
-    if (!changeSeen_ && SameListFileStat(now, stamp_))
+    if (!changeSeen_ && !readEvenIfSame && SameListFileStat(now, stamp_))
         return false;
     const std::optional<TListFileStamp> read = ListFileStampOf(fileName_);
     const bool changed = !read || read->Sha256 != stamp_->Sha256;

@@ -64,9 +64,12 @@ public:
     // bytes, a newer time) has not changed. A file whose size, times and identity are all as
     // stamped is taken as unchanged without being read, until a change has once been seen:
     // from then on, until the list is next read or written, its bytes are compared every time,
-    // so that what was told to be a change is asked about at the save. False when there is no
-    // stamp to compare with.
-    bool FileChangedOnDisk() const;
+    // so that what was told to be a change is asked about at the save. With readEvenIfSame
+    // the bytes are compared also when the size, times and identity are as stamped: a watch
+    // that saw the file written knows it was, and a write within the same tick of the file
+    // system's clock as the list's own save leaves all of them as they were. False when there
+    // is no stamp to compare with.
+    bool FileChangedOnDisk(bool readEvenIfSame = false) const;
 
     // The lines of the file the list could not take, each before the entry it stood before:
     // a save writes them back unchanged. And the bytes after the file's end-of-file byte.

@@ -133,17 +133,20 @@ private:
         return (rhythm - 1u) * 2u + (crossing == WholePeriodPoint ? 0u : 1u);
     }
 
-    // The moments of one person share their name's text, so the text's address and the birth
-    // find the person without comparing names; two copies of a name are two entries alike.
+    // A person is the birth and the name's text. The key holds the name itself, not where its
+    // text lies: a source that makes each member's name anew may give another person's name the
+    // memory a freed one had.
     struct TPersonKey {
-        const QChar* Name;
+        QString Name;
         std::uint64_t Birth;
-        bool operator==(const TPersonKey&) const = default;
+        std::size_t NameHash;
+        bool operator==(const TPersonKey& other) const {
+            return Birth == other.Birth && NameHash == other.NameHash && Name == other.Name;
+        }
     };
     // A slot of the people's table for a key: its bits mixed by two multiplications.
     static std::size_t SlotOf(const TPersonKey& key, std::size_t mask) {
-        const std::uint64_t bits =
-            reinterpret_cast<std::uintptr_t>(key.Name) ^ key.Birth * 0x9E3779B97F4A7C15u;
+        const std::uint64_t bits = key.NameHash ^ key.Birth * 0x9E3779B97F4A7C15u;
         return static_cast<std::size_t>((bits * 0xBF58476D1CE4E5B9u) >> 32) & mask;
     }
 
@@ -174,16 +177,17 @@ private:
     // small and close together, where a node a person would be a cache miss an event.
     const TPerson& Person(const TCriticalMoment& moment) {
         const TBirthData& birth = moment.Birth;
-        const TPersonKey key{moment.Name.constData(),
-                             std::uint64_t{birth.Year} << 48 | std::uint64_t{birth.Month} << 32 |
-                                 std::uint64_t{birth.Day} << 16 | birth.Hour};
+        TPersonKey key{moment.Name,
+                       std::uint64_t{birth.Year} << 48 | std::uint64_t{birth.Month} << 32 |
+                           std::uint64_t{birth.Day} << 16 | birth.Hour,
+                       qHash(moment.Name)};
         const std::size_t mask = slots_.size() - 1;
         std::size_t slot = SlotOf(key, mask);
         for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
             if (keys_[slots_[slot] - 1] == key)
                 return people_[slots_[slot] - 1];
         }
-        keys_.push_back(key);
+        keys_.push_back(std::move(key));
         people_.push_back(MakePerson(birth, moment.Name));
         slots_[slot] = static_cast<std::uint32_t>(people_.size());
         // At most half the slots in use keeps the runs of taken slots short.

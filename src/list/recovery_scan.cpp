@@ -329,6 +329,20 @@ TRecoveryScan ScanRecoveryFolder(const QString& folder, const QDateTime& now) {
     return scan;
 }
 
+std::optional<TFoundCopy> LookAtRecoveryCopy(const QString& copyPath, const QDateTime& now) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(copyPath).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    TStemFiles files;
+    files.Copy = files.CopyRegular = true;
+    files.CopyWrittenMs = Milliseconds(info.st_mtim);
+    TListFiles lists;
+    TRecoveryScan scan;
+    if (LookAt(copyPath, files, now.toMSecsSinceEpoch(), lists, scan) != TLook::Offered)
+        return std::nullopt;
+    return std::move(scan.Copies.front());
+}
+
 std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder) {
     std::vector<TFoundCopy> copies = ScanRecoveryFolder(folder).Copies;
     copies.erase(std::remove_if(

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kvarelon {
@@ -61,6 +62,12 @@ inline constexpr int MaxRemovalsPerScan = 50;
 // keeps them.
 TRecoveryScan ScanRecoveryFolder(const QString& folder = RecoveryFolder(),
                                  const QDateTime& now = QDateTime::currentDateTime());
+
+// Looks at one copy in the copies' folder as the scan does (the same checks, and it may remove
+// a stale one in the same way): what it found, or nothing when the copy is not one to offer
+// (gone, not a regular file, kept by a running program, passed over or removed).
+std::optional<TFoundCopy> LookAtRecoveryCopy(const QString& copyPath,
+                                             const QDateTime& now = QDateTime::currentDateTime());
 
 // The copies that a plain question may offer back: of ScanRecoveryFolder's, those that are
 // not damaged and whose list file was not changed after them. The others stay in the folder.

@@ -3,6 +3,8 @@
 #include "toolkit/accessible_combo_box.h"
 #include "toolkit/accessible_line_edit.h"
 #include "toolkit/accessible_menus.h"
+#include "toolkit/sentence_table_view.h"
+#include "toolkit/spoken_list.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -26,6 +28,12 @@ QWidget* MenuOwner(QAction* action) {
 
 // Qt asks for each class of an object in turn, the most derived first.
 QAccessibleInterface* ProgramInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("kvarelon::TSpokenList"))
+        return new TSpokenItemsAccessible(static_cast<TSpokenList*>(object), QAccessible::List);
+    if (className == QLatin1String("kvarelon::TSentenceTableView")) {
+        return new TSpokenItemsAccessible(static_cast<TSentenceTableView*>(object),
+                                          QAccessible::Table);
+    }
     if (className == QLatin1String("QComboBox"))
         return new TComboBoxAccessible(static_cast<QComboBox*>(object));
     if (className == QLatin1String("QLineEdit"))

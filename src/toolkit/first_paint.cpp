@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace kvarelon {
 
@@ -25,6 +26,15 @@ bool TQuitAfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
             std::fflush(stdout);
             QCoreApplication::quit();
         });
+    }
+    return false;
+}
+
+bool TAfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
+    if (then_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == &window_) {
+        // Queued, so that the whole frame is painted and shown first.
+        QTimer::singleShot(0, this, std::exchange(then_, {}));
     }
     return false;
 }

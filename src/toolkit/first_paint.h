@@ -2,6 +2,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <utility>
+
 class QWidget;
 
 namespace kvarelon {
@@ -18,6 +21,20 @@ public:
 private:
     const QWidget& window_;
     bool quitting_ = false;
+};
+
+// Installed on the application, runs a function once the window has painted its first frame
+// and that frame is shown: for what the start-up does after the window is on the screen.
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(const QWidget& window, std::function<void()> then)
+        : window_(window), then_(std::move(then)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const QWidget& window_;
+    std::function<void()> then_;
 };
 
 } // namespace kvarelon

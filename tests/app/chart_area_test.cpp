@@ -234,16 +234,7 @@ TEST_F(ChartArea, EveryRequestPathChangesThePictureAndTheDescriptionTogether) {
     } paths[] = {
         {"biorhythm",
          [](ChartArea& test) {
-             test.app->toolkit.ModalAnswers.push_back([](QDialog& shown) {
-                 auto& dialog = static_cast<TBiorhythmDialog&>(shown);
-                 dialog.nameField->setText(QStringLiteral("Клён"));
-                 dialog.birthDayField->SetMaskedText(QStringLiteral("15"));
-                 dialog.birthMonthField->SetMaskedText(QStringLiteral("03"));
-                 dialog.birthYearField->SetMaskedText(QStringLiteral("1980"));
-                 dialog.birthHourField->SetMaskedText(QStringLiteral("10"));
-                 dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
-                 dialog.startButton->click();
-             });
+             test.app->AnswerBiorhythmWithKlyon();
              test.app->window.findChild<QPushButton*>(QStringLiteral("biorhythmButton"))->click();
          },
          ChartCase(TChartMode::cmBiorhythm, TPalette::Normal),
@@ -254,21 +245,7 @@ TEST_F(ChartArea, EveryRequestPathChangesThePictureAndTheDescriptionTogether) {
          }},
         {"compatibility",
          [](ChartArea& test) {
-             test.app->toolkit.ModalAnswers.push_back([](QDialog& shown) {
-                 auto& dialog = static_cast<TCompatibilityDialog&>(shown);
-                 dialog.nameField->setText(QStringLiteral("Клён"));
-                 dialog.birthDayField->SetMaskedText(QStringLiteral("15"));
-                 dialog.birthMonthField->SetMaskedText(QStringLiteral("03"));
-                 dialog.birthYearField->SetMaskedText(QStringLiteral("1980"));
-                 dialog.birthHourField->SetMaskedText(QStringLiteral("10"));
-                 dialog.secondNameField->setText(QStringLiteral("Ясень"));
-                 dialog.secondBirthDayField->SetMaskedText(QStringLiteral("02"));
-                 dialog.secondBirthMonthField->SetMaskedText(QStringLiteral("11"));
-                 dialog.secondBirthYearField->SetMaskedText(QStringLiteral("1982"));
-                 dialog.secondBirthHourField->SetMaskedText(QStringLiteral("18"));
-                 dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
-                 dialog.startButton->click();
-             });
+             test.app->AnswerCompatibilityWithKlyonAndYasen();
              test.app->window.findChild<QPushButton*>(QStringLiteral("compatibilityButton"))
                  ->click();
          },

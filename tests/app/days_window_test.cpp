@@ -406,21 +406,7 @@ TEST_F(DaysWindowTest, FollowsTheChartDocumentWhicheverWayTheChartIsDrawn) {
     const std::map<QString, TCsvDay> bereza = ListedDays("02.11.1982", "18", "2009-01-15", 1);
     EXPECT_EQ(PanelValues(*days), bereza.at(QStringLiteral("2009-01-15")).Values);
 
-    app.toolkit.ModalAnswers.push_back([](QDialog& shown) {
-        auto& dialog = static_cast<TCompatibilityDialog&>(shown);
-        dialog.nameField->setText(QStringLiteral("Клён"));
-        dialog.birthDayField->SetMaskedText(QStringLiteral("15"));
-        dialog.birthMonthField->SetMaskedText(QStringLiteral("03"));
-        dialog.birthYearField->SetMaskedText(QStringLiteral("1980"));
-        dialog.birthHourField->SetMaskedText(QStringLiteral("10"));
-        dialog.secondNameField->setText(QStringLiteral("Ясень"));
-        dialog.secondBirthDayField->SetMaskedText(QStringLiteral("02"));
-        dialog.secondBirthMonthField->SetMaskedText(QStringLiteral("11"));
-        dialog.secondBirthYearField->SetMaskedText(QStringLiteral("1982"));
-        dialog.secondBirthHourField->SetMaskedText(QStringLiteral("18"));
-        dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
-        dialog.startButton->click();
-    });
+    app.AnswerCompatibilityWithKlyonAndYasen();
     app.window.CompatibilityButtonClick();
     EXPECT_EQ(view.Person().Caption, QStringLiteral("Клён  15.3.1980г__10ч"));
     EXPECT_EQ(offered(*days), (QStringList{QStringLiteral("Клён  15.3.1980г__10ч"),

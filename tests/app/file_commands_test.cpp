@@ -29,7 +29,8 @@ namespace {
 
 const QString DroppedLinesMessage =
     QStringLiteral("  в открываемом файле\rнекоторые строки содержат некорректные данные.\r"
-                   "Такие строки не будут показываться в списке.");
+                   "Такие строки не будут показываться в списке,\r"
+                   "но при сохранении останутся в файле без изменений.");
 
 QByteArray Bytes(const char* utf8) {
     return EncodeCp1251(QString::fromUtf8(utf8));
@@ -121,6 +122,23 @@ TEST_F(FileCommands, DroppedLinesBringOneMessageAndTheRestLoads) {
     EXPECT_EQ(toolkit.Messages, std::vector<QString>{DroppedLinesMessage});
     EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "01.01.1990г, 08ч. Арка"}));
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+}
+
+// A file whose size and bytes never agree, however often it is read (the system's own files
+// say they hold nothing and then give their lines): the list takes one reading, and the window
+// says so, besides the line it could not read.
+TEST_F(FileCommands, AFileThatChangesWhileItIsReadIsTold) {
+    const QString path = QStringLiteral("/proc/uptime");
+    Open(path);
+    EXPECT_EQ(toolkit.Messages,
+              (std::vector<QString>{
+                  DroppedLinesMessage,
+                  QStringLiteral("Файл дат рождения\r%1\rменялся, пока его читали: в списке "
+                                 "то, что было прочитано.\rПеред сохранением будет задан "
+                                 "вопрос, записать ли список поверх файла.")
+                      .arg(path)}));
+    EXPECT_EQ(list.FileName(), path);
+    EXPECT_TRUE(list.FileChangedOnDisk());
 }
 
 TEST_F(FileCommands, ANameThatDoesNotExistIsCreatedEmpty) {

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
+#include "list/list_file_stamp.h"
 #include "platform/cp1251.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
@@ -191,6 +192,11 @@ protected:
         file.write(bytes.mid(5));
     }
 
+    QByteArray Read() const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+    }
+
     QString Changed() const {
         return QStringLiteral("Файл дат рождения\r%1\rизменён другой программой.\rСписок в окне "
                               "остался прежним; перед сохранением будет задан вопрос, записать "
@@ -261,6 +267,42 @@ TEST_F(ListWatch, FollowsAFileRenamedOverTheListAndOneMadeAgain) {
     ASSERT_TRUE(SaidAtLeast(copy, 4));
     EXPECT_EQ(copy.toolkit.Messages,
               std::vector<QString>({Changed(), Changed(), Removed(), Changed()}));
+}
+
+// Another program writes the list in place right after the program's own save, with bytes of
+// the same size. Where the file system keeps file times to the tick of the kernel's clock (as
+// ramfs does, and ext4 on the kernels before multigrain times: the CoarseFileTimes run of
+// these tests), a write within the tick of the save leaves the file's size, times and identity
+// as the save stamped them; the watch saw the file written all the same, so it compares the
+// bytes: it tells of the change, and the next save asks before writing over it.
+TEST_F(ListWatch, AWriteWithinTheTickOfTheOwnSaveIsToldAndTheSaveAsks) {
+    copy.AddThroughTheDialog("07", "Ива");
+    // The save and the write start just after the clock of the file system has ticked.
+    const QString probe = folder.filePath(QStringLiteral("tick"));
+    const auto probeTime = [&] {
+        QFile file(probe);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("tick");
+        file.close();
+        const std::optional<TListFileStamp> stat = ListFileStatOf(probe);
+        return stat ? stat->ModifiedNs : 0;
+    };
+    const qint64 before = probeTime();
+    for (int i = 0; i < 100000 && probeTime() == before; ++i) {
+    }
+    copy.window.Files().SaveFileClick();
+    Write(Bytes(WithB));
+    RecordProperty("same_stat_as_stamped",
+                   SameListFileStat(ListFileStatOf(path), copy.list.FileStamp()) ? 1 : 0);
+    ASSERT_TRUE(SaidAtLeast(copy, 1));
+    EXPECT_EQ(copy.toolkit.Messages, std::vector<QString>({Changed()}));
+    copy.AddThroughTheDialog("11", "Ель");
+    copy.toolkit.QuestionAnswers = {false, false};
+    copy.window.Files().SaveFileClick();
+    ASSERT_EQ(copy.toolkit.Questions.size(), 2U);
+    EXPECT_EQ(copy.toolkit.Questions[0], ChangedQuestion.arg(path));
+    EXPECT_EQ(Read(), Bytes(WithB));
+    EXPECT_TRUE(copy.list.Modified());
 }
 
 TEST_F(ListWatch, WaitsForTheWindowToBeActive) {

@@ -6,12 +6,15 @@
 #include "list/birth_list.h"
 #include "list/birth_list_document.h"
 #include "list/recovery_copy.h"
+#include "list/recovery_scan.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
 #include "support/qt_print.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -179,17 +182,14 @@ TEST_F(Recovery, YesTakesTheCopyBackAsAnUnsavedChangeOfItsFile) {
     EXPECT_TRUE(CopyFiles().isEmpty());
 }
 
-TEST_F(Recovery, NoRemovesTheCopyAndACopyOlderThanItsFileIsNotOffered) {
+TEST_F(Recovery, NoRemovesTheCopy) {
     const QString newer = WriteFile("newer.brm", Klyon);
     MakeOld(newer);
     LeaveCopy(newer, Klyon + Iva);
-    const QString older = LeaveCopy(Path("older.brm"), Iva);
-    MakeOld(older);
-    WriteFile("older.brm", Klyon); // saved by another run after the copy was written
     toolkit.QuestionAnswers.push_back(false);
     OfferRecoveryCopies(window, toolkit, Folder());
     EXPECT_EQ(toolkit.Questions.size(), 1U);
-    EXPECT_EQ(CopyFiles(), QStringList{QFileInfo(older).fileName()});
+    EXPECT_TRUE(CopyFiles().isEmpty());
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.Modified());
     EXPECT_FALSE(Enabled("SaveFile"));
@@ -206,6 +206,44 @@ TEST_F(Recovery, AListWithoutAFileComesBackUnderThisRunsName) {
     EXPECT_EQ(list.FileName(), QString());
     EXPECT_FALSE(QFile::exists(left));
     EXPECT_EQ(ReadFile(copy.CopyPath(QString())), Iva);
+}
+
+// Another program writes over the list file after the copy and sets its time back (cp -p): the
+// copy records what the file held when the list read it, so the next run still finds the file
+// changed since.
+TEST_F(Recovery, TheCopyTellsByTheBytesWhetherTheFileChangedSince) {
+    const QString path = WriteFile("people.brm", Klyon);
+    {
+        TAppWindow earlier;
+        TRecoveryCopy earlierCopy(Folder());
+        earlier.window.Files().AttachRecovery(earlierCopy);
+        earlier.Open(path);
+        earlier.AddThroughTheDialog("09", "Ива");
+        ASSERT_TRUE(earlierCopy.WriteNow());
+    }
+    WriteFile("people.brm", Klyon + Bytes("01.02.1990г, 08ч. Бук\r\n"));
+    MakeOld(path);
+    // The list file as it was read, only touched: not changed since.
+    const QString touched = WriteFile("touched.brm", Klyon);
+    MakeOld(touched);
+    {
+        TAppWindow earlier;
+        TRecoveryCopy earlierCopy(Folder());
+        earlier.window.Files().AttachRecovery(earlierCopy);
+        earlier.Open(touched);
+        earlier.AddThroughTheDialog("09", "Ива");
+        ASSERT_TRUE(earlierCopy.WriteNow());
+    }
+    {
+        QFile file(touched);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+    }
+    const TRecoveryScan scan = ScanRecoveryFolder(Folder());
+    ASSERT_EQ(scan.Copies.size(), 2U);
+    for (const TFoundCopy& found : scan.Copies)
+        EXPECT_EQ(found.ListChangedSince, found.ListPath == path) << found.ListPath.toStdString();
 }
 
 TEST_F(Recovery, ALogoutThatLetsNobodyAskWritesTheCopyAtOnceAndShowsNothing) {
@@ -269,6 +307,34 @@ TEST_F(Recovery, ALogoutThatLetsTheProgramAskAsksAsClosingDoes) {
         EXPECT_TRUE(list.Modified());
         EXPECT_EQ(ReadFile(copy.CopyPath(path)), Klyon + Iva + Iva);
     }
+}
+
+// A state folder the copy cannot be written in (a file stands where it should be): the window
+// says so once, when the first copy fails, and not again while the copies keep failing.
+TEST(RecoveryFailure, ACopyThatCannotBeWrittenIsToldOnceInTheWindow) {
+    QTemporaryDir folder;
+    QFile state(folder.filePath(QStringLiteral("state")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.close();
+    TAppWindow app;
+    const QString copyFolder = folder.filePath(QStringLiteral("state/kvarelon"));
+    TRecoveryCopy failing(copyFolder);
+    app.window.Files().AttachRecovery(failing);
+    app.window.show();
+    QApplication::setActiveWindow(&app.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app.window));
+    app.AddThroughTheDialog("09", "Ива");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.toolkit.Messages.empty(); }, 5000));
+    const QString expected =
+        QStringLiteral("изменения не защищены от сбоя: копия списка не записана в\r%1\r(%2)."
+                       "\rСохраните список, чтобы не потерять их.")
+            .arg(failing.CopyPath(QString()),
+                 FailureReason(TFailureKind::NoSuchFolder, failing.CopyPath(QString())));
+    EXPECT_EQ(app.toolkit.Messages, std::vector<QString>{expected});
+    app.AddThroughTheDialog("10", "Бук");
+    EXPECT_FALSE(failing.WriteNow());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.toolkit.Messages.size(), 1U);
 }
 
 // Each run's copy has a name of its own: the copy taken back goes only once this run's own

@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "platform/cp1251.h"
 
 #include <QDate>
 #include <QFile>
@@ -204,6 +205,58 @@ TEST(CriticalCommand, ACalendarFileIsReportedInOneLine) {
     EXPECT_EQ(
         RunKvarelon(family + QStringLiteral(" --ics ") + calendar).Output,
         QStringLiteral("календарь из %1 событий записан в файл %2\n").arg(moments).arg(calendar));
+}
+
+// The events of a calendar file as "UID SUMMARY" lines, sorted; folded lines are unfolded.
+QStringList CalendarEvents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text =
+        QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
+    QStringList events;
+    QString uid;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1String("UID:")))
+            uid = line.mid(4);
+        else if (line.startsWith(QLatin1String("SUMMARY:")))
+            events << uid + u' ' + line.mid(8);
+    }
+    events.sort();
+    return events;
+}
+
+// People born at the same moment are told apart by their names: in the list's calendar each
+// keeps the very events (UIDs and summaries) that its own calendar gives.
+TEST(CriticalCommand, PeopleBornAtOneMomentKeepTheirOwnEventsInTheListsCalendar) {
+    QTemporaryDir folder;
+    const QStringList names{QStringLiteral("Клён"), QStringLiteral("Ясень"),
+                            QStringLiteral("Тополь")};
+    const QString list = folder.filePath(QStringLiteral("same.brm"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& name : names)
+        file.write(EncodeCp1251(QStringLiteral("05.03.1980г, 10ч. ") + name) + "\r\n");
+    file.close();
+    const QString together = folder.filePath(QStringLiteral("together.ics"));
+    ASSERT_EQ(
+        RunKvarelon(QStringLiteral("critical --list %1 --year 2027 --ics %2").arg(list, together))
+            .Status,
+        0);
+    QStringList apart;
+    for (const QString& name : names) {
+        const QString own = folder.filePath(name + QStringLiteral(".ics"));
+        ASSERT_EQ(RunKvarelon(QStringLiteral("critical --birth 05.03.1980 --hour 10 --name %1 "
+                                             "--year 2027 --ics %2")
+                                  .arg(name, own))
+                      .Status,
+                  0);
+        const QStringList events = CalendarEvents(own);
+        EXPECT_EQ(events.size(), 78) << name.toStdString();
+        apart << events;
+    }
+    apart.sort();
+    EXPECT_EQ(CalendarEvents(together), apart);
 }
 
 TEST(CompatCommand,

@@ -66,13 +66,24 @@ class Reader:
         return [node for node in self.nodes(window) if node.getRole() in roles]
 
     def chart(self, name_pattern):
-        """The chart area once its name matches: (name, description)."""
+        """The chart area once its name matches: (name, description). The chart's Tab stop,
+        a list of the same name, is another object."""
         def probe():
             for node in self.nodes():
-                if re.fullmatch(name_pattern, node.name or ""):
+                if (re.fullmatch(name_pattern, node.name or "")
+                        and node.getRole() != self.pyatspi.ROLE_LIST):
                     return node.name, node.description
             return None
         return self.d.wait_for(probe, f"an object named /{name_pattern}/")
+
+    def chart_items(self, name):
+        """The items of the chart's Tab stop, the list named as the chart, by their names."""
+        def probe():
+            for node in self.nodes():
+                if node.getRole() == self.pyatspi.ROLE_LIST and node.name == name:
+                    return [child.name for child in node]
+            return None
+        return self.d.wait_for(probe, f"the list named {name}")
 
 
 def check_field_names(d, reader, title, expected):
@@ -103,6 +114,18 @@ def critical_rows(d):
         spoken.append((f"{day}.{month}.{year}", row["time"], RHYTHMS[row["rhythm"]],
                        CROSSINGS[row["crossing"]]))
     return spoken
+
+
+MONTHS = ["января", "февраля", "марта", "апреля", "мая", "июня", "июля", "августа",
+          "сентября", "октября", "ноября", "декабря"]
+
+
+def spoken_item(moment):
+    """A moment of critical_rows as an item of the chart's Tab stop: "11 января, 22:15,
+    физический, из плюса в минус"."""
+    date, time, rhythm, crossing = moment
+    day, month, _ = date.split(".")
+    return f"{int(day)} {MONTHS[int(month) - 1]}, {time}, {rhythm}, {crossing}"
 
 
 def described_moments(description):
@@ -140,6 +163,10 @@ def journey_screenreader(d):
             f"the description lists {len(seen)} moments, kvarelon critical {len(expected)}")
     for i, (said, listed) in enumerate(zip(seen, expected)):
         d.check(said == listed, f"moment {i + 1} is {said}, kvarelon critical lists {listed}")
+    items = reader.chart_items(name)
+    d.check(items == [spoken_item(moment) for moment in expected],
+            f"the chart's items are {items[:3]}... ({len(items)}), kvarelon critical lists "
+            f"{[spoken_item(moment) for moment in expected[:3]]}... ({len(expected)})")
 
     d.step("Совм.: every text field has a name of its own; Escape leaves the backdrop")
     d.click(main, 78 + 32, h - PANEL + 2 + 11)

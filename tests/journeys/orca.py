@@ -201,6 +201,69 @@ def person_fields(whose, values):
             (field("час рождения" + whose, hour), "the hour")]
 
 
+MONTHS = ["января", "февраля", "марта", "апреля", "мая", "июня", "июля", "августа",
+          "сентября", "октября", "ноября", "декабря"]
+PERSON = re.compile(r"(\d\d)\.(\d\d)\.(\d{4})г, (\d\d)ч\. (.*)")
+
+
+def spoken_day(day, month):
+    """"4 января": a day of the chart's year as the chart's items say it."""
+    return f"{int(day)} {MONTHS[int(month) - 1]}"
+
+
+def chart_moments(d, entry, year):
+    """The critical moments of the person of a list entry in a year, as "critical --csv"
+    gives them, in time order, in the words of the chart's items: "4 января, 08:41,
+    интеллектуальный, из плюса в минус"."""
+    day, month, born, hour, _ = PERSON.fullmatch(entry).groups()
+    out = d.run([d.program, "critical", "--birth", f"{day}.{month}.{born}", "--hour", hour,
+                 "--year", str(year), "--csv"])
+    rows = list(csv.DictReader(io.StringIO(out)))
+    d.check(len(rows) > 70, f"kvarelon critical gave {len(rows)} rows")
+    # Stably by the moment: rhythms in the chart's order at equal times.
+    rows.sort(key=lambda row: (int(row["month"]), float(row["day_pos"])))
+    spoken = []
+    for row in rows:
+        moment = datetime.datetime.fromisoformat(row["date"] + " " + row["time"])
+        time_of_day = row["time"]
+        if moment.month != int(row["month"]):
+            # The very end of a month: the CSV's 00:00 of the next day, the chart's 24:00.
+            moment -= datetime.timedelta(days=1)
+            time_of_day = "24:00"
+        spoken.append(f"{spoken_day(moment.day, moment.month)}, {time_of_day}, "
+                      f"{RHYTHMS[row['rhythm']]}, {CROSSINGS[row['crossing']]}")
+    return spoken
+
+
+def chart_caption(entry, year):
+    """"Биоритмы: Арка 1.1.1970г, 8ч, на 2027 год": the chart's name for a list entry."""
+    day, month, born, hour, name = PERSON.fullmatch(entry).groups()
+    return f"Биоритмы: {name} {int(day)}.{int(month)}.{born}г, {int(hour)}ч, на {year} год"
+
+
+def compatibility_items(d, first, second, year):
+    """The first items of the compatibility chart of two births (DD.MM.YYYY, hour) by the
+    command line: the three percentages of "compat --csv", then the first stretch of the
+    physical bars of "compat --bars", from its table that keeps the chart's placement."""
+    people = ["--birth1", first[0], "--hour1", first[1], "--birth2", second[0], "--hour2",
+              second[1]]
+    out = d.run([d.program, "compat"] + people + ["--csv"])
+    items = [f"{RHYTHMS[row['rhythm']]}: расхождение {row['percent']}%"
+             for row in csv.DictReader(io.StringIO(out))]
+    out = d.run([d.program, "compat"] + people + ["--year", str(year), "--bars"])
+    bar = re.compile(r"физический\s+\d+\s+\S+\s+[\d.]+\s+[\d.]+\s+(\d\d)\.(\d\d)\.\d{4} "
+                     r"(\d\d:\d\d)\s+(\d\d)\.(\d\d)\.\d{4} (\d\d:\d\d)")
+    for line in out.splitlines():
+        found = bar.fullmatch(line.strip())
+        if found and found.group(1, 2, 3) != found.group(4, 5, 6):
+            day1, month1, time1, day2, month2, time2 = found.groups()
+            items.append(f"физический, противоположные фазы: с {spoken_day(day1, month1)}, "
+                         f"{time1} по {spoken_day(day2, month2)}, {time2}")
+            break
+    d.check(len(items) == 4, f"the command line gave {items}")
+    return items
+
+
 def family_rows(d, path):
     """Every moment of the list in this year and the next, as "critical --list" gives it, in
     the words of the family window's rows."""
@@ -217,6 +280,27 @@ def family_rows(d, path):
     return rows
 
 
+def allow_atspi_key_leak(d):
+    """In the sanitizer build: Qt 6.4's AT-SPI bridge hands every key to the screen reader and
+    keeps a copy of the key event (a QKeyEvent and its text, made in libQt6Gui) until the
+    answer comes. On a slow machine the answers time out ("QSpiApplication::keyEventError ...
+    NoReply"), and a key whose widget is gone by then, or that still waits when the program
+    ends, is never freed. That is suppressed for this journey only, on top of the build's own
+    suppressions: a leak of the program's own still fails."""
+    options = d.env.get("LSAN_OPTIONS", "")
+    match = re.search(r"(?:^|:)suppressions=([^:]+)", options)
+    if not match:
+        return
+    with open(match.group(1), encoding="utf-8") as f:
+        suppressions = f.read()
+    combined = os.path.join(d.home, "lsan-orca.supp")
+    with open(combined, "w", encoding="utf-8") as f:
+        f.write(suppressions + "\n# Key events still waiting for the screen reader at exit.\n"
+                "leak:libQt6Gui.so\n")
+    prefix = match.group(0)[:-len(match.group(1))]
+    d.env["LSAN_OPTIONS"] = options.replace(match.group(0), prefix + combined)
+
+
 def journey_orca(d):
     path = os.path.join(d.home, "family.brm")
     with open(path, "wb") as f:
@@ -224,6 +308,7 @@ def journey_orca(d):
     year = str(datetime.date.today().year)
     reader = ScreenReader(d)
     d.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    allow_atspi_key_leak(d)
 
     d.step("start: Orca names the window and the focused button")
     since = reader.mark()
@@ -274,8 +359,25 @@ def journey_orca(d):
     d.run(["xdotool", "key", "space"], check=True)
     reader.press("Escape", r"Кварелон frame.*" + button("Биор."), "back in the main window")
 
+    d.step("Пуск: the focus on the chart, named by its caption; its moments by the arrow keys")
+    reader.press("space", r"Данные для расчета биоритмов dialog.*" + button("доб.в список"),
+                 "the biorhythm dialog with the person taken, on the button last pressed")
+    reader.press("Tab", button("Пуск"), "Пуск")
+    caption = chart_caption(PEOPLE[2][0], year)
+    reader.press("Return", r"Кварелон frame.*" + said(re.escape(caption) + r"\.") +
+                 r".*List with \d+ items", "the chart drawn")
+    moments = chart_moments(d, PEOPLE[2][0], year)
+    walk(reader, "Down", [(said(re.escape(moment) + r"\.?"), f"moment {i + 1}")
+                          for i, moment in enumerate(moments[:3])])
+    reader.press("Up", said(re.escape(moments[1]) + r"\.?"), "back to moment 2")
+
+    d.step("the chart is the Tab stop after the panel's buttons")
+    walk(reader, "Tab", [(button("Биор."), "Биор."), (button("Совм."), "Совм."),
+                         (said(re.escape(caption) + r"\.") + r".*List with \d+ items",
+                          "the chart")])
+    reader.press("shift+Tab", button("Совм."), "Совм. again")
+
     d.step("Совм.: both people's fields and buttons tell the two apart")
-    reader.press("Tab", button("Совм."), "Совм.")
     reader.press("space", r"Данные для расчета совместимости dialog.*" + button("Пуск"),
                  "the compatibility dialog")
     first = person_fields(" первого человека", ("имя 1-го человека", "00", "00", "2000", "12"))
@@ -291,6 +393,22 @@ def journey_orca(d):
     walk(reader, "Tab", stops)
     reader.press("Escape", r"Кварелон frame.*" + button("Совм."), "back in the main window")
 
+    d.step("Совм. with two people typed, Пуск: the percentages and the days by the arrow keys")
+    reader.press("space", r"Данные для расчета совместимости dialog.*" + button("Пуск"),
+                 "the compatibility dialog")
+    typed = {4: "15", 5: "03", 6: "1980", 7: "10", 10: "02", 11: "11", 12: "1982", 13: "18"}
+    for stop in range(1, 17):  # from Пуск round to the last button before it
+        d.run(["xdotool", "key", "Tab"], check=True)
+        if stop in typed:
+            d.run(["xdotool", "key", "ctrl+a"], check=True)
+            d.run(["xdotool", "type", "--delay", "60", typed[stop]], check=True)
+    reader.press("Tab", button("Пуск"), "Пуск after the typed fields")
+    reader.press("space", r"Кварелон frame.*" + said(
+        r"Совместимость: .*15\.3\.1980г, 10ч и .*2\.11\.1982г, 18ч, на " + year + r" год\.") +
+        r".*List with \d+ items", "the compatibility chart drawn")
+    items = compatibility_items(d, ("15.03.1980", "10"), ("02.11.1982", "18"), year)
+    walk(reader, "Down", [(said(re.escape(item) + r"\.?"), item) for item in items])
+
     d.step("the menus by F10 and the arrows: each title, then its items with their shortcuts")
     reader.press("F10", said(r"Файл\."), "the first title")
     walk(reader, "Down", [(said(r"Открыть Ctrl\+O\."), "Открыть"),
@@ -304,14 +422,15 @@ def journey_orca(d):
     for title, items in (("Вычисл", ["Расчет биоритмов", "Расчет совместимости"]),
                          ("Цвета", ["Обычная палитра checked", "Темная палитра"]),
                          ("Размер", ["По размеру окна", "По размеру экрана"]),
-                         ("Вывод", ["Критические дни списка…"]),
+                         # With a chart shown its picture commands come first.
+                         ("Вывод", ["в формат BMP"]),
                          ("О программе", ["О программе", "Теория F1", "Размер картинки"])):
         reader.press("Right", said(re.escape(title) + r"\."), "the title " + title)
         walk(reader, "Down", [(said(re.escape(item) + r"\.?"), item) for item in items])
     reader.press("Right", said(r"Файл\."), "round to the first title")
     # Escape closes the menu and leaves its title chosen, where Orca already is.
     d.run(["xdotool", "key", "Escape"], check=True)
-    reader.press("Escape", button("Совм."), "the menu bar left")
+    reader.press("Escape", said(r"Совместимость: .*год\."), "the menu bar left for the chart")
 
     d.step("Вывод -> Критические дни списка...: the drop-downs with their values, the rows")
     reader.press("F10", said(r"Файл\."), "the first title")
@@ -323,16 +442,27 @@ def journey_orca(d):
         d.run(["xdotool", "key", "Tab"], check=True)
     reader.press("Tab", r"Человек: combo box\. \| все\.", "the person filter with its value")
     reader.press("Tab", r"Ритм: combo box\. \| все\.", "the rhythm filter with its value")
-    reader.press("Tab", r"Критические моменты.*table with \d+ rows 4 columns", "the table")
+    reader.press("Tab", r"Критические моменты.*table with \d+ rows 1 column", "the table")
     moments = family_rows(d, path)
+    sentence = said(r"(\d+) (" + "|".join(MONTHS) + r") (\d{4}), (\d\d:\d\d), (.+), "
+                    r"(физический|эмоциональный|интеллектуальный), "
+                    r"(из минуса в плюс|из плюса в минус)\.")
     for what in ("a row", "the next row"):
         words = reader.press("Down", r"из (?:минуса в плюс|плюса в минус)\.", what)
-        row = re.search(r"(\d\d\.\d\d\.\d{4} \d\d:\d\d)\. \| ([^|]+)\. \| (\S+)\. \| "
-                        r"(из минуса в плюс|из плюса в минус)\.$", " | ".join(words))
-        d.check(row, f"the row is not read as its four parts: {words}")
-        d.check(row.groups() in moments,
-                f"the row {row.groups()} is none of the moments of critical --list")
-    reader.press("Escape", r"Кварелон frame", "the family window closed")
+        row = re.search(sentence + r"$", " | ".join(words))
+        d.check(row, f"the row is not read as one sentence: {words}")
+        day, month, born, clock, person, rhythm, crossing = row.groups()
+        told = (f"{int(day):02d}.{MONTHS.index(month) + 1:02d}.{born} {clock}", person, rhythm,
+                crossing)
+        d.check(told in moments, f"the row {told} is none of the moments of critical --list")
+
+    d.step("Enter on the row: that person's chart, the focus on it, its moments")
+    entry = next(line for line, words in PEOPLE if words == person)
+    caption = chart_caption(entry, born)
+    reader.press("Return", r"Кварелон frame.*" + said(re.escape(caption) + r"\.") +
+                 r".*List with \d+ items", "the chart of the row's person")
+    reader.press("Down", said(re.escape(chart_moments(d, entry, born)[0]) + r"\.?"),
+                 "the first moment")
 
     d.step("F1: the help text by the keyboard, line by line, and a selection")
     reader.press("F1", r"Теория dialog", "the help window")

@@ -47,6 +47,41 @@ struct TAppWindow {
         window.BiorhythmButtonClick();
     }
 
+    // The next biorhythm dialog answers "Пуск" with Клён, 15.03.1980 at hour 10, for 2009: the
+    // worked example's person.
+    void AnswerBiorhythmWithKlyon() {
+        toolkit.ModalAnswers.push_back([](QDialog& shown) {
+            auto& dialog = static_cast<TBiorhythmDialog&>(shown);
+            dialog.nameField->setText(QStringLiteral("Клён"));
+            dialog.birthDayField->SetMaskedText(QStringLiteral("15"));
+            dialog.birthMonthField->SetMaskedText(QStringLiteral("03"));
+            dialog.birthYearField->SetMaskedText(QStringLiteral("1980"));
+            dialog.birthHourField->SetMaskedText(QStringLiteral("10"));
+            dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
+            dialog.startButton->click();
+        });
+    }
+
+    // The next compatibility dialog answers "Пуск" with Клён (15.03.1980, 10 h) and Ясень
+    // (02.11.1982, 18 h), for 2009: the worked example's two people.
+    void AnswerCompatibilityWithKlyonAndYasen() {
+        toolkit.ModalAnswers.push_back([](QDialog& shown) {
+            auto& dialog = static_cast<TCompatibilityDialog&>(shown);
+            dialog.nameField->setText(QStringLiteral("Клён"));
+            dialog.birthDayField->SetMaskedText(QStringLiteral("15"));
+            dialog.birthMonthField->SetMaskedText(QStringLiteral("03"));
+            dialog.birthYearField->SetMaskedText(QStringLiteral("1980"));
+            dialog.birthHourField->SetMaskedText(QStringLiteral("10"));
+            dialog.secondNameField->setText(QStringLiteral("Ясень"));
+            dialog.secondBirthDayField->SetMaskedText(QStringLiteral("02"));
+            dialog.secondBirthMonthField->SetMaskedText(QStringLiteral("11"));
+            dialog.secondBirthYearField->SetMaskedText(QStringLiteral("1982"));
+            dialog.secondBirthHourField->SetMaskedText(QStringLiteral("18"));
+            dialog.targetYearField->SetMaskedText(QStringLiteral("2009"));
+            dialog.startButton->click();
+        });
+    }
+
     // The next save-changes prompt answers "ДА" (true) or "Нет".
     void AnswerPrompt(bool save) { AnswerPrompt(save ? TSaveAnswer::Save : TSaveAnswer::Discard); }
     // The next save-changes prompt answers by the button of answer: "ДА", "Нет" or "Отмена".
