@@ -36,14 +36,15 @@ const QByteArray YolkaEntry("01.01.2000\xE3, 12\xF7. \xA8\xEB\xEA\xE0");
 
 struct TNameCase {
     const char* What;
-    QByteArray Name;     // UTF-8
-    char32_t Foreign;    // the first character Windows-1251 has not; 0: it has them all
-    QByteArray Cp1251;   // the name in Windows-1251 when it has them all
+    QByteArray Name;   // UTF-8
+    char32_t Foreign;  // the first character Windows-1251 has not; 0: it has them all
+    QByteArray Cp1251; // the name in Windows-1251 when it has them all
 };
 
 const TNameCase NameCases[] = {
     {"Chinese: Ли Мин 李敏",
-     QByteArray("\xD0\x9B\xD0\xB8\x20\xD0\x9C\xD0\xB8\xD0\xBD\x20\xE6\x9D\x8E\xE6\x95\x8F"), 0x674E,
+     QByteArray("\xD0\x9B\xD0\xB8\x20\xD0\x9C\xD0\xB8\xD0\xBD\x20\xE6\x9D\x8E\xE6\x95\x8F"),
+     0x674E,
      {}},
     {"an emoji: Ана 😀", QByteArray("\xD0\x90\xD0\xBD\xD0\xB0\x20\xF0\x9F\x98\x80"), 0x1F600, {}},
     {"emoji joined by U+200D: Семья 👨‍👩‍👧",
@@ -53,19 +54,21 @@ const TNameCase NameCases[] = {
      {}},
     {"Zoë with ë as one character", QByteArray("\x5A\x6F\xC3\xAB"), 0xEB, {}},
     {"Zoë with a combining diaeresis", QByteArray("\x5A\x6F\x65\xCC\x88"), 0x308, {}},
-    {"Ёлка with Е and a combining diaeresis", QByteArray("\xD0\x95\xCC\x88\xD0\xBB\xD0\xBA\xD0\xB0"),
+    {"Ёлка with Е and a combining diaeresis",
+     QByteArray("\xD0\x95\xCC\x88\xD0\xBB\xD0\xBA\xD0\xB0"),
      0x308,
      {}},
     {"Łucja", QByteArray("\xC5\x81\x75\x63\x6A\x61"), 0x141, {}},
     {"a byte-order mark inside the name: Ки<U+FEFF>ра",
-     QByteArray("\xD0\x9A\xD0\xB8\xEF\xBB\xBF\xD1\x80\xD0\xB0"), 0xFEFF, {}},
+     QByteArray("\xD0\x9A\xD0\xB8\xEF\xBB\xBF\xD1\x80\xD0\xB0"),
+     0xFEFF,
+     {}},
     {"the last character there is, U+10FFFF", QByteArray("\xF4\x8F\xBF\xBF"), 0x10FFFF, {}},
     // The other side: characters beyond Cyrillic that Windows-1251 has are read.
     {"Ёлка №1 — «€» ™",
      QByteArray("\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0\x20\xE2\x84\x96\x31\x20\xE2\x80\x94\x20\xC2\xAB"
                 "\xE2\x82\xAC\xC2\xBB\x20\xE2\x84\xA2"),
-     0,
-     QByteArray("\xA8\xEB\xEA\xE0\x20\xB9\x31\x20\x97\x20\xAB\x88\xBB\x20\x99")},
+     0, QByteArray("\xA8\xEB\xEA\xE0\x20\xB9\x31\x20\x97\x20\xAB\x88\xBB\x20\x99")},
 };
 
 struct TFileForm {
