@@ -114,6 +114,24 @@ void CheckSavedAndReadAgain(const kvarelon::TListFileContents& contents) {
                "read, save, read gives the same lines");
 }
 
+// A save of the list as it was read changes no byte of the file but its line ends and its lone
+// CRs: no character of a name, however foreign to Windows-1251, is lost or replaced.
+void CheckNothingButLineEndsChanges(const QByteArray& bytes,
+                                    const kvarelon::TListFileContents& contents) {
+    kvarelon::TBirthList list;
+    list.AddMany(contents.Lines);
+    const QByteArray saved =
+        kvarelon::ListFileBytesOf(list, {&contents.Kept, contents.Tail, contents.Format});
+    const auto withoutLineEnds = [](QByteArray text) {
+        const qsizetype end = text.indexOf(char(26));
+        QByteArray lines = text.left(end < 0 ? text.size() : end);
+        lines.replace('\r', "").replace('\n', "");
+        return lines + (end < 0 ? QByteArray() : text.mid(end));
+    };
+    FUZZ_CHECK(withoutLineEnds(saved) == withoutLineEnds(bytes),
+               "a save changes nothing but line ends and lone CRs");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -154,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected += line + "\r\n";
     FUZZ_CHECK(written == expected, "the file holds each line followed by CR LF");
     CheckSavedAndReadAgain(contents);
+    CheckNothingButLineEndsChanges(bytes, contents);
 
     // A Windows-1251 list saved by an editor in UTF-8 (every byte turned into the UTF-8 of its
     // character, the kept lines and the tail too) gives the same people.
