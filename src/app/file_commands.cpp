@@ -313,13 +313,15 @@ void TFileCommands::NoteListState() {
     // run tells by the bytes, not by the file's time, whether another program changed it since.
     if (list_.Modified())
         recovery_->ListChanged(list_.FileName(), list_.FileBytes(),
-                               list_.FileStamp() ? list_.FileStamp()->Sha256 : QByteArray());
+                               list_.FileStamp() ? list_.FileStamp()->Sha256 : QByteArray(),
+                               list_.Format());
     else
         recovery_->ListSavedOrDiscarded();
 }
 
 bool TFileCommands::RestoreUnsavedList(const TFoundCopy& copy) {
-    // The copy itself, never a file a link in the copies' folder leads to.
+    // The copy itself, never a file a link in the copies' folder leads to, in the format its
+    // side file records: the list is saved the way it was.
     TListReadResult read = ReadRecoveryCopy(copy.CopyPath);
     if (!read.Status.Ok()) {
         toolkit_.ShowMessage(

@@ -56,12 +56,7 @@ public:
             // A file of noise is told about by its first lines and a count.
             if (dropped_++ < MaxDroppedLinesKept) {
                 Flush();
-                Report(line.Number,
-                       line.Text.isEmpty()
-                           ? QStringLiteral(" пропущена: она пустая")
-                           : QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, "
-                                            "ЧЧч. имя» (день, месяц и час - по две цифры, год - "
-                                            "четыре, перед именем - пробел)"));
+                Report(line.Number, DropReason(line));
             }
             return;
         }
@@ -121,6 +116,24 @@ private:
         std::uint64_t Hash;
     };
 
+    static QString DropReason(const TListLine& line) {
+        switch (line.Fault) {
+        case TLineFault::NotUtf8:
+            return QStringLiteral(" пропущена: она не в кодировке UTF-8, в которой записан список");
+        case TLineFault::NotInCp1251:
+            return QStringLiteral(" пропущена: в ней знак U+%1, которого нет в кодировке "
+                                  "Windows-1251, а список хранит только такие знаки")
+                .arg(QString::number(line.Character, 16).toUpper().rightJustified(4, u'0'));
+        case TLineFault::None:
+        case TLineFault::Layout:
+            break;
+        }
+        return line.Text.isEmpty()
+                   ? QStringLiteral(" пропущена: она пустая")
+                   : QStringLiteral(" пропущена: она не в формате списка «ДД.ММ.ГГГГг, ЧЧч. имя» "
+                                    "(день, месяц и час - по две цифры, год - четыре, перед "
+                                    "именем - пробел)");
+    }
     static QByteArrayView NameOf(QByteArrayView text) {
         return text.size() > DatePrefixLength ? text.sliced(DatePrefixLength) : QByteArrayView();
     }

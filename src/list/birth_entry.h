@@ -12,7 +12,9 @@ namespace kvarelon {
 // A list entry is one line of Windows-1251 text, "DD.MM.YYYYг, HHч. name", with its fields at
 // fixed byte positions (counted from 1): day 1-2, "." 3, month 4-5, "." 6, year 7-10, "г" 11,
 // "," 12, space 13, hour 14-15, "ч" 16, "." 17, space 18, name from 19 to the end. The first
-// 18 bytes are the date prefix; the name may be empty and may hold any bytes.
+// 18 bytes are the date prefix; the name may be empty and may hold any bytes. A line of a UTF-8
+// list is converted to these bytes before it is judged, so there the positions count
+// characters.
 inline constexpr qsizetype DatePrefixLength = 18;
 
 // Positions (from 1) that must hold digits in a line of a list file.

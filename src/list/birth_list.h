@@ -12,7 +12,8 @@
 namespace kvarelon {
 
 // The birth-date list: entry texts kept as the Windows-1251 bytes they were read or built
-// from, so that a file read and written back comes out byte for byte the same. The bytes of all
+// from (a UTF-8 file's lines converted to them, one byte a character, and back at the save),
+// so that a file read and written back comes out byte for byte the same. The bytes of all
 // entries lie in one block, each entry a place and a length in it, so that a list of a million
 // people takes little more memory than its file.
 // Entry layout: "DD.MM.YYYYг, HHч. name" (the first 18 characters are the date prefix).

@@ -254,6 +254,7 @@ void TBirthListDocument::RestoreUnsaved(const QString& fileName, TListFileConten
     before.Lines = list_.Entries();
     before.Kept = kept_;
     before.Tail = tail_;
+    before.Format = format_;
     auto redo = [this, fileName, stamp, changeSeen, contents = std::move(contents)] {
         stamp_ = stamp;
         changeSeen_ = changeSeen;
@@ -274,6 +275,7 @@ void TBirthListDocument::RestoreUnsaved(const QString& fileName, TListFileConten
 void TBirthListDocument::ReplaceEntries(std::vector<QByteArray> entries) {
     TListFileContents contents;
     contents.Lines = std::move(entries);
+    contents.Format = format_;
     ReplaceContents(std::move(contents));
     // The edits on the stack were edits of other entries.
     ForgetEdits(modified_);
@@ -336,6 +338,7 @@ void TBirthListDocument::ReplaceContents(TListFileContents contents) {
     list_.AddMany(std::move(contents.Lines), &placement);
     kept_ = std::move(contents.Kept);
     tail_ = std::move(contents.Tail);
+    format_ = contents.Format;
     KeptAfterMove(kept_, placement);
     emit EntriesReset();
 }

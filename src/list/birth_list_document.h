@@ -75,6 +75,9 @@ public:
     // a save writes them back unchanged. And the bytes after the file's end-of-file byte.
     const std::vector<TKeptLine>& KeptLines() const { return kept_; }
     const QByteArray& Tail() const { return tail_; }
+    // How a save writes the list: the encoding and line end of the file it was read from (a
+    // UTF-8 list stays UTF-8), the program's own for a list read from no file.
+    const TListFormat& Format() const { return format_; }
 
     // Reads the file at path into the list, in file order or, in sorted mode, in the list's
     // order; a path where nothing exists yet first gets an empty file. Only once the whole file
@@ -101,7 +104,7 @@ public:
     void RestoreUnsaved(const QString& fileName, TListFileContents contents,
                         bool fileChangedSince = false);
     // Replaces every entry, as loading a file does, and keeps no line besides them; the
-    // modified mark stays as it was and the undo stack is emptied.
+    // modified mark and the format stay as they were and the undo stack is emptied.
     void ReplaceEntries(std::vector<QByteArray> entries);
     // Adds one entry (at its place in the list's order in sorted mode) and returns its row.
     int Add(const QByteArray& entry);
@@ -137,7 +140,7 @@ private:
     void InsertEntry(int row, const QByteArray& entry);
     void RemoveEntry(int row);
     void RearrangeEntries(const std::vector<std::size_t>& order, bool sorted);
-    TListExtras Extras() const { return {&kept_, tail_}; }
+    TListExtras Extras() const { return {&kept_, tail_, format_}; }
     // Empties the undo stack; the list is then modified or not as given.
     void ForgetEdits(bool modified);
     // The modified mark follows the undo stack's clean state.
@@ -151,6 +154,7 @@ private:
     mutable bool changeSeen_ = false;
     std::vector<TKeptLine> kept_;
     QByteArray tail_;
+    TListFormat format_;
     QUndoStack undo_;
     bool forgetting_ = false; // while ForgetEdits empties the stack
 };

@@ -1,13 +1,14 @@
 #include "list/list_file.h"
 
 #include "list/birth_entry.h"
-#include "list/birth_list.h"
 #include "platform/file_errors.h"
+#include "platform/utf8.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -29,9 +30,58 @@ TFailure TooLargeFailure(const QString& path) {
 
 } // namespace
 
-TListLineReader::TListLineReader(TVisit visit) : visit_(std::move(visit)) {}
+TListLineReader::TListLineReader(TVisit visit, std::optional<TListFormat> known)
+    : visit_(std::move(visit)) {
+    if (known) {
+        format_ = *known;
+        decided_ = true;
+        lineEndSeen_ = true;
+    }
+}
+
+TListFormat TListLineReader::Format() const {
+    TListFormat format = format_;
+    // Only a UTF-8 file keeps its line end.
+    if (format.Encoding != TListEncoding::Utf8)
+        format.LineEnd = TLineEnd::CrLf;
+    return format;
+}
 
 void TListLineReader::Feed(QByteArrayView bytes) {
+    if (!headTaken_) {
+        const qsizetype take = std::min(ListHeadSize - head_.size(), bytes.size());
+        head_.append(bytes.first(take));
+        bytes = bytes.sliced(take);
+        if (head_.size() < ListHeadSize)
+            return;
+        TakeHead();
+    }
+    if (!Refused())
+        Split(bytes);
+}
+
+void TListLineReader::TakeHead() {
+    headTaken_ = true;
+    const QByteArray head = std::exchange(head_, QByteArray());
+    qsizetype bom = 0;
+    if (!decided_) {
+        const TListHead judged = JudgeListHead(head);
+        bom = judged.BomSize;
+        if (judged.Encoding != TListEncoding::Cp1251) {
+            decided_ = true;
+            format_.Encoding = judged.Encoding;
+            format_.Bom = judged.Encoding == TListEncoding::Utf8;
+        }
+    } else if (format_.Bom && head.startsWith(Utf8Bom)) {
+        bom = Utf8BomSize;
+    }
+    if (!Refused())
+        Split(QByteArrayView(head).sliced(bom));
+}
+
+void TListLineReader::Split(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
     if (ended_) {
         tail_.append(bytes);
         return;
@@ -59,14 +109,19 @@ void TListLineReader::Feed(QByteArrayView bytes) {
         lineStart = lineEnd + 1;
     }
     if (stop != nullptr) {
-        Finish();
+        if (!partial_.isEmpty()) {
+            TakeLine(partial_, false);
+            partial_.clear();
+        }
         ended_ = true;
         tail_.append(QByteArrayView(stop, begin + bytes.size() - stop));
     }
 }
 
 void TListLineReader::Finish() {
-    if (ended_ || partial_.isEmpty())
+    if (!headTaken_)
+        TakeHead();
+    if (Refused() || ended_ || partial_.isEmpty())
         return;
     // A last line without a line end, also when it is only a dropped CR.
     TakeLine(partial_, false);
@@ -75,9 +130,19 @@ void TListLineReader::Finish() {
 
 void TListLineReader::TakeLine(QByteArrayView bytes, bool endedByLf) {
     // A CR before LF belongs to the line end; a CR anywhere else is dropped from the text.
-    if (endedByLf && bytes.endsWith('\r'))
+    const bool crLf = endedByLf && bytes.endsWith('\r');
+    if (endedByLf && !lineEndSeen_) {
+        lineEndSeen_ = true;
+        format_.LineEnd = crLf ? TLineEnd::CrLf : TLineEnd::Lf;
+    }
+    if (crLf)
         bytes.chop(1);
     TListLine line;
+    // A last line without a line end gets the file's, unless it ends with a CR, which an LF
+    // after it would turn into a line end.
+    line.End = endedByLf              ? (crLf ? TLineEnd::CrLf : TLineEnd::Lf)
+               : bytes.endsWith('\r') ? TLineEnd::CrLf
+                                      : format_.LineEnd;
     line.Bytes = bytes;
     line.Text = bytes;
     if (std::memchr(bytes.data(), '\r', static_cast<std::size_t>(bytes.size())) != nullptr) {
@@ -90,7 +155,25 @@ void TListLineReader::TakeLine(QByteArrayView bytes, bool endedByLf) {
         line.Text = text_;
     }
     line.Number = ++number_;
+    if (!decided_ && std::any_of(line.Text.begin(), line.Text.end(),
+                                 [](char byte) { return static_cast<signed char>(byte) < 0; })) {
+        decided_ = true;
+        format_.Encoding = IsValidUtf8(line.Text) ? TListEncoding::Utf8 : TListEncoding::Cp1251;
+    }
+    if (format_.Encoding == TListEncoding::Utf8) {
+        const TUtf8Conversion converted = Utf8ToCp1251(line.Text, converted_);
+        if (converted.Outcome != TUtf8Outcome::Done) {
+            line.Fault = converted.Outcome == TUtf8Outcome::NotUtf8 ? TLineFault::NotUtf8
+                                                                    : TLineFault::NotInCp1251;
+            line.Character = converted.Character;
+            visit_(line);
+            return;
+        }
+        line.Text = converted_;
+    }
     line.Accepted = IsAcceptedListLine(line.Text);
+    if (!line.Accepted)
+        line.Fault = TLineFault::Layout;
     visit_(line);
 }
 
@@ -106,7 +189,7 @@ TListLineReader::TVisit ContentsBuilder(TListFileContents& contents) {
         }
         contents.LinesDropped = true;
         contents.Kept.push_back(
-            {line.Bytes.toByteArray(), static_cast<qsizetype>(contents.Lines.size())});
+            {line.Bytes.toByteArray(), static_cast<qsizetype>(contents.Lines.size()), line.End});
         if (contents.DroppedCount++ < MaxDroppedLinesKept)
             contents.DroppedLines.push_back({line.Number, line.Text.isEmpty()});
     };
@@ -128,20 +211,14 @@ private:
     int fd_;
 };
 
-} // namespace
-
-TListFileContents ParseListFile(const QByteArray& bytes) {
-    TListFileContents contents;
-    TListLineReader reader(ContentsBuilder(contents));
-    reader.Feed(bytes);
-    reader.Finish();
-    contents.Tail = reader.Tail();
-    return contents;
+// The refusal of a file in an encoding the reader does not read.
+TFailure Refusal(const TListLineReader& reader, const QString& path) {
+    return Failed(TFailureKind::ListEncoding, path, EncodingName(reader.Format().Encoding));
 }
 
-TFailure ReadListDeviceLines(QIODevice& device, const TListLineReader::TVisit& visit,
-                             QCryptographicHash* digest, qint64* size, QByteArray* tail) {
-    TListLineReader reader(visit);
+// Reads an open device to its end into reader.
+TFailure ReadDeviceInto(QIODevice& device, TListLineReader& reader, QCryptographicHash* digest,
+                        qint64* size) {
     QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
@@ -157,29 +234,20 @@ TFailure ReadListDeviceLines(QIODevice& device, const TListLineReader::TVisit& v
         if (digest != nullptr)
             digest->addData(piece);
         reader.Feed(piece);
+        if (reader.Refused())
+            return Refusal(reader, {});
     }
     reader.Finish();
+    if (reader.Refused())
+        return Refusal(reader, {});
     if (size != nullptr)
         *size = total;
-    if (tail != nullptr)
-        *tail = reader.Tail();
     return {};
 }
 
-TListReadResult ReadListDevice(QIODevice& device, QCryptographicHash* digest) {
-    TListReadResult result;
-    result.Status = ReadListDeviceLines(device, ContentsBuilder(result.Contents), digest,
-                                        &result.Size, &result.Contents.Tail);
-    if (!result.Status.Ok()) {
-        const TFailure status = result.Status;
-        result = {};
-        result.Status = status;
-    }
-    return result;
-}
-
-TFailure ReadListLines(const QString& path, const TListLineReader::TVisit& visit,
-                       QCryptographicHash* digest, qint64* size, QByteArray* tail) {
+// Reads the file at path to its end into reader.
+TFailure ReadFileInto(const QString& path, TListLineReader& reader, QCryptographicHash* digest,
+                      qint64* size) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     // Opening a pipe would wait for a writer, a device may never end, and opening some devices
@@ -199,7 +267,6 @@ TFailure ReadListLines(const QString& path, const TListLineReader::TVisit& visit
         return Failed(TFailureKind::NotRegularFile, path);
     if (info.st_size > MaxListFileSize)
         return TooLargeFailure(path);
-    TListLineReader reader(visit);
     std::vector<char> chunk(ReadChunkSize);
     qint64 total = 0;
     for (;;) {
@@ -218,168 +285,72 @@ TFailure ReadListLines(const QString& path, const TListLineReader::TVisit& visit
         if (digest != nullptr)
             digest->addData(piece);
         reader.Feed(piece);
+        if (reader.Refused())
+            return Refusal(reader, path);
     }
     reader.Finish();
+    if (reader.Refused())
+        return Refusal(reader, path);
     if (size != nullptr)
         *size = total;
-    if (tail != nullptr)
-        *tail = reader.Tail();
     return {};
 }
 
-TListReadResult ReadListFile(const QString& path, QCryptographicHash* digest) {
-    TListReadResult result;
-    result.Status = ReadListLines(path, ContentsBuilder(result.Contents), digest, &result.Size,
-                                  &result.Contents.Tail);
+// A whole reading's result: every accepted line, or the failure alone.
+TListReadResult Whole(TListReadResult result, const TListLineReader& reader) {
     if (!result.Status.Ok()) {
         const TFailure status = result.Status;
         result = {};
         result.Status = status;
+        return result;
     }
+    result.Contents.Tail = reader.Tail();
+    result.Contents.Format = reader.Format();
     return result;
-}
-
-namespace {
-
-// Calls take(line) for each line of the entries, in order, until it returns false.
-auto EntryLines(const std::vector<QByteArray>& entries) {
-    return [&entries](const auto& take) {
-        for (const QByteArray& entry : entries) {
-            if (!take(QByteArrayView(entry)))
-                return false;
-        }
-        return true;
-    };
-}
-
-// The same for the lines a save of the list writes: each entry, and before it the kept lines
-// that stand before it; the kept lines that stand after the last entry last.
-auto SavedLines(const TBirthList& list, const TListExtras& extras) {
-    return [&list, &extras](const auto& take) {
-        static const std::vector<TKeptLine> none;
-        const std::vector<TKeptLine>& kept = extras.Kept != nullptr ? *extras.Kept : none;
-        std::size_t next = 0;
-        for (int i = 0; i <= list.Count(); ++i) {
-            for (; next < kept.size() && (kept[next].Before <= i || i == list.Count()); ++next) {
-                if (!take(QByteArrayView(kept[next].Bytes)))
-                    return false;
-            }
-            if (i < list.Count() && !take(list.View(i)))
-                return false;
-        }
-        return true;
-    };
-}
-
-// The bytes of the lines forEach gives, each followed by CR LF, and then tail.
-template <typename TForEach> qint64 LinesSize(const TForEach& forEach, QByteArrayView tail) {
-    qint64 size = tail.size();
-    forEach([&size](QByteArrayView line) {
-        size += line.size() + 2;
-        return true;
-    });
-    return size;
-}
-
-template <typename TForEach> QByteArray LinesBytes(const TForEach& forEach, QByteArrayView tail) {
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(LinesSize(forEach, tail)));
-    forEach([&bytes](QByteArrayView line) {
-        bytes.append(line);
-        bytes.append("\r\n", 2);
-        return true;
-    });
-    bytes.append(tail);
-    return bytes;
-}
-
-// Writes the lines forEach gives, each followed by CR LF, and then tail, through one block of
-// a fixed size, so that a long list is neither copied whole into memory first nor written a
-// line at a time.
-template <typename TForEach>
-bool WriteLines(QIODevice& file, const TForEach& forEach, QByteArrayView tail,
-                QCryptographicHash* digest) {
-    constexpr qsizetype BlockSize = qsizetype{1} << 18;
-    QByteArray block(BlockSize, Qt::Uninitialized);
-    char* const start = block.data();
-    char* end = start;
-    const auto writeOut = [&](QByteArrayView bytes) {
-        if (digest != nullptr)
-            digest->addData(bytes);
-        return file.write(bytes.data(), bytes.size()) == bytes.size();
-    };
-    const bool written = forEach([&](QByteArrayView line) {
-        const qsizetype size = line.size() + 2;
-        if (size > BlockSize - (end - start)) {
-            if (!writeOut(QByteArrayView(start, end - start)))
-                return false;
-            end = start;
-            if (size > BlockSize) {
-                // A line longer than the block goes out on its own.
-                return writeOut(line) && writeOut("\r\n");
-            }
-        }
-        std::memcpy(end, line.data(), static_cast<std::size_t>(line.size()));
-        end += line.size();
-        *end++ = '\r';
-        *end++ = '\n';
-        return true;
-    });
-    return written && writeOut(QByteArrayView(start, end - start)) &&
-           (tail.isEmpty() || writeOut(tail));
-}
-
-// Writes the lines unless they are more than a list file may hold.
-template <typename TForEach>
-TFailure WriteLinesFile(const QString& path, const TForEach& forEach, QByteArrayView tail,
-                        QCryptographicHash* digest) {
-    if (LinesSize(forEach, tail) > MaxListFileSize)
-        return Failed(TFailureKind::ListTooLarge, path,
-                      QString::number(MaxListFileSize / (1024 * 1024)));
-    return WriteWholeFile(path, [&forEach, tail, digest](QIODevice& file) {
-        return WriteLines(file, forEach, tail, digest);
-    });
 }
 
 } // namespace
 
-QByteArray ListFileBytes(const std::vector<QByteArray>& entries) {
-    return LinesBytes(EntryLines(entries), {});
+TListFileContents ParseListFile(const QByteArray& bytes, std::optional<TListFormat> known) {
+    TListFileContents contents;
+    TListLineReader reader(ContentsBuilder(contents), known);
+    reader.Feed(bytes);
+    reader.Finish();
+    contents.Tail = reader.Tail();
+    contents.Format = reader.Format();
+    return contents;
 }
 
-QByteArray ListFileBytesOf(const TBirthList& list, const TListExtras& extras) {
-    return LinesBytes(SavedLines(list, extras), extras.Tail);
+TFailure ReadListDeviceLines(QIODevice& device, const TListLineReader::TVisit& visit,
+                             QCryptographicHash* digest, qint64* size, QByteArray* tail) {
+    TListLineReader reader(visit);
+    const TFailure status = ReadDeviceInto(device, reader, digest, size);
+    if (status.Ok() && tail != nullptr)
+        *tail = reader.Tail();
+    return status;
 }
 
-qint64 ListFileSizeOf(const TBirthList& list, const TListExtras& extras) {
-    return LinesSize(SavedLines(list, extras), extras.Tail);
+TListReadResult ReadListDevice(QIODevice& device, QCryptographicHash* digest) {
+    TListReadResult result;
+    TListLineReader reader(ContentsBuilder(result.Contents));
+    result.Status = ReadDeviceInto(device, reader, digest, &result.Size);
+    return Whole(std::move(result), reader);
 }
 
-TFailure WriteListFile(const QString& path, const std::vector<QByteArray>& entries,
-                       QCryptographicHash* digest) {
-    return WriteLinesFile(path, EntryLines(entries), {}, digest);
+TFailure ReadListLines(const QString& path, const TListLineReader::TVisit& visit,
+                       QCryptographicHash* digest, qint64* size, QByteArray* tail) {
+    TListLineReader reader(visit);
+    const TFailure status = ReadFileInto(path, reader, digest, size);
+    if (status.Ok() && tail != nullptr)
+        *tail = reader.Tail();
+    return status;
 }
 
-TFailure WriteListFileOf(const QString& path, const TBirthList& list, QCryptographicHash* digest,
-                         const TListExtras& extras) {
-    return WriteLinesFile(path, SavedLines(list, extras), extras.Tail, digest);
-}
-
-TFailure CreateEmptyListFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && info.isFile())
-        return {};
-    if (info.exists())
-        return DiagnoseFileFailure(path, TFileAccess::Write, 0);
-    QFile file(path);
-    errno = 0;
-    // NewOnly: a file that appeared meanwhile is not truncated.
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return {};
-    const int error = errno;
-    if (QFileInfo(path).isFile())
-        return {};
-    return DiagnoseFileFailure(path, TFileAccess::Write, error);
+TListReadResult ReadListFile(const QString& path, QCryptographicHash* digest) {
+    TListReadResult result;
+    TListLineReader reader(ContentsBuilder(result.Contents));
+    result.Status = ReadFileInto(path, reader, digest, &result.Size);
+    return Whole(std::move(result), reader);
 }
 
 } // namespace kvarelon

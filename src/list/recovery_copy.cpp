@@ -87,13 +87,14 @@ QString TRecoveryCopy::CopyPath(const QString& listPath) const {
 }
 
 void TRecoveryCopy::ListChanged(const QString& listPath, const QByteArray& bytes,
-                                const QByteArray& baseSha256) {
+                                const QByteArray& baseSha256, const TListFormat& format) {
     // A copy of the list under its former name is no longer what the user has.
     if (!written_.isEmpty() && written_ != CopyPath(listPath))
         Remove();
     listPath_ = listPath;
     bytes_ = bytes;
     baseSha256_ = baseSha256;
+    format_ = format;
     unsaved_ = true;
     pending_ = true;
     timer_.start();
@@ -166,6 +167,7 @@ bool TRecoveryCopy::Write() {
     side.Lines = LinesOf(bytes_);
     side.Sha256 = QCryptographicHash::hash(bytes_, QCryptographicHash::Sha256);
     side.BaseSha256 = listPath_.isEmpty() ? QByteArray() : baseSha256_;
+    side.Format = format_;
     // The side file first: a copy is never on disk without the name of its list.
     TFailure failure = WriteOwnFile(SidePathOf(named), SideFileBytes(side));
     if (failure.Ok())

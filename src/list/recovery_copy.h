@@ -36,9 +36,10 @@ public:
     // The list changed and is not saved: bytes are what saving it to listPath (empty for a
     // list without a file) would write; baseSha256, when known, the SHA-256 of the list file
     // as the list last read or wrote it (its stamp), so that the next run can tell whether
-    // somebody changed the file since. The copy follows within DelayMs.
+    // somebody changed the file since; format, how bytes are written (the side file records
+    // it, so that the list taken back is saved the same way). The copy follows within DelayMs.
     void ListChanged(const QString& listPath, const QByteArray& bytes,
-                     const QByteArray& baseSha256 = {});
+                     const QByteArray& baseSha256 = {}, const TListFormat& format = {});
     // The list was saved, or its change given up: this run's copy goes.
     void ListSavedOrDiscarded();
     // Writes the unsaved list at once (before the program ends), also when its copy was
@@ -71,6 +72,7 @@ private:
     QString listPath_;
     QByteArray bytes_;
     QByteArray baseSha256_;
+    TListFormat format_;
     QString written_; // the copy file on disk now, or empty
     // Held while this run has a copy: another run does not offer it, nor remove it.
     std::unique_ptr<QLockFile> lock_;

@@ -12,6 +12,7 @@ const QByteArray SideMark = QByteArrayLiteral("kvarelon-copy 1\n");
 const QByteArray LinesField = QByteArrayLiteral("lines ");
 const QByteArray HashField = QByteArrayLiteral("sha256 ");
 const QByteArray BaseField = QByteArrayLiteral("base ");
+const QByteArray FormatField = QByteArrayLiteral("format ");
 const QByteArray PathField = QByteArrayLiteral("path ");
 const QString NoFileHash = QStringLiteral("new");
 
@@ -31,6 +32,35 @@ std::optional<QByteArray> TakeField(QByteArray& rest, const QByteArray& field) {
     QByteArray value = rest.mid(field.size(), end - field.size());
     rest.remove(0, end + 1);
     return value;
+}
+
+// "utf-8 bom lf": the encoding, then the byte-order mark and the line end where they are not
+// the program's own.
+QByteArray FormatWords(const TListFormat& format) {
+    QByteArray words = format.Encoding == TListEncoding::Utf8 ? "utf-8" : "windows-1251";
+    if (format.Bom)
+        words += " bom";
+    if (format.LineEnd == TLineEnd::Lf)
+        words += " lf";
+    return words;
+}
+
+std::optional<TListFormat> FormatOfWords(const QByteArray& words) {
+    const QList<QByteArray> parts = words.split(' ');
+    TListFormat format;
+    if (parts.front() == "utf-8")
+        format.Encoding = TListEncoding::Utf8;
+    else if (parts.front() != "windows-1251")
+        return std::nullopt;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i] == "bom" && format.Encoding == TListEncoding::Utf8)
+            format.Bom = true;
+        else if (parts[i] == "lf")
+            format.LineEnd = TLineEnd::Lf;
+        else
+            return std::nullopt;
+    }
+    return format;
 }
 
 } // namespace
@@ -77,6 +107,8 @@ QByteArray SideFileBytes(const TCopySide& side) {
                        side.Sha256.toHex() + '\n';
     if (!side.BaseSha256.isEmpty())
         bytes += BaseField + side.BaseSha256.toHex() + '\n';
+    if (side.Format != TListFormat{})
+        bytes += FormatField + FormatWords(side.Format) + '\n';
     return bytes + PathField + side.ListPath.toUtf8();
 }
 
@@ -93,11 +125,14 @@ std::optional<TCopySide> ParseSideFile(const QByteArray& bytes) {
     const std::optional<QByteArray> lines = TakeField(rest, LinesField);
     const std::optional<QByteArray> hash = TakeField(rest, HashField);
     const std::optional<QByteArray> base = TakeField(rest, BaseField);
+    const std::optional<QByteArray> words = TakeField(rest, FormatField);
+    const std::optional<TListFormat> format = words ? FormatOfWords(*words) : TListFormat{};
     bool number = false;
     side.Lines = lines ? lines->toLongLong(&number) : 0;
     if (!lines || !number || side.Lines < 0 || !hash || hash->size() != 64 ||
-        (base && base->size() != 64) || !rest.startsWith(PathField))
+        (base && base->size() != 64) || !format || !rest.startsWith(PathField))
         return std::nullopt;
+    side.Format = *format;
     side.Sha256 = QByteArray::fromHex(*hash);
     if (base)
         side.BaseSha256 = QByteArray::fromHex(*base);

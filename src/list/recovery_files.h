@@ -1,11 +1,14 @@
 #pragma once
 
+#include "list/list_format.h"
+
 #include <QByteArray>
 #include <QLockFile>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kvarelon {
 
@@ -42,6 +45,12 @@ std::unique_ptr<QLockFile> CopyLock(const QString& copyPath);
 
 // What a side file says.
 struct TCopySide {
+    TCopySide() = default;
+    TCopySide(QString listPath, bool recorded, qsizetype lines, QByteArray sha256,
+              QByteArray baseSha256 = {}, TListFormat format = {})
+        : ListPath(std::move(listPath)), Recorded(recorded), Lines(lines),
+          Sha256(std::move(sha256)), BaseSha256(std::move(baseSha256)), Format(format) {}
+
     QString ListPath; // empty: the list had no file
     // Known when the side file was written by this version: the lines the copy held and the
     // SHA-256 of its bytes, so that damage to the copy is told.
@@ -51,6 +60,10 @@ struct TCopySide {
     // The list file as the run last read or wrote it (its SHA-256), when the run said: a file
     // that no longer holds it was changed by someone else since.
     QByteArray BaseSha256;
+    // How the copy is written, which is how the list is saved: a UTF-8 list restored from its
+    // copy is saved in UTF-8 again, also when nothing in its bytes shows it (ASCII alone).
+    // Written only when it is not the program's own, which earlier versions' copies are in.
+    TListFormat Format;
 };
 QByteArray SideFileBytes(const TCopySide& side);
 // Nothing when the bytes are not a side file.

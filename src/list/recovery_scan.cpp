@@ -148,13 +148,14 @@ TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TLi
     const std::optional<QByteArray> bytes = ReadOwnFile(copyPath, MaxListFileSize);
     if (!bytes)
         return TLook::Ignored;
-    const TListFileContents contents = ParseListFile(*bytes);
+    const TListFileContents contents = ParseListFile(*bytes, side->Format);
     const QByteArray sha256 = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256);
     TFoundCopy found;
     found.CopyPath = copyPath;
     found.ListPath = side->ListPath;
     found.Written = QDateTime::fromMSecsSinceEpoch(files.CopyWrittenMs);
     found.People = static_cast<qsizetype>(contents.Lines.size());
+    found.Format = side->Format;
     if (side->Recorded) {
         found.Lines = side->Lines;
         found.Damaged = sha256 != side->Sha256;
@@ -376,7 +377,11 @@ TListReadResult ReadRecoveryCopy(const QString& copyPath) {
     const std::optional<QByteArray> bytes = ReadOwnFile(copyPath, MaxListFileSize, &result.Status);
     if (!bytes)
         return result;
-    result.Contents = ParseListFile(*bytes);
+    // A copy without a side file that reads is judged as any list file is.
+    const std::optional<QByteArray> sideBytes = ReadOwnFile(SidePathOf(copyPath), MaxSideFileSize);
+    const std::optional<TCopySide> side = sideBytes ? ParseSideFile(*sideBytes) : std::nullopt;
+    result.Contents =
+        ParseListFile(*bytes, side ? std::optional<TListFormat>(side->Format) : std::nullopt);
     result.Size = bytes->size();
     return result;
 }

@@ -28,6 +28,8 @@ struct TFoundCopy {
     // the run did not say, was written after the copy): another program saved changes the
     // copy does not hold. A restored list asks before it is saved over them.
     bool ListChangedSince = false;
+    // How the copy is written (its side file says), and so how the list taken back is saved.
+    TListFormat Format;
 };
 
 // What the scan of the copies' folder found, and what it removed.
@@ -76,7 +78,7 @@ std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder = RecoveryFolde
 QString RecoveryCopyDamage(const TFoundCopy& copy);
 
 // Reads a found copy as a list file (its kept lines too), but only a regular file itself, never
-// through a link, and of a list file's size at most.
+// through a link, and of a list file's size at most; in the format its side file records.
 TListReadResult ReadRecoveryCopy(const QString& copyPath);
 
 // Removes a copy with its side and lock files, unless a running program keeps it. True when

@@ -41,6 +41,8 @@ constexpr TWording Wordings[] = {
     {TFailureKind::NotAList, TFill::Detail, "файл больше %1 МБ - это не список дат рождения"},
     {TFailureKind::ListTooLarge, TFill::Detail,
      "список занял бы больше %1 МБ, а такой файл программа не откроет"},
+    {TFailureKind::ListEncoding, TFill::Detail,
+     "файл в кодировке %1, а программа читает списки только в кодировках Windows-1251 и UTF-8"},
     {TFailureKind::EmptyPicture, TFill::Nothing, "картинка пуста"},
     {TFailureKind::TooLargeForBmp, TFill::Nothing, "картинка слишком велика для BMP-файла"},
     {TFailureKind::TooLargeForJpeg, TFill::Nothing, "картинка слишком велика для JPEG-файла"},

@@ -30,6 +30,7 @@ enum class TFailureKind : std::uint8_t {
     // What the program itself refuses or cannot make.
     NotAList,        // a file too large to be a list; Detail holds the limit in megabytes
     ListTooLarge,    // a list whose file would be too large to be read again; Detail: the same
+    ListEncoding,    // a list file in an encoding the program does not read; Detail: its name
     EmptyPicture,    // a picture without a single pixel
     TooLargeForBmp,  // a bitmap file cannot hold that many bytes
     TooLargeForJpeg, // wider or higher than JPEG allows

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -592,6 +593,49 @@ TEST_F(FileCommands, NamesNoNameFieldCouldHoldAreDroppedLines) {
     EXPECT_EQ(toolkit.Messages, std::vector<QString>{DroppedLinesMessage});
     EXPECT_EQ(Rows(), (QStringList{"05.03.1980г, 10ч. Клён", "01.01.1990г, 08ч. Арка"}));
     EXPECT_EQ(Status(), QStringLiteral("список: ") + path);
+}
+
+// A list an editor saved in UTF-8, with its byte-order mark or without, opens with its people
+// as they read, and a person added through the dialog is saved in UTF-8, with the file's mark
+// and line end: the bytes an editor writes for those lines (Qt's encoder writes them here).
+TEST_F(FileCommands, AUtf8ListOpensAndIsSavedInUtf8) {
+    const QString klyon = QStringLiteral("15.03.1980г, 10ч. Клён");
+    const QString iva = QStringLiteral("07.06.2000г, 12ч. Ива");
+    const struct {
+        const char* Name;
+        QByteArray Start;
+        const char* LineEnd;
+    } cases[] = {
+        {"utf8.brm", "", "\n"},
+        {"bom.brm", "\xEF\xBB\xBF", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = WriteFile(c.Name, c.Start + (klyon + c.LineEnd).toUtf8());
+        Open(path);
+        EXPECT_TRUE(toolkit.Messages.empty());
+        EXPECT_EQ(Rows(), QStringList{klyon});
+        AddThroughTheDialog("07", "Ива");
+        Trigger("SaveFile");
+        EXPECT_EQ(ReadFile(path), c.Start + (klyon + c.LineEnd + iva + c.LineEnd).toUtf8());
+        EXPECT_FALSE(list.Modified());
+    }
+}
+
+// A UTF-16 list is refused with one message that names its encoding; the list stays.
+TEST_F(FileCommands, AUtf16ListIsRefusedWithItsEncoding) {
+    const QString path = WriteFile("good.brm", Bytes("05.03.1980г, 10ч. Клён\r\n"));
+    Open(path);
+    QStringEncoder utf16(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
+    const QString wide = WriteFile("wide.brm", utf16.encode(u"05.03.1980г, 10ч. Ива\r\n"));
+    Open(wide);
+    ASSERT_EQ(toolkit.Messages.size(), 1U);
+    EXPECT_EQ(toolkit.Messages[0],
+              QStringLiteral("Не удалось прочитать файл дат рождения\r") + wide +
+                  QStringLiteral("\r(файл в кодировке UTF-16, а программа читает списки только в "
+                                 "кодировках Windows-1251 и UTF-8).\rСписок остался прежним."));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("05.03.1980г, 10ч. Клён")});
+    EXPECT_EQ(list.FileName(), path);
 }
 
 } // namespace

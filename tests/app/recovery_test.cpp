@@ -362,5 +362,24 @@ TEST(RecoveryTakeOver, TheCopyTakenBackStaysWhenThisRunCannotWriteItsOwn) {
     EXPECT_EQ(ReadFileOf(left), Iva);
 }
 
+// The copy of a UTF-8 list is taken back as UTF-8 and saved so, with the list's LF line ends,
+// also when the copy shows only ASCII.
+TEST_F(Recovery, AUtf8ListTakenBackIsSavedInUtf8) {
+    const QByteArray arka = "01.01.1970g, 08h. Arka\n";
+    const QString path = WriteFile("people.brm", arka);
+    MakeOld(path);
+    {
+        TRecoveryCopy earlier(Folder());
+        earlier.ListChanged(path, arka + arka, {}, {TListEncoding::Utf8, false, TLineEnd::Lf});
+        ASSERT_TRUE(earlier.WriteNow());
+    }
+    toolkit.QuestionAnswers.push_back(true);
+    OfferRecoveryCopies(window, toolkit, Folder());
+    ASSERT_EQ(list.Count(), 2);
+    AddIva();
+    Trigger("SaveFile");
+    EXPECT_EQ(ReadFile(path), arka + arka + QStringLiteral("09.06.2000г, 12ч. Ива\n").toUtf8());
+}
+
 } // namespace
 } // namespace kvarelon

@@ -212,6 +212,75 @@ TEST(ProgramWithoutDisplay, ADashIsStandardInputOrOutput) {
     EXPECT_EQ(fromPipe.Output, fromFile.Output);
 }
 
+// The example list as an editor saves it, in UTF-8 (converted by iconv, with LF line ends, and
+// with a byte-order mark), gives the very CSV of the Windows-1251 list, from a file, standard
+// input and a pipe; a UTF-16 list is refused in one line with status 2.
+TEST(ProgramWithoutDisplay, AUtf8ListGivesTheListingOfTheSameListInWindows1251) {
+    QTemporaryDir folder;
+    const QString list = kvarelon::SourcePath(QStringLiteral("data/examples/family.brm"));
+    const QStringList request{QStringLiteral("critical"), QStringLiteral("--year"),
+                              QStringLiteral("2027"), QStringLiteral("--csv"),
+                              QStringLiteral("--list")};
+    const TProcessRun cp1251 = RunProgram(request + QStringList{list});
+    ASSERT_EQ(cp1251.Status, 0) << cp1251.Errors.toStdString();
+    ASSERT_TRUE(cp1251.Output.contains(QStringLiteral("Клён")));
+    const auto bash = [](const QString& script, const QStringList& arguments = {}) {
+        return RunProgram(QStringList{QStringLiteral("-c"), script, kvarelon::ProgramPath()} +
+                              arguments,
+                          {}, {}, {}, QStringLiteral("/bin/bash"));
+    };
+    const QString utf8 = folder.filePath(QStringLiteral("utf8.brm"));
+    const QString bom = folder.filePath(QStringLiteral("bom.brm"));
+    const QString utf16 = folder.filePath(QStringLiteral("utf16.brm"));
+    ASSERT_EQ(bash(QStringLiteral("iconv -f WINDOWS-1251 -t UTF-8 \"$1\" | tr -d '\\r' > \"$2\" && "
+                                  "{ printf '\\357\\273\\277'; cat \"$2\"; } > \"$3\" && "
+                                  "iconv -f WINDOWS-1251 -t UTF-16 \"$1\" > \"$4\""),
+                   {list, utf8, bom, utf16})
+                  .Status,
+              0);
+    for (const QString& path : {utf8, bom}) {
+        SCOPED_TRACE(path.toStdString());
+        const TProcessRun fromFile = RunProgram(request + QStringList{path});
+        EXPECT_EQ(fromFile.Status, 0) << fromFile.Errors.toStdString();
+        EXPECT_TRUE(fromFile.Errors.isEmpty()) << fromFile.Errors.toStdString();
+        EXPECT_EQ(fromFile.Output, cp1251.Output);
+        const TProcessRun fromInput =
+            bash(QStringLiteral("\"$0\" critical --year 2027 --csv --list - < \"$1\""), {path});
+        EXPECT_EQ(fromInput.Status, 0) << fromInput.Errors.toStdString();
+        EXPECT_EQ(fromInput.Output, cp1251.Output);
+        const TProcessRun fromPipe =
+            bash(QStringLiteral("\"$0\" critical --year 2027 --csv --list <(cat \"$1\")"), {path});
+        EXPECT_EQ(fromPipe.Status, 0) << fromPipe.Errors.toStdString();
+        EXPECT_EQ(fromPipe.Output, cp1251.Output);
+    }
+    const QString refusal = QStringLiteral(
+        "kvarelon critical: список «%1» не прочитан: файл в кодировке UTF-16, а программа читает "
+        "списки только в кодировках Windows-1251 и UTF-8\n");
+    const TProcessRun wide = RunProgram(request + QStringList{utf16});
+    EXPECT_EQ(wide.Status, 2);
+    EXPECT_EQ(wide.Errors, refusal.arg(utf16));
+    EXPECT_TRUE(wide.Output.isEmpty());
+    const TProcessRun wideInput =
+        bash(QStringLiteral("\"$0\" critical --year 2027 --csv --list - < \"$1\""), {utf16});
+    EXPECT_EQ(wideInput.Status, 2);
+    EXPECT_EQ(wideInput.Errors, refusal.arg(QStringLiteral("стандартный ввод")));
+
+    // In a UTF-8 list, a character the list cannot hold and a line in another encoding are each
+    // told with their reason, and the rest is listed.
+    const TProcessRun mixed = bash(
+        QStringLiteral("{ head -1 \"$1\"; printf '15.03.1980\\320\\263, 10\\321\\207. "
+                       "\\305\\201ucja\\n'; iconv -f UTF-8 -t WINDOWS-1251 \"$1\" | sed -n 2p; } "
+                       "| \"$0\" critical --year 2027 --csv --list -"),
+        {utf8});
+    EXPECT_EQ(mixed.Status, 0) << mixed.Errors.toStdString();
+    EXPECT_EQ(mixed.Errors,
+              QStringLiteral("kvarelon critical: стандартный ввод, строка 2 пропущена: в ней знак "
+                             "U+0141, которого нет в кодировке Windows-1251, а список хранит "
+                             "только такие знаки\n"
+                             "kvarelon critical: стандартный ввод, строка 3 пропущена: она не в "
+                             "кодировке UTF-8, в которой записан список\n"));
+}
+
 // Arguments the program does not understand end it with one line and status 2, before any
 // window or file is made: without a display a window would not even open.
 TEST(ProgramWithoutDisplay, RefusesWhatItDoesNotUnderstandWithStatus2) {

@@ -398,5 +398,60 @@ TEST_F(RecoveryScan, ReadingACopyGivesItsKeptLinesAndNeverFollowsALink) {
     EXPECT_EQ(ReadRecoveryCopy(link).Status.Kind, TFailureKind::NotRegularFile);
 }
 
+// The copy of a UTF-8 list records its format beside it, so that the list taken back is saved
+// in UTF-8 again, with its mark and its line end, also when only ASCII shows in its bytes; the
+// side file of a Windows-1251 list is as earlier versions wrote and read it.
+TEST_F(RecoveryScan, ACopyKeepsTheFormatOfItsListForTheSave) {
+    const QString list = ListPath("people.brm");
+    Write(list, "");
+    const struct {
+        const char* Name;
+        TListFormat Format;
+        const char* Field; // the side file's line, or nothing
+    } cases[] = {
+        {"Windows-1251", {}, nullptr},
+        {"UTF-8", {TListEncoding::Utf8, false, TLineEnd::CrLf}, "format utf-8\n"},
+        {"UTF-8, LF", {TListEncoding::Utf8, false, TLineEnd::Lf}, "format utf-8 lf\n"},
+        {"UTF-8 with its mark, LF",
+         {TListEncoding::Utf8, true, TLineEnd::Lf},
+         "format utf-8 bom lf\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(Folder()).removeRecursively();
+        const QByteArray bytes = c.Format.Bom ? QByteArray("\xEF\xBB\xBF") + "01.01.1970g, 08h. A\n"
+                                              : QByteArray("01.01.1970g, 08h. A\n");
+        QString copy;
+        {
+            // A run that ended: its copy is offered.
+            TRecoveryCopy earlier(Folder());
+            earlier.ListChanged(list, bytes, {}, c.Format);
+            ASSERT_TRUE(earlier.WriteNow());
+            copy = earlier.CopyPath(list);
+        }
+        const QByteArray side = Read(SidePathOf(copy));
+        EXPECT_EQ(c.Field != nullptr, side.contains("format ")) << side.toStdString();
+        if (c.Field != nullptr) {
+            EXPECT_TRUE(side.contains(c.Field)) << side.toStdString();
+        }
+        const std::optional<TCopySide> parsed = ParseSideFile(side);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_TRUE(parsed->Format == c.Format);
+
+        const TRecoveryScan scan = ScanRecoveryFolder(Folder());
+        ASSERT_EQ(scan.Copies.size(), 1U);
+        EXPECT_TRUE(scan.Copies[0].Format == c.Format);
+        EXPECT_EQ(scan.Copies[0].People, 1);
+        const TListReadResult read = ReadRecoveryCopy(copy);
+        ASSERT_TRUE(read.Status.Ok());
+        EXPECT_TRUE(read.Contents.Format == c.Format);
+        EXPECT_EQ(read.Contents.Lines.size(), 1U);
+    }
+    // A format the program does not know makes no side file of its own.
+    const QByteArray unknown = "kvarelon-copy 1\nlines 1\nsha256 " + QByteArray(64, '0') +
+                               "\nformat utf-16\npath " + list.toUtf8();
+    EXPECT_FALSE(ParseSideFile(unknown).has_value());
+}
+
 } // namespace
 } // namespace kvarelon

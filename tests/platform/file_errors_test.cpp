@@ -264,6 +264,9 @@ TEST(FailureReason, ThePhrasesOfThePicturesTheListAndThePrinter) {
         {TFailureKind::NotAList, "128", "файл больше 128 МБ - это не список дат рождения"},
         {TFailureKind::ListTooLarge, "128",
          "список занял бы больше 128 МБ, а такой файл программа не откроет"},
+        {TFailureKind::ListEncoding, "UTF-16",
+         "файл в кодировке UTF-16, а программа читает списки только в кодировках Windows-1251 и "
+         "UTF-8"},
         {TFailureKind::EmptyPicture, "", "картинка пуста"},
         {TFailureKind::TooLargeForBmp, "", "картинка слишком велика для BMP-файла"},
         {TFailureKind::TooLargeForJpeg, "", "картинка слишком велика для JPEG-файла"},
