@@ -3,6 +3,7 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "dialogs/recovery_copies_dialog.h"
+#include "list/recovery_words.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,8 +127,12 @@ QString RecoveryQuestion(const TFoundCopy& copy) {
                                 ? QStringLiteral("Файл списка с тех пор изменён другой программой: "
                                                  "перед сохранением будет задан вопрос.\r")
                                 : QString();
-    return QStringLiteral("Найден несохраненный список дат рождения%1,\r%2.\r%3Восстановить?")
-        .arg(place, RecoveryCopyWritten(copy), changed);
+    QString difference = RecoveryCopyDifference(copy);
+    if (!difference.isEmpty())
+        difference =
+            difference.replace(QLatin1Char('\n'), QStringLiteral(";\r")) + QStringLiteral(".\r");
+    return QStringLiteral("Найден несохраненный список дат рождения%1,\r%2.\r%3%4Восстановить?")
+        .arg(place, RecoveryCopyWritten(copy), difference, changed);
 }
 
 void OfferRecoveryCopies(TfmBior& window, TToolkit& toolkit, const QString& folder,

@@ -1,5 +1,7 @@
 #include "dialogs/recovery_copies_dialog.h"
 
+#include "list/recovery_words.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -9,18 +11,6 @@ namespace kvarelon {
 
 namespace {
 
-// The Russian word for a count: one, few (2 to 4) or many, as 1, 3 and 5 take it; 11 to 14
-// take many.
-const char* CountWord(qsizetype count, const char* one, const char* few, const char* many) {
-    const qsizetype tens = count % 100;
-    const qsizetype units = count % 10;
-    if (tens >= 11 && tens <= 14)
-        return many;
-    if (units == 1)
-        return one;
-    return units >= 2 && units <= 4 ? few : many;
-}
-
 QString WaitingText(int waiting, bool more) {
     if (more) {
         return QStringLiteral("В папке есть и другие копии (не меньше %1): они будут предложены "
@@ -29,14 +19,14 @@ QString WaitingText(int waiting, bool more) {
     }
     return QStringLiteral("Ещё %1 %2 следующего запуска программы.")
         .arg(waiting)
-        .arg(QString::fromUtf8(CountWord(waiting, "копия ждет", "копии ждут", "копий ждут")));
+        .arg(RussianCountWord(waiting, "копия ждет", "копии ждут", "копий ждут"));
 }
 
 } // namespace
 
 QString PeopleCount(qsizetype people) {
     return QStringLiteral("%1 %2").arg(people).arg(
-        QString::fromUtf8(CountWord(people, "человек", "человека", "человек")));
+        RussianCountWord(people, "человек", "человека", "человек"));
 }
 
 QString RecoveryCopyPlace(const TFoundCopy& copy) {
@@ -60,6 +50,8 @@ QString RecoveryCopyDetails(const TFoundCopy& copy) {
     QString details = RecoveryCopyWritten(copy);
     if (copy.Damaged)
         details += QLatin1Char('\n') + RecoveryCopyDamage(copy);
+    if (const QString difference = RecoveryCopyDifference(copy); !difference.isEmpty())
+        details += QLatin1Char('\n') + difference;
     if (copy.ListChangedSince)
         details += QStringLiteral("\nфайл списка с тех пор изменён другой программой");
     return details;

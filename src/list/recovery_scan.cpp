@@ -100,18 +100,34 @@ QString RealPathOf(const QString& listPath) {
 // What the scan learns of the list files the copies name, each read once however many copies
 // name it.
 struct TListFiles {
-    QHash<QString, QByteArray> Hashes; // the SHA-256 of each file's bytes; empty: unreadable
+    QHash<QString, QByteArray> Hashes;  // the SHA-256 of each file's bytes; empty: unreadable
+    QHash<QString, TPeopleKeys> People; // PersonKey of each accepted line
     QHash<QString, QString> RealPaths;
 
     bool HoldsBytes(const QString& listPath, const QByteArray& sha256) {
+        const QByteArray& known = Read(listPath);
+        return !known.isEmpty() && known == sha256;
+    }
+    std::optional<TPeopleDifference> Compare(const QString& listPath,
+                                             const std::vector<QByteArray>& copyPeople) {
+        if (Read(listPath).isEmpty())
+            return std::nullopt;
+        return CompareWithListFile(copyPeople, People[listPath], listPath);
+    }
+    const QByteArray& Read(const QString& listPath) {
         auto known = Hashes.find(listPath);
         if (known == Hashes.end()) {
             QCryptographicHash digest(QCryptographicHash::Sha256);
-            const auto ignore = [](const TListLine&) {};
-            const bool read = ReadListLines(listPath, ignore, &digest).Ok();
+            std::vector<std::uint64_t> people;
+            const auto keep = [&people](const TListLine& line) {
+                if (line.Accepted)
+                    people.push_back(PersonKey(line.Text));
+            };
+            const bool read = ReadListLines(listPath, keep, &digest).Ok();
+            People.insert(listPath, PeopleKeys(std::move(people)));
             known = Hashes.insert(listPath, read ? digest.result() : QByteArray());
         }
-        return !known->isEmpty() && *known == sha256;
+        return *known;
     }
     QString RealPath(const QString& listPath) {
         auto known = RealPaths.find(listPath);
@@ -181,6 +197,7 @@ TLook LookAt(const QString& copyPath, const TStemFiles& files, qint64 nowMs, TLi
             found.ListChangedSince = side->BaseSha256.isEmpty()
                                          ? Milliseconds(list.st_mtim) > files.CopyWrittenMs
                                          : !lists.HoldsBytes(found.ListPath, side->BaseSha256);
+            found.Difference = lists.Compare(found.ListPath, contents.Lines);
         }
         found.RealPath = lists.RealPath(found.ListPath);
     }
@@ -350,26 +367,6 @@ std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder) {
                      [](const TFoundCopy& copy) { return copy.Damaged || copy.ListChangedSince; }),
                  copies.end());
     return copies;
-}
-
-QString RecoveryCopyDamage(const TFoundCopy& copy) {
-    if (!copy.Damaged)
-        return {};
-    const auto ending = [](qsizetype number, const char* one, const char* few, const char* many) {
-        const qsizetype tens = number % 100;
-        const qsizetype units = number % 10;
-        if (tens >= 11 && tens <= 14)
-            return QString::fromUtf8(many);
-        if (units == 1)
-            return QString::fromUtf8(one);
-        return QString::fromUtf8(units >= 2 && units <= 4 ? few : many);
-    };
-    return QStringLiteral("копия повреждена: %1 %2 %3 из %4 %5")
-        .arg(ending(copy.People, "прочитан", "прочитано", "прочитано"))
-        .arg(copy.People)
-        .arg(ending(copy.People, "человек", "человека", "человек"))
-        .arg(copy.Lines)
-        .arg(ending(copy.Lines, "строки", "строк", "строк"));
 }
 
 TListReadResult ReadRecoveryCopy(const QString& copyPath) {

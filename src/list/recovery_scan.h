@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/list_file.h"
+#include "list/people_difference.h"
 #include "list/recovery_files.h"
 
 #include <QDateTime>
@@ -30,6 +31,9 @@ struct TFoundCopy {
     bool ListChangedSince = false;
     // How the copy is written (its side file says), and so how the list taken back is saved.
     TListFormat Format;
+    // How the copy's people differ from its list file's as it is now; nothing where there is no
+    // file to compare with (none named, gone, unreadable).
+    std::optional<TPeopleDifference> Difference;
 };
 
 // What the scan of the copies' folder found, and what it removed.
@@ -72,10 +76,6 @@ std::optional<TFoundCopy> LookAtRecoveryCopy(const QString& copyPath,
 // The copies that a plain question may offer back: of ScanRecoveryFolder's, those that are
 // not damaged and whose list file was not changed after them. The others stay in the folder.
 std::vector<TFoundCopy> FindRecoveryCopies(const QString& folder = RecoveryFolder());
-
-// The words for a damaged copy ("копия повреждена: прочитано 2 человека из 4 строк"); empty
-// for a copy that is not.
-QString RecoveryCopyDamage(const TFoundCopy& copy);
 
 // Reads a found copy as a list file (its kept lines too), but only a regular file itself, never
 // through a link, and of a list file's size at most; in the format its side file records.

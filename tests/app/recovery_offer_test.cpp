@@ -151,8 +151,9 @@ protected:
 };
 
 // Two runs had the same list open, each added a person, and both were killed: one window
-// offers both copies, each with when it was last changed and how many people it holds;
-// "восстановить все" takes the newer back here and starts a run of its own for the other.
+// offers both copies, each with when it was last changed, how many people it holds and whom it
+// holds that the file does not; "восстановить все" takes the newer back here and starts a run
+// of its own for the other.
 TEST_F(RecoveryOffer, TwoRunsOfOneListComeInOneWindowAndBothAreTakenBack) {
     const QString path = WriteFile("семья.brm", Klyon);
     const QString first = LeaveRun(path, "07", "Ива", 2);
@@ -164,12 +165,13 @@ TEST_F(RecoveryOffer, TwoRunsOfOneListComeInOneWindowAndBothAreTakenBack) {
     EXPECT_TRUE(toolkit.Questions.empty());
     ASSERT_EQ(windows.size(), 1U);
     const QString place = QFileInfo(path).canonicalFilePath();
-    EXPECT_EQ(
-        windows[0].Rows,
-        (QStringList{
-            place + QStringLiteral("\nпоследнее изменение %1, в нем 2 человека").arg(secondWritten),
-            place +
-                QStringLiteral("\nпоследнее изменение %1, в нем 2 человека").arg(firstWritten)}));
+    EXPECT_EQ(windows[0].Rows,
+              (QStringList{place + QStringLiteral("\nпоследнее изменение %1, в нем 2 человека\n"
+                                                  "только в копии: «09.06.2000г, 12ч. Бук»")
+                                       .arg(secondWritten),
+                           place + QStringLiteral("\nпоследнее изменение %1, в нем 2 человека\n"
+                                                  "только в копии: «07.06.2000г, 12ч. Ива»")
+                                       .arg(firstWritten)}));
     EXPECT_EQ(windows[0].Waiting, QString());
     EXPECT_EQ(list.Entries(), LinesOf(Klyon + Buk));
     EXPECT_EQ(list.FileName(), path);
@@ -224,7 +226,7 @@ TEST_F(RecoveryOffer, ADamagedCopyIsToldAndTakenBackOnlyWhenTheUserSaysSoToItsDa
         QStringList{
             place +
             QStringLiteral("\nпоследнее изменение %1, в нем 2 человека\n").arg(WrittenOf(cut)) +
-            damage});
+            damage + QStringLiteral("\nтолько в копии: «01.02.1990г, 08ч. Бук»")});
     ASSERT_EQ(toolkit.Questions.size(), 1U);
     EXPECT_EQ(toolkit.Questions[0],
               QStringLiteral("Несохраненный список\r%1:\r%2.\rВосстановить то, что из копии "
@@ -309,8 +311,9 @@ TEST_F(RecoveryOffer, NothingIsOfferedForAForgedCopyOrAPipe) {
 }
 
 // A single whole copy keeps the plain question, which says when it was last changed, how many
-// people it holds, and that its file was changed by another program since: taken back, the
-// list asks before the save writes over that change.
+// people it holds, whom it holds and the file does not and the other way round, and that its
+// file was changed by another program since: taken back, the list asks before the save writes
+// over that change.
 TEST_F(RecoveryOffer, ASingleCopyOfAChangedFileSaysSoAndTheSaveAsks) {
     const QString path = WriteFile("семья.brm", Klyon);
     const QString left = LeaveRun(path, "07", "Ива", 1);
@@ -321,7 +324,9 @@ TEST_F(RecoveryOffer, ASingleCopyOfAChangedFileSaysSoAndTheSaveAsks) {
     ASSERT_EQ(toolkit.Questions.size(), 1U);
     EXPECT_EQ(toolkit.Questions[0],
               QStringLiteral("Найден несохраненный список дат рождения\r%1,\rпоследнее "
-                             "изменение %2, в нем 2 человека.\rФайл списка с тех пор изменён "
+                             "изменение %2, в нем 2 человека.\rтолько в копии: «07.06.2000г, "
+                             "12ч. Ива»;\rтолько в файле: «09.06.2000г, 12ч. Бук».\rФайл списка с "
+                             "тех пор изменён "
                              "другой программой: перед сохранением будет задан вопрос.\r"
                              "Восстановить?")
                   .arg(QFileInfo(path).canonicalFilePath(), written));

@@ -328,15 +328,16 @@ def journey_term_term(d):
             f"the copies after SIGTERM: {left}")
     times = {data: changed_at(os.path.join(state_folder(d), name)) for name, data in left.items()}
 
-    d.step("a new run offers both in one window, each with when and how many people")
+    d.step("a new run offers both in one window, each with when, how many people and whom")
     run, main = start_run(d, "next", ready=False)
     window = d.wait_window(COPIES_WINDOW)
     d.check(not [w for w in d.windows(QUESTION) if w != main], "a question came besides")
     reader = Reader(d)
     rows = copies_window_rows(d, reader)
     d.screenshot("copies window")
-    expected = sorted(f"{path}\nпоследнее изменение {when}, в нем 2 человека"
-                      for when in times.values())
+    added = {list_bytes(KLYON, person(day)): person(day) for day in ("15", "16")}
+    expected = sorted(f"{path}\nпоследнее изменение {when}, в нем 2 человека\n"
+                      f"только в копии: «{added[data]}»" for data, when in times.items())
     d.check(sorted(rows) == expected, f"the window's rows are {rows}, not {expected}")
 
     d.step("восстановить все: this run takes one list back, a run of its own the other")
@@ -397,7 +398,8 @@ def journey_damaged(d):
     rows = copies_window_rows(d, reader)
     d.screenshot("damaged copy")
     d.check(rows == [f"{path}\nпоследнее изменение {changed_at(cut)}, в нем 2 человека\nкопия "
-                     f"повреждена: прочитано 2 человека из 3 строк"], f"the window says {rows}")
+                     f"повреждена: прочитано 2 человека из 3 строк\nтолько в копии: «{people[1]}»"],
+            f"the window says {rows}")
 
     d.step("Восстановить asks, naming the damage; Нет (Escape) takes nothing back")
     d.click(window, 500 + 66, 52 + 16)

@@ -1,4 +1,5 @@
 #include "list/recovery_copy.h"
+#include "list/recovery_words.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -217,6 +218,54 @@ TEST(RecoveryCopyDamage, CountsInRussian) {
         copy.People = c.People;
         copy.Lines = c.Lines;
         EXPECT_EQ(RecoveryCopyDamage(copy), QString::fromUtf8(c.Words));
+    }
+}
+
+// Two copies of one list written in the same second hold different people: each tells how its
+// people differ from the list file as it is now, by name, the first three of each side.
+TEST_F(RecoveryScan, ACopyTellsHowItsPeopleDifferFromItsListFile) {
+    const auto line = [](const char* date, const char* name) {
+        return QByteArray(date) + "\xe3, 10\xf7. " + name + "\r\n";
+    };
+    const QByteArray a = line("05.03.1980", "A");
+    const QByteArray b = line("01.01.1990", "B");
+    const QByteArray c = line("02.02.1992", "C");
+    const QByteArray d = line("03.03.1993", "D");
+    const QByteArray e = line("04.04.1994", "E");
+    const QByteArray klyon = line("15.03.1980", "\xca\xeb\xb8\xed"); // Клён
+    const struct {
+        const char* Name;
+        QByteArray File; // "<none>": no list file
+        QByteArray Copy;
+        const char* Words;
+    } cases[] = {
+        {"a person added", a, a + klyon, "только в копии: «15.03.1980г, 10ч. Клён»"},
+        {"a person deleted", a + b, a, "только в файле: «01.01.1990г, 10ч. B»"},
+        {"one added and one deleted", a + b, a + c,
+         "только в копии: «02.02.1992г, 10ч. C»\nтолько в файле: «01.01.1990г, 10ч. B»"},
+        {"four added, three named", a, a + b + c + d + e,
+         "только в копии 4 человека: «01.01.1990г, 10ч. B», «02.02.1992г, 10ч. C», "
+         "«03.03.1993г, 10ч. D» и ещё 1"},
+        {"five deleted", a + b + c + d + e + klyon, klyon,
+         "только в файле 5 человек: «05.03.1980г, 10ч. A», «01.01.1990г, 10ч. B», "
+         "«02.02.1992г, 10ч. C» и ещё 2"},
+        {"one of two alike deleted", a + a, a, "только в файле: «05.03.1980г, 10ч. A»"},
+        {"sorted", a + b, b + a, "в копии те же люди, что в файле, в другом порядке"},
+        {"other line ends only", QByteArray(a + b).replace("\r\n", "\n"), a + b,
+         "в копии те же люди, что в файле"},
+        {"no list file", "<none>", a, ""},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Name);
+        ASSERT_TRUE(QDir(Folder()).removeRecursively());
+        const QString list = ListPath("people.brm");
+        QFile::remove(list);
+        if (t.File != "<none>")
+            Write(list, t.File);
+        LeaveCopy(list, t.Copy);
+        const TRecoveryScan scan = ScanRecoveryFolder(Folder());
+        ASSERT_EQ(scan.Copies.size(), 1U);
+        EXPECT_EQ(RecoveryCopyDifference(scan.Copies[0]), QString::fromUtf8(t.Words));
     }
 }
 
