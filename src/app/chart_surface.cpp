@@ -56,17 +56,28 @@ void TChartSurface::Describe() {
     items_->setAccessibleName(description.Name);
     items_->setAccessibleDescription(told.Summary);
     items_->SetItems(told.Items);
+    // Placed at the next paint, which follows at once.
+    placedFor_.reset();
 }
 
-void TChartSurface::PaintKeepingSettings(TCanvas& canvas) {
+std::optional<TTableFrame> TChartSurface::PaintKeepingSettings(TCanvas& canvas) {
     canvas.SetSettings(settings_);
-    window_.FormPaint(canvas);
+    std::optional<TTableFrame> frame = window_.FormPaint(canvas);
     settings_ = canvas.Settings();
+    return frame;
 }
 
 void TChartSurface::paintEvent(QPaintEvent*) {
     TQtCanvas canvas(*this);
-    PaintKeepingSettings(canvas);
+    const std::optional<TTableFrame> frame = PaintKeepingSettings(canvas);
+    if (!items_ || !frame)
+        return;
+    const TChartPicture& picture = window_.State();
+    const TPlacedFor placedFor{frame->Left, frame->Top, picture.CellWidth, picture.CellHeight};
+    if (placedFor_ == placedFor)
+        return;
+    placedFor_ = placedFor;
+    items_->SetPlaces(ChartItemPlaces(picture, *frame));
 }
 
 void TChartSurface::resizeEvent(QResizeEvent*) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "table/table_frame.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace kvarelon {
 
@@ -14,7 +17,8 @@ class TfmBior;
 // view of the chart document: whenever what is shown changes, it is drawn anew and named for
 // screen readers after the chart (colours and sizes leave what it tells as it was). Over the
 // picture lies the chart's Tab stop, a spoken list of what the chart shows (its critical
-// moments, or its percentages and the days of opposite phases), named by the chart's caption.
+// moments, or its percentages and the days of opposite phases), named by the chart's caption;
+// each critical moment is placed at its flag as the window last painted it.
 class TChartSurface : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +34,8 @@ public:
 
     // Draws the picture as the window paints it on a canvas, the window's or a page's: the
     // canvas's font, pen and brush carry on from one drawing to the next, as a window's canvas
-    // keeps them.
-    void PaintKeepingSettings(TCanvas& canvas);
+    // keeps them. Gives where the year table was drawn.
+    std::optional<TTableFrame> PaintKeepingSettings(TCanvas& canvas);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +51,16 @@ private:
     QWidget* panel_ = nullptr;
     TSpokenList* items_ = nullptr;
     TCanvasSettings settings_;
+    // The chart items' places once given: for the table where it stood and the cells as large
+    // as they were at that paint. None since what is shown last changed.
+    struct TPlacedFor {
+        int Left;
+        int Top;
+        int CellWidth;
+        int CellHeight;
+        bool operator==(const TPlacedFor&) const = default;
+    };
+    std::optional<TPlacedFor> placedFor_;
 };
 
 } // namespace kvarelon

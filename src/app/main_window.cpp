@@ -193,14 +193,14 @@ void TfmBior::FormCreate() {
 
 // Today's cell is framed when the chart is of this year, today by the toolkit's clock when the
 // picture is drawn: on the screen and in every picture taken from the window.
-void TfmBior::PaintPicture(TCanvas& canvas) {
+std::optional<TTableFrame> TfmBior::PaintPicture(TCanvas& canvas) {
     TChartPicture picture = state_;
     picture.Today = toolkit_.CurrentDate();
-    kvarelon::RedrawChart(picture, canvas, ChartOuterSize());
+    return kvarelon::RedrawChart(picture, canvas, ChartOuterSize());
 }
 
-void TfmBior::FormPaint(TCanvas& canvas) {
-    PaintPicture(canvas);
+std::optional<TTableFrame> TfmBior::FormPaint(TCanvas& canvas) {
+    return PaintPicture(canvas);
 }
 
 void TfmBior::ScheduleRepaint() {

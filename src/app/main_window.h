@@ -7,12 +7,14 @@
 #include "platform/canvas.h"
 #include "state/chart_state.h"
 #include "state/palette.h"
+#include "table/table_frame.h"
 #include "toolkit/toolkit.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -88,8 +90,10 @@ public:
     // from now on; until then it lasts as long as the window.
     void AttachSettings(TSettingsStore& store);
 
-    // Draws the whole picture from the state on the canvas (the window's or an image's).
-    void PaintPicture(TCanvas& canvas);
+    const TChartState& State() const { return state_; }
+    // Draws the whole picture from the state on the canvas (the window's or an image's); gives
+    // where the year table was drawn, nothing for the backdrop.
+    std::optional<TTableFrame> PaintPicture(TCanvas& canvas);
     // Asks for the chart area to be painted anew from the state.
     void ScheduleRepaint();
 
@@ -104,7 +108,7 @@ public:
 
     // Handlers named after the control and the event.
     void FormCreate();
-    void FormPaint(TCanvas& canvas);
+    std::optional<TTableFrame> FormPaint(TCanvas& canvas);
     void FormResize();
     // Returns false when the window must stay open.
     bool FormClose();

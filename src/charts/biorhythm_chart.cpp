@@ -34,8 +34,8 @@ void DrawBiorhythmLegend(const TChartPicture& picture, const TTableFrame& frame,
 
 } // namespace
 
-void DrawBiorhythmChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
-                        const TBirthData& birth) {
+TTableFrame DrawBiorhythmChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
+                               const TBirthData& birth) {
     TMonthDays monthDays;
     const std::vector<TFlagMark> flags = BiorhythmFlags(monthDays, birth, year);
     const TTableFrame frame = DrawYearTable(picture, canvas, year);
@@ -46,6 +46,7 @@ void DrawBiorhythmChart(const TChartPicture& picture, TCanvas& canvas, std::uint
     // Last, so that no flag covers it; the legend keeps the pen the flags left.
     if (picture.Today.isValid() && picture.Today.year() == year)
         DrawDayFrame(picture, frame, canvas, picture.Today.month(), picture.Today.day());
+    return frame;
 }
 
 } // namespace kvarelon

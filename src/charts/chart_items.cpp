@@ -1,6 +1,7 @@
 #include "charts/chart_items.h"
 
 #include "rhythm/compatibility.h"
+#include "table/marks.h"
 
 #include <array>
 
@@ -22,10 +23,16 @@ QString SpokenTime(const TDateTime& moment) {
     return SpokenDate(moment, TSpokenYear::Left) + QStringLiteral(", ") + ClockTime(moment);
 }
 
-QStringList CriticalMomentItems(const TChartContent& content) {
+// The biorhythm chart's moments in the order of its items.
+std::vector<TCriticalMoment> MomentsInTimeOrder(const TChartContent& content) {
     std::vector<TCriticalMoment> moments =
         CriticalMoments(content.BioBirth, QString(), content.Year);
     SortByTime(moments);
+    return moments;
+}
+
+QStringList CriticalMomentItems(const TChartContent& content) {
+    const std::vector<TCriticalMoment> moments = MomentsInTimeOrder(content);
     QStringList items;
     items.reserve(static_cast<qsizetype>(moments.size()));
     for (const TCriticalMoment& moment : moments)
@@ -79,6 +86,19 @@ QString SpokenDate(const TDateTime& moment, TSpokenYear year) {
 QString SpokenMoment(const TCriticalMoment& moment) {
     return QStringLiteral("%1, %2, %3")
         .arg(SpokenTime(moment.Moment), RhythmName(moment.Rhythm), DirectionName(moment.Crossing));
+}
+
+std::vector<QRect> ChartItemPlaces(const TChartPicture& picture, const TTableFrame& frame) {
+    std::vector<QRect> places;
+    if (picture.ChartMode != TChartMode::cmBiorhythm)
+        return places;
+    for (const TCriticalMoment& moment : MomentsInTimeOrder(picture)) {
+        const TFlagPlace flag =
+            FlagPlace(picture, frame, moment.Rhythm, moment.Month, moment.DayPos);
+        places.emplace_back(flag.BoxLeft, flag.RowTop, flag.BoxRight - flag.BoxLeft,
+                            picture.CellHeight);
+    }
+    return places;
 }
 
 TChartItems ChartItems(const TChartContent& content) {

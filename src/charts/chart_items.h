@@ -2,11 +2,15 @@
 
 #include "rhythm/critical_moments.h"
 #include "state/chart_state.h"
+#include "table/table_frame.h"
+
+#include <QRect>
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace kvarelon {
 
@@ -32,5 +36,10 @@ struct TChartItems {
 // opposite halves ("физический, противоположные фазы: с 3 января, 00:49 по 11 января,
 // 22:15"), or that there is none. No chart: one item that says so.
 TChartItems ChartItems(const TChartContent& content);
+
+// Where each of ChartItems' items stands in the picture drawn with frame: the biorhythm chart's
+// critical moments at their flags (a flag's box as high as its month's row, the stick within).
+// Empty for the other charts: their items stand for the whole picture.
+std::vector<QRect> ChartItemPlaces(const TChartPicture& picture, const TTableFrame& frame);
 
 } // namespace kvarelon

@@ -51,8 +51,9 @@ void DrawCompatibilityLegend(const TChartPicture& picture, const TTableFrame& fr
 
 } // namespace
 
-void DrawCompatibilityChart(const TChartPicture& picture, TCanvas& canvas, std::uint16_t year,
-                            const TBirthData& first, const TBirthData& second) {
+TTableFrame DrawCompatibilityChart(const TChartPicture& picture, TCanvas& canvas,
+                                   std::uint16_t year, const TBirthData& first,
+                                   const TBirthData& second) {
     TMonthDays monthDays;
     const TCompatibility compatibility = CompareRhythms(monthDays, first, second);
     const std::vector<TBarMark> bars =
@@ -63,6 +64,7 @@ void DrawCompatibilityChart(const TChartPicture& picture, TCanvas& canvas, std::
         DrawPhaseBar(picture, frame, canvas, bar.Month, bar.Direction, bar.Rhythm, bar.DayPos,
                      bar.Length);
     DrawCompatibilityLegend(picture, frame, canvas, compatibility.Percents);
+    return frame;
 }
 
 } // namespace kvarelon

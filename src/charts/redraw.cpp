@@ -18,18 +18,19 @@ void DrawBackdrop(TCanvas& canvas, QSize outerSize) {
     }
 }
 
-void RedrawChart(const TChartPicture& picture, TCanvas& canvas, QSize outerSize) {
+std::optional<TTableFrame> RedrawChart(const TChartPicture& picture, TCanvas& canvas,
+                                       QSize outerSize) {
     switch (picture.ChartMode) {
     case TChartMode::cmNone:
-        DrawBackdrop(canvas, outerSize);
         break;
     case TChartMode::cmBiorhythm:
-        DrawBiorhythmChart(picture, canvas, picture.Year, picture.BioBirth);
-        break;
+        return DrawBiorhythmChart(picture, canvas, picture.Year, picture.BioBirth);
     case TChartMode::cmCompatibility:
-        DrawCompatibilityChart(picture, canvas, picture.Year, picture.Birth1, picture.Birth2);
-        break;
+        return DrawCompatibilityChart(picture, canvas, picture.Year, picture.Birth1,
+                                      picture.Birth2);
     }
+    DrawBackdrop(canvas, outerSize);
+    return std::nullopt;
 }
 
 } // namespace kvarelon

@@ -2,8 +2,11 @@
 
 #include "platform/canvas.h"
 #include "state/chart_state.h"
+#include "table/table_frame.h"
 
 #include <QSize>
+
+#include <optional>
 
 namespace kvarelon {
 
@@ -15,7 +18,9 @@ int BackdropStripeHeight(int outerHeight);
 void DrawBackdrop(TCanvas& canvas, QSize outerSize);
 
 // Draws the whole picture according to its ChartMode. outerSize is the main window's outer
-// size (frame, caption and menu included), which the backdrop follows.
-void RedrawChart(const TChartPicture& picture, TCanvas& canvas, QSize outerSize);
+// size (frame, caption and menu included), which the backdrop follows. Gives where the year
+// table was drawn; nothing for the backdrop.
+std::optional<TTableFrame> RedrawChart(const TChartPicture& picture, TCanvas& canvas,
+                                       QSize outerSize);
 
 } // namespace kvarelon

@@ -63,23 +63,38 @@ TBand BarBand(int rhythm, int cellHeight) {
     }
 }
 
-void DrawFlag(const TChartPicture& picture, const TTableFrame& frame, TCanvas& canvas,
-              std::uint8_t rhythm, std::uint8_t crossing, std::uint8_t month, double dayPos) {
+TFlagPlace FlagPlace(const TChartPicture& picture, const TTableFrame& frame, std::uint8_t rhythm,
+                     std::uint8_t month, double dayPos) {
     const int cw = picture.CellWidth;
     const int ch = picture.CellHeight;
     const double wholeDays = std::trunc(dayPos);
-    const int stickX = frame.Left + static_cast<int>(wholeDays) * cw +
-                       static_cast<int>(std::trunc((dayPos - wholeDays) * cw));
-    const int rowTop = frame.Top + (month - 1) * ch;
+    TFlagPlace place;
+    place.StickX = frame.Left + static_cast<int>(wholeDays) * cw +
+                   static_cast<int>(std::trunc((dayPos - wholeDays) * cw));
+    place.RowTop = frame.Top + (month - 1) * ch;
+    const TFlagSizes sizes = FlagSizes(ch);
+    place.BoxTop = place.RowTop + FlagBoxTop(rhythm, ch);
+    place.BoxBottom = place.BoxTop + sizes.BoxHeight;
+    place.BoxLeft = place.StickX - sizes.Pad - cw / 2;
+    place.BoxRight = place.StickX + sizes.Pad + cw / 2;
+    return place;
+}
+
+void DrawFlag(const TChartPicture& picture, const TTableFrame& frame, TCanvas& canvas,
+              std::uint8_t rhythm, std::uint8_t crossing, std::uint8_t month, double dayPos) {
+    const int ch = picture.CellHeight;
+    const TFlagPlace place = FlagPlace(picture, frame, rhythm, month, dayPos);
+    const int stickX = place.StickX;
+    const int rowTop = place.RowTop;
     const TFlagSizes sizes = FlagSizes(ch);
 
     const TColor colour = RhythmColor(picture, rhythm);
     canvas.SetBrushColor(colour);
     canvas.SetPenColor(colour);
-    const int boxTop = rowTop + FlagBoxTop(rhythm, ch);
-    const int boxBottom = boxTop + sizes.BoxHeight;
-    const int boxLeft = stickX - sizes.Pad - cw / 2;
-    const int boxRight = stickX + sizes.Pad + cw / 2;
+    const int boxTop = place.BoxTop;
+    const int boxBottom = place.BoxBottom;
+    const int boxLeft = place.BoxLeft;
+    const int boxRight = place.BoxRight;
     canvas.SetPenWidth(1);
     canvas.Rectangle(boxLeft, boxTop, boxRight, boxBottom);
 

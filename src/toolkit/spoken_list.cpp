@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvarelon {
 
@@ -28,6 +29,7 @@ TSpokenList::TSpokenList(QWidget* parent) : QWidget(parent) {
 
 void TSpokenList::SetItems(const QStringList& items) {
     items_ = items;
+    places_.clear();
     current_ = -1;
     ItemsReplaced(*this);
     // Shown while the keyboard is here: a screen reader tells the new whole.
@@ -49,7 +51,17 @@ int TSpokenList::SpokenCurrent() const {
     return current_;
 }
 
-QRect TSpokenList::SpokenRect(int) const {
+void TSpokenList::SetPlaces(std::vector<QRect> places) {
+    if (places == places_)
+        return;
+    places_ = std::move(places);
+    update();
+}
+
+QRect TSpokenList::SpokenRect(int index) const {
+    if (index >= 0 && static_cast<std::size_t>(index) < places_.size() &&
+        places_[static_cast<std::size_t>(index)].isValid())
+        return places_[static_cast<std::size_t>(index)];
     return rect();
 }
 
@@ -111,13 +123,20 @@ void TSpokenList::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     const QColor colour = palette().color(QPalette::Highlight);
-    const QRect area = rect();
-    painter.fillRect(QRect(area.left(), area.top(), area.width(), FrameWidth), colour);
-    painter.fillRect(QRect(area.left(), area.bottom() - FrameWidth + 1, area.width(), FrameWidth),
-                     colour);
-    painter.fillRect(QRect(area.left(), area.top(), FrameWidth, area.height()), colour);
-    painter.fillRect(QRect(area.right() - FrameWidth + 1, area.top(), FrameWidth, area.height()),
-                     colour);
+    // A frame FrameWidth deep along the inside of area.
+    const auto frame = [&](const QRect& area) {
+        painter.fillRect(QRect(area.left(), area.top(), area.width(), FrameWidth), colour);
+        painter.fillRect(
+            QRect(area.left(), area.bottom() - FrameWidth + 1, area.width(), FrameWidth), colour);
+        painter.fillRect(QRect(area.left(), area.top(), FrameWidth, area.height()), colour);
+        painter.fillRect(
+            QRect(area.right() - FrameWidth + 1, area.top(), FrameWidth, area.height()), colour);
+    };
+    frame(rect());
+    // The current item's frame lies around its place, which it leaves to be seen.
+    const QRect current = SpokenRect(current_);
+    if (current_ >= 0 && current != rect())
+        frame(current.adjusted(-FrameWidth, -FrameWidth, FrameWidth, FrameWidth));
 }
 
 void TSpokenList::ShowFrame(bool shown) {
@@ -131,6 +150,8 @@ void TSpokenList::MoveTo(int index) {
     if (index == current_)
         return;
     current_ = index;
+    if (!places_.empty())
+        update();
     AnnounceCurrent(*this, current_);
 }
 

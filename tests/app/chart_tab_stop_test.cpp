@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvarelon {
 namespace {
@@ -159,27 +161,64 @@ TEST_F(ChartTabStop, EveryChartDrawnTakesTheKeyboardWithItsItems) {
 
 // The chart with the keyboard given to it by the program (as after a chart is drawn) is the same
 // picture as without; walked by its keys it is that picture inside a frame two pixels deep in
-// the theme's highlight.
-TEST_F(ChartTabStop, TheFocusedChartIsThePictureUnchangedInsideTheFrameOfTheKeys) {
+// the theme's highlight, with another frame of two pixels around the current moment's flag.
+// Each moment is placed where its flag is drawn: a screen magnifier and a mouse review go there.
+TEST_F(ChartTabStop, EachMomentStandsAtItsFlagAndTheCurrentOneIsFramedForTheEye) {
     RequestKlyon();
     QApplication::setActiveWindow(&app->window);
     Button("biorhythmButton")->setFocus();
     const QImage unfocused = Picture();
+    QWidget* surface = app->window.findChild<QWidget*>(QStringLiteral("ChartSurface"));
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(items);
+    const QStringList told = Items();
+    ASSERT_EQ(reader->childCount(), told.size());
+    ASSERT_GT(told.size(), 70);
+    // The rhythms' colours as the chart draws them by default, by the name an item says.
+    const std::vector<std::pair<QString, QColor>> colours{
+        {QStringLiteral("физический"), QColor(255, 128, 0)},
+        {QStringLiteral("эмоциональный"), QColor(80, 80, 255)},
+        {QStringLiteral("интеллектуальный"), QColor(0, 187, 0)}};
+    std::vector<QRect> places;
+    for (int i = 0; i < reader->childCount(); ++i) {
+        const QRect global = reader->child(i)->rect();
+        const QRect place(surface->mapFromGlobal(global.topLeft()), global.size());
+        places.push_back(place);
+        SCOPED_TRACE(told[i].toStdString());
+        ASSERT_TRUE(unfocused.rect().contains(place));
+        EXPECT_LT(place.width() * place.height(), 40 * 40);
+        QColor colour;
+        for (const auto& [name, rgb] : colours) {
+            if (told[i].contains(name))
+                colour = rgb;
+        }
+        ASSERT_TRUE(colour.isValid());
+        int inked = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x)
+                inked += unfocused.pixelColor(x, y) == colour;
+        }
+        EXPECT_GT(inked, place.width()) << "the flag's box in the rhythm's colour";
+    }
+
     items->setFocus();
     ASSERT_TRUE(items->hasFocus());
     EXPECT_EQ(Picture(), unfocused);
     QTest::keyClick(items, Qt::Key_Down);
     QTest::keyClick(items, Qt::Key_End);
-    EXPECT_EQ(items->Current(), Items().size() - 1);
+    ASSERT_EQ(items->Current(), told.size() - 1);
     const QImage walked = Picture();
     ASSERT_EQ(walked.size(), unfocused.size());
     const QColor highlight = items->palette().color(QPalette::Highlight);
+    const QRect current = places.back();
+    const QRect ring = current.adjusted(-2, -2, 2, 2);
     int wrong = 0;
     for (int y = 0; y < walked.height(); ++y) {
         for (int x = 0; x < walked.width(); ++x) {
             const bool border =
                 x < 2 || y < 2 || x >= walked.width() - 2 || y >= walked.height() - 2;
-            wrong += walked.pixelColor(x, y) != (border ? highlight : unfocused.pixelColor(x, y));
+            const bool around = ring.contains(x, y) && !current.contains(x, y);
+            wrong += walked.pixelColor(x, y) !=
+                     (border || around ? highlight : unfocused.pixelColor(x, y));
         }
     }
     EXPECT_EQ(wrong, 0);

@@ -249,6 +249,59 @@ TEST_F(SpokenItems, ThePictureShowsThroughWithAFrameWhileTheKeysAreSeenOnTheList
     EXPECT_EQ(picture.childAt(40, 40), nullptr);
 }
 
+// Items given places stand there for a screen reader (a magnifier goes there, a mouse review
+// finds them there), and the current one is framed around its place for the eye, two pixels
+// deep in the highlight; new items have no place until they are given one.
+TEST_F(SpokenItems, AnItemWithAPlaceStandsThereAndIsFramedThereWhileCurrent) {
+    QWidget picture;
+    QPalette palette = picture.palette();
+    palette.setColor(QPalette::Window, QColor(200, 30, 40));
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 255));
+    picture.setPalette(palette);
+    picture.setAutoFillBackground(true);
+    auto* list = new TSpokenList(&picture);
+    list->setGeometry(0, 0, 300, 200);
+    list->SetItems(Numbered(3));
+    const std::vector<QRect> places{QRect(20, 20, 10, 30), QRect(100, 50, 20, 30),
+                                    QRect(200, 150, 20, 30)};
+    list->SetPlaces(places);
+    Focus(picture, *list);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+    for (int i = 0; i < 3; ++i) {
+        const QRect& place = places[static_cast<std::size_t>(i)];
+        EXPECT_EQ(reader->child(i)->rect(),
+                  QRect(list->mapToGlobal(place.topLeft()), place.size()));
+        const QPoint inside = list->mapToGlobal(place.center());
+        ASSERT_NE(reader->childAt(inside.x(), inside.y()), nullptr);
+        EXPECT_EQ(reader->childAt(inside.x(), inside.y())->text(QAccessible::Name),
+                  QStringLiteral("пункт %1").arg(i + 1));
+    }
+    const QPoint between = list->mapToGlobal(QPoint(60, 120));
+    EXPECT_EQ(reader->childAt(between.x(), between.y()), nullptr);
+
+    // Pixel by pixel: the list's edge frame and the ring around the current place blue, the
+    // rest the picture's red.
+    const auto framedAround = [&](const QImage& image, const QRect& place) {
+        const QRect ring = place.adjusted(-2, -2, 2, 2);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool blue = x < 2 || y < 2 || x >= 298 || y >= 198 ||
+                                  (ring.contains(x, y) && !place.contains(x, y));
+                if (image.pixelColor(x, y) != (blue ? QColor(0, 0, 255) : QColor(200, 30, 40)))
+                    return false;
+            }
+        }
+        return true;
+    };
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(framedAround(picture.grab().toImage(), places[0]));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_TRUE(framedAround(picture.grab().toImage(), places[2]));
+
+    list->SetItems(Numbered(2));
+    EXPECT_EQ(reader->child(0)->rect(), QRect(list->mapToGlobal(QPoint(0, 0)), list->size()));
+}
+
 // The rows of a model: the first with its sentence for a screen reader, the others without.
 struct TRows {
     QStandardItemModel Model{3, 4};
