@@ -95,8 +95,8 @@ std::vector<QRect> ChartItemPlaces(const TChartPicture& picture, const TTableFra
     for (const TCriticalMoment& moment : MomentsInTimeOrder(picture)) {
         const TFlagPlace flag =
             FlagPlace(picture, frame, moment.Rhythm, moment.Month, moment.DayPos);
-        places.emplace_back(flag.BoxLeft, flag.RowTop, flag.BoxRight - flag.BoxLeft,
-                            picture.CellHeight);
+        places.emplace_back(flag.BoxLeft, flag.BoxTop, flag.BoxRight - flag.BoxLeft,
+                            flag.BoxBottom - flag.BoxTop);
     }
     return places;
 }

@@ -38,7 +38,8 @@ struct TChartItems {
 TChartItems ChartItems(const TChartContent& content);
 
 // Where each of ChartItems' items stands in the picture drawn with frame: the biorhythm chart's
-// critical moments at their flags (a flag's box as high as its month's row, the stick within).
+// critical moments at their flags' boxes (two moments at one time lie in their rhythms' thirds
+// of the row).
 // Empty for the other charts: their items stand for the whole picture.
 std::vector<QRect> ChartItemPlaces(const TChartPicture& picture, const TTableFrame& frame);
 
