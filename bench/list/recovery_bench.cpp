@@ -86,4 +86,59 @@ void BM_ScanStaleRecoveryFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanStaleRecoveryFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Two runs left a copy of a list of state.range(0) people, each with a person added and one
+// deleted: the scan reads the list file once for its digest and its people, and once more
+// to name the people each copy lacks.
+void BM_ScanCopiesOfALargeList(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("kvarelon"));
+    const QString list = dir.filePath(QStringLiteral("people.brm"));
+    QByteArray file;
+    const auto person = [](qint64 i) {
+        return QStringLiteral("%1.%2.%3\xe3, %4\xf7. person %5\r\n")
+            .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+            .arg(1 + i / 28 % 12, 2, 10, QLatin1Char('0'))
+            .arg(1900 + i % 120)
+            .arg(i % 24, 2, 10, QLatin1Char('0'))
+            .arg(i)
+            .toLatin1();
+    };
+    const qint64 people = state.range(0);
+    for (qint64 i = 0; i < people; ++i)
+        file += person(i);
+    if (!QDir().mkpath(folder) || !Put(list, file)) {
+        state.SkipWithError("cannot make the list");
+        return;
+    }
+    const QByteArray fileSha = QCryptographicHash::hash(file, QCryptographicHash::Sha256);
+    for (int run = 0; run < 2; ++run) {
+        QByteArray copy = file;
+        copy.remove(0, person(0).size());
+        copy += person(people + run);
+        const kvarelon::TCopySide side{list, true, people,
+                                       QCryptographicHash::hash(copy, QCryptographicHash::Sha256),
+                                       fileSha};
+        const QString stem = folder + QLatin1Char('/') + kvarelon::PathHash(list) +
+                             QStringLiteral("-%1-%2-0badf00d")
+                                 .arg(2000 + run)
+                                 .arg(QDateTime::currentMSecsSinceEpoch() - run * 1000);
+        if (!Put(stem + QStringLiteral(".path"), kvarelon::SideFileBytes(side)) ||
+            !Put(stem + QStringLiteral(".brm"), copy)) {
+            state.SkipWithError("cannot leave the copies");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const kvarelon::TRecoveryScan scan = kvarelon::ScanRecoveryFolder(folder);
+        if (scan.Copies.size() != 2 || !scan.Copies[0].Difference ||
+            scan.Copies[0].Difference->OnlyInCopy != 1 ||
+            scan.Copies[0].Difference->OnlyInFile != 1) {
+            state.SkipWithError("the copies were not found as left");
+            return;
+        }
+        benchmark::DoNotOptimize(scan.Copies.data());
+    }
+}
+BENCHMARK(BM_ScanCopiesOfALargeList)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 } // namespace

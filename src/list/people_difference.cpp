@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -16,21 +17,47 @@ std::vector<std::uint64_t> Sorted(std::vector<std::uint64_t> keys) {
     return keys;
 }
 
-// How many keys of one sorted side the other sorted side lacks, counting repeats.
-std::size_t CountMissing(const std::vector<std::uint64_t>& side,
-                         const std::vector<std::uint64_t>& other) {
-    std::size_t missing = 0;
-    auto o = other.begin();
-    for (const std::uint64_t key : side) {
-        while (o != other.end() && *o < key)
-            ++o;
-        if (o != other.end() && *o == key)
-            ++o;
-        else
-            ++missing;
-    }
+// The keys of one sorted side that the other sorted side lacks, repeats counted, sorted.
+std::vector<std::uint64_t> Missing(const std::vector<std::uint64_t>& side,
+                                   const std::vector<std::uint64_t>& other) {
+    std::vector<std::uint64_t> missing;
+    std::set_difference(side.begin(), side.end(), other.begin(), other.end(),
+                        std::back_inserter(missing));
     return missing;
 }
+
+// Goes through one side's people in their order, each entry once, and keeps the first of those
+// whose keys are missing on the other side, at most PeopleNamedOfADifference; with repeats the
+// first ones met are named.
+class TPeopleNamer {
+public:
+    TPeopleNamer(const std::vector<std::uint64_t>& missing, std::vector<QByteArray>& names)
+        : missing_(missing), met_(missing.size(), false), names_(names),
+          wanted_(std::min(missing.size(), PeopleNamedOfADifference)) {}
+
+    bool Done() const { return names_.size() >= wanted_; }
+
+    void Visit(QByteArrayView entry) {
+        if (Done())
+            return;
+        const auto [first, last] =
+            std::equal_range(missing_.begin(), missing_.end(), PersonKey(entry));
+        for (auto at = first; at != last; ++at) {
+            const auto index = static_cast<std::size_t>(at - missing_.begin());
+            if (!met_[index]) {
+                met_[index] = true;
+                names_.push_back(entry.toByteArray());
+                return;
+            }
+        }
+    }
+
+private:
+    const std::vector<std::uint64_t>& missing_;
+    std::vector<bool> met_;
+    std::vector<QByteArray>& names_;
+    std::size_t wanted_;
+};
 
 } // namespace
 
@@ -45,33 +72,6 @@ TPeopleKeys PeopleKeys(std::vector<std::uint64_t> inOrder) {
     return keys;
 }
 
-TPeopleDifference ComparePeopleKeys(const TPeopleKeys& copy, const TPeopleKeys& file) {
-    TPeopleDifference difference;
-    difference.OnlyInCopy = CountMissing(copy.Sorted, file.Sorted);
-    difference.OnlyInFile = CountMissing(file.Sorted, copy.Sorted);
-    difference.SameOrder = copy.InOrder == file.InOrder;
-    return difference;
-}
-
-TPeopleNamer::TPeopleNamer(const TPeopleKeys& other, std::vector<QByteArray>& names,
-                           std::size_t count)
-    : others_(other.Sorted), met_(others_.size(), false), names_(names), wanted_(count) {}
-
-void TPeopleNamer::Visit(QByteArrayView entry) {
-    if (Done())
-        return;
-    const std::uint64_t key = PersonKey(entry);
-    auto [first, last] = std::equal_range(others_.begin(), others_.end(), key);
-    for (auto at = first; at != last; ++at) {
-        const auto index = static_cast<std::size_t>(at - others_.begin());
-        if (!met_[index]) {
-            met_[index] = true;
-            return;
-        }
-    }
-    names_.push_back(entry.toByteArray());
-}
-
 std::optional<TPeopleDifference> CompareWithListFile(const std::vector<QByteArray>& copyPeople,
                                                      const TPeopleKeys& file,
                                                      const QString& listPath) {
@@ -80,14 +80,19 @@ std::optional<TPeopleDifference> CompareWithListFile(const std::vector<QByteArra
     for (const QByteArray& entry : copyPeople)
         inOrder.push_back(PersonKey(entry));
     const TPeopleKeys copy = PeopleKeys(std::move(inOrder));
-    TPeopleDifference difference = ComparePeopleKeys(copy, file);
-    if (difference.OnlyInCopy > 0) {
-        TPeopleNamer namer(file, difference.NamedInCopy);
+    const std::vector<std::uint64_t> onlyInCopy = Missing(copy.Sorted, file.Sorted);
+    const std::vector<std::uint64_t> onlyInFile = Missing(file.Sorted, copy.Sorted);
+    TPeopleDifference difference;
+    difference.OnlyInCopy = onlyInCopy.size();
+    difference.OnlyInFile = onlyInFile.size();
+    difference.SameOrder = copy.InOrder == file.InOrder;
+    if (!onlyInCopy.empty()) {
+        TPeopleNamer namer(onlyInCopy, difference.NamedInCopy);
         for (auto entry = copyPeople.begin(); entry != copyPeople.end() && !namer.Done(); ++entry)
             namer.Visit(*entry);
     }
-    if (difference.OnlyInFile > 0) {
-        TPeopleNamer namer(copy, difference.NamedInFile);
+    if (!onlyInFile.empty()) {
+        TPeopleNamer namer(onlyInFile, difference.NamedInFile);
         const auto visit = [&namer](const TListLine& line) {
             if (line.Accepted)
                 namer.Visit(line.Text);

@@ -38,26 +38,6 @@ struct TPeopleKeys {
 };
 TPeopleKeys PeopleKeys(std::vector<std::uint64_t> inOrder);
 
-// Compares the two sides by their keys; the people are named by TPeopleNamer.
-TPeopleDifference ComparePeopleKeys(const TPeopleKeys& copy, const TPeopleKeys& file);
-
-// Goes through one side's people in their order, each entry once (Visit), and keeps the first
-// of them that the other side lacks, at most count: with repeats, the first ones met are the
-// ones the other side holds too.
-class TPeopleNamer {
-public:
-    TPeopleNamer(const TPeopleKeys& other, std::vector<QByteArray>& names,
-                 std::size_t count = PeopleNamedOfADifference);
-    void Visit(QByteArrayView entry);
-    bool Done() const { return names_.size() >= wanted_; }
-
-private:
-    const std::vector<std::uint64_t>& others_; // the other side's keys, sorted; each met once
-    std::vector<bool> met_;
-    std::vector<QByteArray>& names_;
-    std::size_t wanted_;
-};
-
 // How a copy's people (its accepted entries in order) differ from those of its list file, whose
 // keys were read before (ReadListLines, PersonKey of each accepted line): the people the file
 // lacks are named from the copy, those the copy lacks by reading the file once more. Nothing
