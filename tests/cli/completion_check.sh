@@ -10,10 +10,10 @@ trap 'rm -rf "$folder"' EXIT
 failures=0
 
 # The completion runs the program by the name typed, found on the path.
-mkdir "$folder/bin" "$folder/work" "$folder/work/lists"
+mkdir "$folder/bin" "$folder/cwd" "$folder/cwd/lists"
 ln -s "$program" "$folder/bin/kvarelon"
 PATH="$folder/bin:$PATH"
-cd "$folder/work" || exit 1
+cd "$folder/cwd" || exit 1
 touch family.brm OLD.BRM notes.txt year.ics chart.png chart.PDF
 
 # shellcheck source=/dev/null
