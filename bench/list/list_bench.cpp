@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -35,33 +36,22 @@ void BM_LoadSortedList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSortedList)->Unit(benchmark::kMillisecond);
 
+// The file's form a benchmark's argument names: 0 Windows-1251 with CR LF, as the program
+// writes a new list; 1 UTF-8 with LF, as an editor saves it, every line converted between the
+// file's characters and the Windows-1251 entry the list holds.
+kvarelon::TListExtras FormOf(std::int64_t argument) {
+    if (argument == 0)
+        return {};
+    return {nullptr, {}, {kvarelon::TListEncoding::Utf8, false, kvarelon::TLineEnd::Lf}};
+}
+
 // Reading a list file of 1 000 000 lines alone: split, check and keep every line.
 void BM_ReadList(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.brm");
-    if (!kvarelon::WriteListFile(path, kvarelon::RandomEntries(LineCount, 1251)).Ok()) {
-        state.SkipWithError("cannot write the list file");
-        return;
-    }
-    for (auto _ : state) {
-        const kvarelon::TListReadResult read = kvarelon::ReadListFile(path);
-        if (read.Contents.Lines.size() != LineCount)
-            state.SkipWithError("lines were lost");
-    }
-    state.SetItemsProcessed(state.iterations() * LineCount);
-}
-BENCHMARK(BM_ReadList)->Unit(benchmark::kMillisecond);
-
-// The same list as an editor saves it, in UTF-8 with LF line ends: every line converted to the
-// Windows-1251 entry the list holds.
-void BM_ReadUtf8List(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("big.brm");
     kvarelon::TBirthList list;
     list.AddMany(kvarelon::RandomEntries(LineCount, 1251));
-    const kvarelon::TListExtras utf8{
-        nullptr, {}, {kvarelon::TListEncoding::Utf8, false, kvarelon::TLineEnd::Lf}};
-    if (!kvarelon::WriteListFileOf(path, list, nullptr, utf8).Ok()) {
+    if (!kvarelon::WriteListFileOf(path, list, nullptr, FormOf(state.range(0))).Ok()) {
         state.SkipWithError("cannot write the list file");
         return;
     }
@@ -72,7 +62,7 @@ void BM_ReadUtf8List(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
 }
-BENCHMARK(BM_ReadUtf8List)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One of the chooser's sort commands on 1 000 000 entries: key, re-sort, restore.
 void BM_SortBy(benchmark::State& state) {
@@ -108,35 +98,20 @@ void BM_AddToSortedList(benchmark::State& state) {
 }
 BENCHMARK(BM_AddToSortedList)->Unit(benchmark::kMicrosecond);
 
-// Saving a list of 1 000 000 entries to a file.
+// Saving a list of 1 000 000 entries to a file, in either form.
 void BM_SaveList(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("saved.brm");
     kvarelon::TBirthList list;
     list.AddMany(kvarelon::RandomEntries(LineCount, 1251));
+    const kvarelon::TListExtras form = FormOf(state.range(0));
     for (auto _ : state) {
-        if (!kvarelon::WriteListFileOf(path, list).Ok())
+        if (!kvarelon::WriteListFileOf(path, list, nullptr, form).Ok())
             state.SkipWithError("cannot write the list file");
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
 }
-BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
-
-// Saving the same list in UTF-8: every entry converted back as it is written.
-void BM_SaveUtf8List(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("saved.brm");
-    kvarelon::TBirthList list;
-    list.AddMany(kvarelon::RandomEntries(LineCount, 1251));
-    const kvarelon::TListExtras utf8{
-        nullptr, {}, {kvarelon::TListEncoding::Utf8, false, kvarelon::TLineEnd::Lf}};
-    for (auto _ : state) {
-        if (!kvarelon::WriteListFileOf(path, list, nullptr, utf8).Ok())
-            state.SkipWithError("cannot write the list file");
-    }
-    state.SetItemsProcessed(state.iterations() * LineCount);
-}
-BENCHMARK(BM_SaveUtf8List)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The list watch's look at the file after a notice of it (the program's own save brings one),
 // for a list of 1 000 000 lines on disk as the list stamped it: with the bytes compared, as
