@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "platform/cp1251.h"
+#include "support/command_line_run.h"
 
 #include <QDate>
 #include <QFile>
@@ -14,25 +15,11 @@
 namespace kvarelon {
 namespace {
 
-struct TRun {
-    std::optional<int> Status;
-    QString Output;
-    QString Errors;
-
-    QStringList OutputLines() const { return Output.split(u'\n', Qt::SkipEmptyParts); }
-};
+using TRun = TCommandLineRun;
 
 // Runs the command line in process with today, 15 June 2009 unless told, as the clock's day.
 TRun RunKvarelon(const QString& line, QDate today = QDate(2009, 6, 15)) {
-    QStringList arguments{QStringLiteral("kvarelon")};
-    arguments += line.split(u' ', Qt::SkipEmptyParts);
-    TRun run;
-    QTextStream out(&run.Output);
-    QTextStream err(&run.Errors);
-    run.Status = RunCommandLine(arguments, out, err, today);
-    out.flush();
-    err.flush();
-    return run;
+    return RunInProcess(line.split(u' ', Qt::SkipEmptyParts), today);
 }
 
 const QString MarchAndNovemberBirths =

@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "rhythm/calendar.h"
 #include "rhythm/rhythm_days.h"
+#include "support/command_line_run.h"
 
 #include <QDate>
 #include <QTextStream>
@@ -20,21 +21,10 @@
 namespace kvarelon {
 namespace {
 
-struct TRun {
-    std::optional<int> Status;
-    QString Output;
-    QString Errors;
-};
+using TRun = TCommandLineRun;
 
 TRun RunKvarelon(const QStringList& arguments, QDate today = QDate(2009, 1, 1)) {
-    TRun run;
-    QTextStream out(&run.Output);
-    QTextStream err(&run.Errors);
-    run.Status =
-        RunCommandLine(QStringList{QStringLiteral("kvarelon")} + arguments, out, err, today);
-    out.flush();
-    err.flush();
-    return run;
+    return RunInProcess(arguments, today);
 }
 
 TRun RunKvarelon(const QString& line, QDate today = QDate(2009, 1, 1)) {

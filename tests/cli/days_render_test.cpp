@@ -4,6 +4,7 @@
 // KVARELON_UPDATE_REFERENCES=1 writes the snapshots anew and fails all the same; look at the
 // pictures before checking them in. It is refused where CI is set.
 #include "cli/command_line.h"
+#include "support/command_line_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -24,16 +25,11 @@ protected:
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
     int Render(const QStringList& options, QDate today = QDate(2009, 1, 14)) {
-        output_.clear();
-        errors_.clear();
-        QTextStream out(&output_);
-        QTextStream err(&errors_);
-        const std::optional<int> status = RunCommandLine(
-            QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} + options, out, err,
-            today);
-        out.flush();
-        err.flush();
-        return status.value_or(-1);
+        const TCommandLineRun run =
+            RunInProcess(QStringList{QStringLiteral("render")} + options, today);
+        output_ = run.Output;
+        errors_ = run.Errors;
+        return run.Status.value_or(-1);
     }
 
     QByteArray Rendered(const QStringList& options, const QString& name, QDate today) {

@@ -3,6 +3,7 @@
 #include "platform/qt_canvas.h"
 #include "state/chart_state.h"
 #include "state/palette.h"
+#include "support/command_line_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -28,16 +29,11 @@ protected:
     // Runs "kvarelon render ..." in this process through the command line, with today as the
     // clock's day. Gives -1 when the command line would have opened the window.
     int Render(const QStringList& options, QDate today = QDate(2026, 6, 15)) {
-        output_.clear();
-        errors_.clear();
-        QTextStream out(&output_);
-        QTextStream err(&errors_);
-        const std::optional<int> status = RunCommandLine(
-            QStringList{QStringLiteral("kvarelon"), QStringLiteral("render")} + options, out, err,
-            today);
-        out.flush();
-        err.flush();
-        return status.value_or(-1);
+        const TCommandLineRun run =
+            RunInProcess(QStringList{QStringLiteral("render")} + options, today);
+        output_ = run.Output;
+        errors_ = run.Errors;
+        return run.Status.value_or(-1);
     }
 
     QTemporaryDir folder_;
