@@ -57,13 +57,7 @@ struct TDaysListingOptions {
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All() const {
-        return {Days.Person.Birth,
-                Days.Person.Hour,
-                Days.Person.Name,
-                Days.From,
-                Days.Count,
-                Csv,
-                Help};
+        return Days.All() + QList<QCommandLineOption>{Csv, Help};
     }
 };
 

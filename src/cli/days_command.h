@@ -33,6 +33,11 @@ struct TDaysOptions {
     TPersonOptions Person;
     QCommandLineOption From;
     QCommandLineOption Count;
+
+    // In the order the help lists them, before a command's own.
+    QList<QCommandLineOption> All() const {
+        return {Person.Birth, Person.Hour, Person.Name, From, Count};
+    }
 };
 
 // nameHelp describes what the name is shown in; mostDays is the largest --count.

@@ -53,17 +53,8 @@ struct TDaysRenderOptions {
     QCommandLineOption Help;
 
     QList<QCommandLineOption> All() const {
-        return {Days.Person.Birth,
-                Days.Person.Hour,
-                Days.Person.Name,
-                Days.From,
-                Days.Count,
-                Palette,
-                MarkToday,
-                Day,
-                Output,
-                Format,
-                Help};
+        return Days.All() +
+               QList<QCommandLineOption>{Palette, MarkToday, Day, Output, Format, Help};
     }
 };
 

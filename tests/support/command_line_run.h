@@ -26,7 +26,8 @@ inline TCommandLineRun RunInProcess(const QStringList& arguments, QDate today) {
     TCommandLineRun run;
     QTextStream out(&run.Output);
     QTextStream err(&run.Errors);
-    run.Status = RunCommandLine(QStringList{QStringLiteral("kvarelon")} + arguments, out, err, today);
+    run.Status =
+        RunCommandLine(QStringList{QStringLiteral("kvarelon")} + arguments, out, err, today);
     out.flush();
     err.flush();
     return run;
