@@ -6,6 +6,7 @@
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
 #include "support/qt_print.h"
+#include "support/test_folder.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,23 +39,8 @@ QByteArray Bytes(const char* utf8) {
 
 using TApp = TAppWindow;
 
-class FileCommands : public ::testing::Test {
+class FileCommands : public ::testing::Test, protected TTestFolder {
 protected:
-    QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
-
-    QString WriteFile(const char* name, const QByteArray& bytes) const {
-        const QString path = Path(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
     void Trigger(const char* item) { app.Trigger(item); }
     bool Enabled(const char* item) const {
         return window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
@@ -81,7 +67,6 @@ protected:
         return rows;
     }
 
-    QTemporaryDir folder;
     TApp app;
     TFakeToolkit& toolkit = app.toolkit;
     TChartState& state = app.state;

@@ -5,6 +5,7 @@
 #include "dialogs/dialogs.h"
 #include "support/app_window.h"
 #include "support/qt_print.h"
+#include "support/test_folder.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,11 +33,6 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     return path;
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Sets an environment variable for the life of the object; never the user's own settings.
@@ -185,14 +181,14 @@ TEST(FileSettings, ADamagedOrUnwritableFileChangesNothingAndTheRunGoesOn) {
         SCOPED_TRACE(row.Name);
         const QString folder = config.filePath(QStringLiteral("case%1/kvarelon").arg(++number));
         const QString kept = row.Make(folder);
-        const QByteArray before = kept.isEmpty() ? QByteArray() : ReadFile(kept);
+        const QByteArray before = kept.isEmpty() ? QByteArray() : ReadWholeFile(kept);
         TFileSettings store(folder);
         EXPECT_EQ(store.ReadList(QStringLiteral("RecentLists")), QStringList());
         store.WriteList(QStringLiteral("RecentLists"), mine);
         EXPECT_EQ(store.ReadList(QStringLiteral("RecentLists")), mine);
         EXPECT_FALSE(store.UsesFile());
         if (!kept.isEmpty()) {
-            EXPECT_EQ(ReadFile(kept), before);
+            EXPECT_EQ(ReadWholeFile(kept), before);
         }
     }
 }
@@ -289,7 +285,7 @@ TEST_F(RecentListsMenu, AChangedListIsAskedAboutFirst) {
     Items()[1]->trigger();
     EXPECT_EQ(app.list.FileName(), one);
     EXPECT_EQ(app.list.Count(), 1);
-    EXPECT_EQ(ReadFile(two), QByteArray("01.01.1990\xe3, 08\xf7. B\r\n"));
+    EXPECT_EQ(ReadWholeFile(two), QByteArray("01.01.1990\xe3, 08\xf7. B\r\n"));
     // A file removed after the menu was shown: the message of a file given to the program.
     const std::vector<QAction*> items = Items();
     ASSERT_TRUE(QFile::remove(two));

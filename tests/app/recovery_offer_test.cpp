@@ -8,6 +8,7 @@
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
 #include "support/qt_print.h"
+#include "support/test_folder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -55,23 +56,11 @@ struct TShownWindow {
     QString Waiting;
 };
 
-class RecoveryOffer : public ::testing::Test {
+class RecoveryOffer : public ::testing::Test, protected TTestFolder {
 protected:
     RecoveryOffer() { app.window.Files().AttachRecovery(copy); }
 
     QString Folder() const { return folder.filePath(QStringLiteral("state")); }
-    QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
-    QString WriteFile(const char* name, const QByteArray& bytes) const {
-        const QString path = Path(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     QStringList CopyFiles() const {
         return QDir(Folder()).entryList({QStringLiteral("*.brm")}, QDir::Files, QDir::Name);
     }
@@ -141,7 +130,6 @@ protected:
         });
     }
 
-    QTemporaryDir folder;
     TAppWindow app;
     TFakeToolkit& toolkit = app.toolkit;
     TBirthListDocument& list = app.list;

@@ -12,6 +12,7 @@
 #include "support/app_window.h"
 #include "support/fake_toolkit.h"
 #include "support/qt_print.h"
+#include "support/test_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,11 +32,6 @@ QByteArray Bytes(const char* utf8) {
     return EncodeCp1251(QString::fromUtf8(utf8));
 }
 
-QByteArray ReadFileOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 const QByteArray Klyon = Bytes("05.03.1980г, 10ч. Клён\r\n");
 // "доб.в список" with day 09 and the dialog's other design texts (June, 2000, 12 h).
 const QByteArray Iva = Bytes("09.06.2000г, 12ч. Ива\r\n");
@@ -50,23 +46,11 @@ struct TSessionStandIn : TSessionEnd {
     void Cancel() override { ++Cancelled; }
 };
 
-class Recovery : public ::testing::Test {
+class Recovery : public ::testing::Test, protected TTestFolder {
 protected:
     Recovery() { window.Files().AttachRecovery(copy); }
 
     QString Folder() const { return folder.filePath(QStringLiteral("state")); }
-    QString Path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
-    QString WriteFile(const char* name, const QByteArray& bytes) const {
-        const QString path = Path(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     QStringList CopyFiles() const {
         return QDir(Folder()).entryList({QStringLiteral("*.brm")}, QDir::Files);
     }
@@ -90,7 +74,6 @@ protected:
                          QFileDevice::FileModificationTime);
     }
 
-    QTemporaryDir folder;
     TAppWindow app;
     TFakeToolkit& toolkit = app.toolkit;
     TfmBior& window = app.window;
@@ -359,7 +342,7 @@ TEST(RecoveryTakeOver, TheCopyTakenBackStaysWhenThisRunCannotWriteItsOwn) {
     OfferRecoveryCopies(app.window, app.toolkit, found);
     EXPECT_EQ(app.list.Entries(), std::vector<QByteArray>{Iva.chopped(2)});
     EXPECT_FALSE(failing.LastFailure().Ok());
-    EXPECT_EQ(ReadFileOf(left), Iva);
+    EXPECT_EQ(ReadWholeFile(left), Iva);
 }
 
 // The copy of a UTF-8 list is taken back as UTF-8 and saved so, with the list's LF line ends,

@@ -1,4 +1,5 @@
 #include "list/birth_list_document.h"
+#include "support/test_folder.h"
 
 #include "list_text.h"
 
@@ -73,10 +74,7 @@ protected:
         return file.fileName();
     }
 
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray ReadFile(const QString& path) { return ReadWholeFile(path); }
 
     QTemporaryDir folder;
     TBirthListDocument document;

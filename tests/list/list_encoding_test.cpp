@@ -3,6 +3,7 @@
 // bytes are made by Qt's own encoders from the texts written here.
 #include "list/birth_list_document.h"
 #include "list/list_file.h"
+#include "support/test_folder.h"
 
 #include "list_text.h"
 
@@ -190,10 +191,7 @@ protected:
         file.write(bytes);
         return file.fileName();
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray Read(const QString& path) { return ReadWholeFile(path); }
     QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir dir_;

@@ -8,6 +8,7 @@
 #include "list/list_file.h"
 #include "list/recovery_copy.h"
 #include "list/recovery_scan.h"
+#include "support/test_folder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -94,14 +95,9 @@ class NamesBeyondCp1251 : public testing::Test {
 protected:
     QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
     static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(WriteWholeFile(path, bytes)) << path.toStdString();
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray Read(const QString& path) { return ReadWholeFile(path); }
 
     QTemporaryDir dir_;
 };

@@ -1,4 +1,5 @@
 #include "list/recovery_copy.h"
+#include "support/test_folder.h"
 
 #include "list/list_file.h"
 
@@ -28,14 +29,9 @@ protected:
     QString Folder() const { return dir_.filePath(QStringLiteral("state/kvarelon")); }
     QString ListPath(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
 
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray Read(const QString& path) { return ReadWholeFile(path); }
     static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(WriteWholeFile(path, bytes)) << path.toStdString();
     }
     // The copies and their side files in the copies' folder.
     QStringList Files() const {

@@ -1,5 +1,6 @@
 #include "list/recovery_copy.h"
 #include "list/recovery_words.h"
+#include "support/test_folder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,14 +29,9 @@ protected:
     QString ListPath(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
     QString InFolder(const QString& name) const { return Folder() + QLatin1Char('/') + name; }
 
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray Read(const QString& path) { return ReadWholeFile(path); }
     static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(bytes);
+        ASSERT_TRUE(WriteWholeFile(path, bytes)) << path.toStdString();
     }
     static void SetTime(const QString& path, const QDateTime& time) {
         QFile file(path);

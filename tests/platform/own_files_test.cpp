@@ -1,4 +1,5 @@
 #include "platform/own_files.h"
+#include "support/test_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,9 @@ namespace {
 class OwnFiles : public testing::Test {
 protected:
     QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray Read(const QString& path) { return ReadWholeFile(path); }
     static void Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(WriteWholeFile(path, bytes)) << path.toStdString();
     }
     QStringList Names() const {
         return QDir(dir_.path())
