@@ -7,6 +7,7 @@
 #include "app/days_view.h"
 #include "app/days_window.h"
 #include "support/app_window.h"
+#include "support/snapshot.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -41,29 +42,10 @@ TEST(DaysWindowSnapshot, TheWindowMatchesItsSnapshotAtThisScale) {
     QApplication::processEvents();
     ASSERT_EQ(days->View().Span().Chosen, (TChartDay{2009, 1, 11}));
 
-    const QImage actual = days->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = days->devicePixelRatioF();
-    const QString name = QStringLiteral("days_window_%1x.png").arg(ratio);
-    const QString referencePath = SourcePath(QStringLiteral("tests/app/reference/") + name);
-    if (qEnvironmentVariableIntValue("KVARELON_UPDATE_REFERENCES") == 1) {
-        ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI"))
-            << "KVARELON_UPDATE_REFERENCES is not allowed in CI";
-        QDir().mkpath(QFileInfo(referencePath).path());
-        ASSERT_TRUE(actual.save(referencePath));
-        FAIL() << "reference written: " << referencePath.toStdString();
-    }
-    const QImage reference = QImage(referencePath).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(reference.isNull()) << "missing " << referencePath.toStdString();
-    ASSERT_EQ(reference.size(), actual.size());
-    int different = 0;
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x)
-            different += actual.pixel(x, y) != reference.pixel(x, y) ? 1 : 0;
-    }
-    if (different > 0)
-        actual.save(QDir::current().filePath(name));
-    EXPECT_EQ(different, 0) << "pixels differ; the window drawn is in "
-                            << QDir::currentPath().toStdString();
+    ExpectMatchesSnapshot(
+        days->grab().toImage(),
+        SourcePath(QStringLiteral("tests/app/reference/days_window_%1x.png").arg(ratio)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/qt_canvas.h"
 #include "state/palette.h"
 #include "support/chart_case.h"
+#include "support/snapshot.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -58,41 +59,7 @@ TEST_P(ChartSnapshot, MatchesTheReferencePicture) {
                    QStringLiteral(".png"));
     const QImage actual = DrawChart(row);
 
-    if (qEnvironmentVariableIntValue("KVARELON_UPDATE_REFERENCES") == 1) {
-        ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI"))
-            << "KVARELON_UPDATE_REFERENCES is not allowed in CI";
-        QDir().mkpath(QFileInfo(referencePath).path());
-        ASSERT_TRUE(actual.save(referencePath)) << referencePath.toStdString();
-        FAIL() << "reference written: " << referencePath.toStdString()
-               << "; look at it, then run again without KVARELON_UPDATE_REFERENCES";
-    }
-
-    const QImage reference =
-        QImage(referencePath).convertToFormat(QImage::Format_RGB32, Qt::ThresholdDither);
-    ASSERT_FALSE(reference.isNull()) << "missing reference " << referencePath.toStdString();
-    ASSERT_EQ(reference.size(), actual.size());
-
-    QImage differences(actual.size(), QImage::Format_RGB32);
-    differences.fill(Qt::white);
-    int different = 0;
-    QRect where;
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if ((actual.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF)) {
-                ++different;
-                where |= QRect(x, y, 1, 1);
-                differences.setPixel(x, y, qRgb(255, 0, 0));
-            }
-        }
-    }
-    if (different > 0) {
-        const QString name = QString::fromLatin1(row.Name);
-        actual.save(name + QStringLiteral("_actual.png"));
-        differences.save(name + QStringLiteral("_differences.png"));
-    }
-    EXPECT_EQ(different, 0) << different << " pixels differ, within x " << where.left() << " to "
-                            << where.right() << ", y " << where.top() << " to " << where.bottom()
-                            << "; pictures written to " << QDir::currentPath().toStdString();
+    ExpectMatchesSnapshot(actual, referencePath);
 }
 
 INSTANTIATE_TEST_SUITE_P(

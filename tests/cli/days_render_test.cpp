@@ -5,6 +5,7 @@
 // pictures before checking them in. It is refused where CI is set.
 #include "cli/command_line.h"
 #include "support/command_line_run.h"
+#include "support/snapshot.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -102,28 +103,8 @@ TEST_F(DaysRenderTest, PicturesMatchTheirSnapshots) {
         const QString path = PathOf(file);
         ASSERT_EQ(Render(snapshot.arguments + QStringList{"--output", path}), 0)
             << errors_.toStdString();
-        const QImage actual = QImage(path).convertToFormat(QImage::Format_RGB32);
-        const QString referencePath = SourcePath(QStringLiteral("tests/cli/reference/") + file);
-        if (qEnvironmentVariableIntValue("KVARELON_UPDATE_REFERENCES") == 1) {
-            ASSERT_TRUE(qEnvironmentVariableIsEmpty("CI"))
-                << "KVARELON_UPDATE_REFERENCES is not allowed in CI";
-            QDir().mkpath(QFileInfo(referencePath).path());
-            ASSERT_TRUE(actual.save(referencePath));
-            ADD_FAILURE() << "reference written: " << referencePath.toStdString();
-            continue;
-        }
-        const QImage reference = QImage(referencePath).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(reference.isNull()) << "missing " << referencePath.toStdString();
-        ASSERT_EQ(reference.size(), actual.size());
-        int different = 0;
-        for (int y = 0; y < actual.height(); ++y) {
-            for (int x = 0; x < actual.width(); ++x)
-                different += actual.pixel(x, y) != reference.pixel(x, y) ? 1 : 0;
-        }
-        if (different > 0)
-            actual.save(QString::fromLatin1(snapshot.name) + QStringLiteral("_actual.png"));
-        EXPECT_EQ(different, 0) << "pixels differ; the picture drawn is in "
-                                << QDir::currentPath().toStdString();
+        ExpectMatchesSnapshot(QImage(path),
+                              SourcePath(QStringLiteral("tests/cli/reference/") + file));
     }
 }
 
