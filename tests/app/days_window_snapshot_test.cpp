@@ -7,6 +7,7 @@
 #include "app/days_view.h"
 #include "app/days_window.h"
 #include "support/app_window.h"
+#include "support/chart_case.h"
 #include "support/snapshot.h"
 #include "support/test_paths.h"
 
@@ -26,13 +27,7 @@ namespace {
 TEST(DaysWindowSnapshot, TheWindowMatchesItsSnapshotAtThisScale) {
     TAppWindow app;
     app.toolkit.Today = QDate(2009, 1, 14);
-    TChartContent shown;
-    shown.ChartMode = TChartMode::cmBiorhythm;
-    shown.Year = 2009;
-    shown.BioBirth = {1980, 3, 15, 10};
-    shown.BioName = QStringLiteral("Клён");
-    shown.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
-    app.window.Chart().Show(shown);
+    app.window.Chart().Show(KlyonBiorhythm());
     app.Trigger("daysWindow");
     auto* days = app.window.findChild<TDaysWindow*>();
     ASSERT_NE(days, nullptr);

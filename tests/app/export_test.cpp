@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "platform/image_writers.h"
 #include "platform/qt_canvas.h"
+#include "support/chart_case.h"
 #include "support/cjpeg_reference.h"
 #include "support/fake_toolkit.h"
 
@@ -104,15 +105,7 @@ protected:
         return picture;
     }
 
-    void SetBiorhythmChart() {
-        TChartContent shown;
-        shown.ChartMode = TChartMode::cmBiorhythm;
-        shown.Year = 2009;
-        shown.BioBirth = {1980, 3, 15, 10};
-        shown.BioName = QStringLiteral("Клён");
-        shown.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
-        window_->Chart().Show(shown);
-    }
+    void SetBiorhythmChart() { window_->Chart().Show(KlyonBiorhythm()); }
 
     void SetCompatibilityChart() {
         TChartContent shown;

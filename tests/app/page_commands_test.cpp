@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "support/chart_case.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
@@ -52,13 +53,7 @@ protected:
         window_->show();
         SetOuterSize(*window_, QSize(800, 540));
         QApplication::processEvents();
-        TChartContent shown;
-        shown.ChartMode = TChartMode::cmBiorhythm;
-        shown.Year = 2009;
-        shown.BioBirth = {1980, 3, 15, 10};
-        shown.BioName = QStringLiteral("Клён");
-        shown.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
-        window_->Chart().Show(shown);
+        window_->Chart().Show(KlyonBiorhythm());
     }
 
     void Click(const char* name) {

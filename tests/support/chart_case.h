@@ -35,4 +35,16 @@ inline TChartState ChartCase(TChartMode mode, TPalette palette, int cellWidth = 
     return state;
 }
 
+// What the window shows after the biorhythm dialog's "Пуск" for Клён and 2009, given to its
+// chart document by the window tests.
+inline TChartContent KlyonBiorhythm() {
+    TChartContent shown;
+    shown.ChartMode = TChartMode::cmBiorhythm;
+    shown.Year = 2009;
+    shown.BioBirth = {1980, 3, 15, 10};
+    shown.BioName = QStringLiteral("Клён");
+    shown.BioCaption = QStringLiteral("Клён  15.3.1980г__10ч");
+    return shown;
+}
+
 } // namespace kvarelon
