@@ -163,13 +163,7 @@ public:
 
     // Writes the entries to a list file and opens it with "Файл → Открыть".
     void OpenList(const std::vector<QString>& entries) {
-        const QString path = folder.filePath(QStringLiteral("family.brm"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const QString& entry : entries)
-            file.write(EncodeCp1251(entry) + "\r\n");
-        file.close();
-        app->Open(path);
+        app->OpenList(folder.filePath(QStringLiteral("family.brm")), entries);
     }
 
     // "Критические дни списка…" over the year 2027, the person filter on Берёза, and a double

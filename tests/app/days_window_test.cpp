@@ -166,13 +166,7 @@ protected:
     }
 
     void OpenList(const std::vector<QString>& entries) {
-        const QString path = folder.filePath(QStringLiteral("family.brm"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const QString& entry : entries)
-            file.write(EncodeCp1251(entry) + "\r\n");
-        file.close();
-        app.Open(path);
+        app.OpenList(folder.filePath(QStringLiteral("family.brm")), entries);
     }
 
     QTemporaryDir folder;

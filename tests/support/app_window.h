@@ -3,12 +3,18 @@
 #include "app/main_window.h"
 #include "dialogs/dialogs.h"
 #include "list/birth_list_document.h"
+#include "platform/cp1251.h"
 #include "state/chart_state.h"
 #include "support/fake_toolkit.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QString>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kvarelon {
 
@@ -31,6 +37,17 @@ struct TAppWindow {
     void Open(const QString& path) {
         toolkit.FileAnswers.push_back(path);
         Trigger("OpenFile");
+    }
+
+    // Writes the entries to a list file at path, in Windows-1251 with CR LF, and opens it with
+    // "Открыть".
+    void OpenList(const QString& path, const std::vector<QString>& entries) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QString& entry : entries)
+            file.write(EncodeCp1251(entry) + "\r\n");
+        file.close();
+        Open(path);
     }
 
     // "доб.в список" in the biorhythm dialog with this day and name, June 2000 and the dialog's
