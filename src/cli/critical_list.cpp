@@ -23,12 +23,6 @@ namespace kvarelon {
 
 namespace {
 
-QString Decoded(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    DecodeCp1251(bytes, reinterpret_cast<char16_t*>(text.data()));
-    return text;
-}
-
 // A message of the checks on one line: their carriage returns become spaces.
 QString OneLine(const QString& message) {
     return QString(message).replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -67,7 +61,7 @@ public:
         if (!check.isEmpty()) {
             Flush();
             Report(line.Number,
-                   QStringLiteral(" пропущена: «%1» - %2").arg(Decoded(text), OneLine(check)));
+                   QStringLiteral(" пропущена: «%1» - %2").arg(DecodeCp1251(text), OneLine(check)));
             return;
         }
         const QByteArrayView name = NameOf(text);

@@ -8,12 +8,6 @@ namespace kvarelon {
 
 namespace {
 
-QString DecodedName(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    DecodeCp1251(bytes, reinterpret_cast<char16_t*>(text.data()));
-    return text;
-}
-
 // Decimal digits of a number.
 qsizetype Digits(unsigned value) {
     qsizetype digits = 1;
@@ -35,7 +29,7 @@ QByteArrayView TFamilyRoll::NameBytes(std::size_t i) const {
 }
 
 QString TFamilyRoll::Name(std::size_t i) const {
-    return DecodedName(NameBytes(i));
+    return DecodeCp1251(NameBytes(i));
 }
 
 QString TFamilyRoll::Caption(std::size_t i) const {

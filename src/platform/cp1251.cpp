@@ -172,7 +172,7 @@ std::optional<std::uint8_t> UnicodeToCp1251(char16_t character) {
     return found->second;
 }
 
-QString DecodeCp1251(const QByteArray& bytes) {
+QString DecodeCp1251(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     DecodeCp1251(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;

@@ -20,7 +20,7 @@ char16_t Cp1251ToUnicode(std::uint8_t byte);
 // halves never can).
 std::optional<std::uint8_t> UnicodeToCp1251(char16_t character);
 
-QString DecodeCp1251(const QByteArray& bytes);
+QString DecodeCp1251(QByteArrayView bytes);
 // Decodes into out, which has room for bytes.size() characters.
 void DecodeCp1251(QByteArrayView bytes, char16_t* out);
 // Characters the code page cannot hold become "?"; check with CanEncodeCp1251 first where
