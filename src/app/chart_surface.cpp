@@ -55,9 +55,8 @@ void TChartSurface::Describe() {
     const TChartItems told = kvarelon::ChartItems(chart_.Content());
     items_->setAccessibleName(description.Name);
     items_->setAccessibleDescription(told.Summary);
+    // Without places until the paint that follows at once gives them.
     items_->SetItems(told.Items);
-    // Placed at the next paint, which follows at once.
-    placedFor_.reset();
 }
 
 std::optional<TTableFrame> TChartSurface::PaintKeepingSettings(TCanvas& canvas) {
@@ -70,14 +69,10 @@ std::optional<TTableFrame> TChartSurface::PaintKeepingSettings(TCanvas& canvas) 
 void TChartSurface::paintEvent(QPaintEvent*) {
     TQtCanvas canvas(*this);
     const std::optional<TTableFrame> frame = PaintKeepingSettings(canvas);
-    if (!items_ || !frame)
-        return;
-    const TChartPicture& picture = window_.State();
-    const TPlacedFor placedFor{frame->Left, frame->Top, picture.CellWidth, picture.CellHeight};
-    if (placedFor_ == placedFor)
-        return;
-    placedFor_ = placedFor;
-    items_->SetPlaces(ChartItemPlaces(picture, *frame));
+    // The moments stand where this paint put their flags (the list repaints only when that
+    // moved them).
+    if (items_ && frame)
+        items_->SetPlaces(ChartItemPlaces(window_.State(), *frame));
 }
 
 void TChartSurface::resizeEvent(QResizeEvent*) {

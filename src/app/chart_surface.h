@@ -51,16 +51,6 @@ private:
     QWidget* panel_ = nullptr;
     TSpokenList* items_ = nullptr;
     TCanvasSettings settings_;
-    // The chart items' places once given: for the table where it stood and the cells as large
-    // as they were at that paint. None since what is shown last changed.
-    struct TPlacedFor {
-        int Left;
-        int Top;
-        int CellWidth;
-        int CellHeight;
-        bool operator==(const TPlacedFor&) const = default;
-    };
-    std::optional<TPlacedFor> placedFor_;
 };
 
 } // namespace kvarelon
